@@ -1,0 +1,38 @@
+#pragma once
+
+#include "calc/QFR_CraftCalcResult.h"
+#include "recipes/QFR_RecipesDataContainers.h"
+
+#include <cstdint>
+
+// What SortResults orders by. Stored in one byte; values above sfCost are rejected when compared.
+enum class TCalcSortField : std::uint8_t { sfRegCount = 0, sfTotalCount = 1, sfLossPrcnt = 2, sfCost = 3 };
+
+class TCraftCalcEngine final {
+public:
+    // Borrowed from the settings holder; never freed here.
+    const TRecipeInfo* Recipe = nullptr;
+    ACraftCalcResults Results;
+    // Per reagent: 0 automatic, -1 unused, anything else the limit. Calculate rewrites 0 and -1
+    // into the effective limits and leaves them so.
+    ALongInts RegsMaxCount;
+    double AlreadyDone = 0.0;
+    std::int32_t BadResultsCount = 0;
+
+    TCraftCalcEngine();
+    ~TCraftCalcEngine();
+    TCraftCalcEngine(const TCraftCalcEngine&) = delete;
+    TCraftCalcEngine& operator=(const TCraftCalcEngine&) = delete;
+
+    void Clear();
+    // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
+    void Calculate();
+    // Stable; throws std::runtime_error before anything moves for an unknown field or bad RegNum.
+    void SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum);
+    // True when First (nearer the front) must be placed after Second.
+    static bool SortCompareFunction(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
+                                    const TCraftCalcResult& Second, std::int32_t RegNum);
+
+    void SetResultsCount(std::uint32_t Count);
+    void MarkBadResults();
+};

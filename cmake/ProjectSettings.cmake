@@ -1,0 +1,28 @@
+# One place for the settings every target of the project shares.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+option(QF_WERROR "Treat warnings as errors" OFF)
+option(QF_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+add_library(qf_settings INTERFACE)
+target_compile_features(qf_settings INTERFACE cxx_std_20)
+target_compile_options(qf_settings INTERFACE
+  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+  # The calculation's rounding rules are stated operation by operation: no fused multiply-add.
+  -ffp-contract=off
+  $<$<BOOL:${QF_WERROR}>:-Werror>)
+if(WIN32)
+  target_compile_definitions(qf_settings INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+endif()
+
+if(QF_SANITIZE)
+  target_compile_options(qf_settings INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(qf_settings INTERFACE -fsanitize=address,undefined)
+endif()

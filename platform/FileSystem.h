@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// File services with a Windows and a POSIX implementation. Paths are UTF-8 byte strings.
+
+// True when Path names an existing file; a directory does not count.
+bool FileExists(const std::string& Path);
+// True when Path names an existing directory.
+bool DirectoryExists(const std::string& Path);
+
+enum class TReadFileOutcome { Missing, Unreadable, Read };
+
+// Reads the whole file into Data with the file opened for reading only, other processes keeping
+// the right to read and write it meanwhile. Data is empty unless the outcome is Read.
+TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data);
+
+// The path delimiter of the platform: '\\' on Windows, '/' elsewhere.
+extern const char PathDelim;
+
+// The full path of the running executable.
+std::string ExecutablePath();

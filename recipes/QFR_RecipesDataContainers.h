@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The in-memory game data: reagents, recipes and each recipe's reagent rows.
+
+struct RReagent {
+    std::string Name = "UnknownReg";
+    std::string IcoName = "none";
+};
+using AReagents = std::vector<RReagent>;
+
+// One reagent row of a recipe. UpgradeCost -1 stands for the recipe's own UpgradeCost.
+struct RRecipeRegInfo {
+    std::string RegName = "UnknownReg";
+    double CraftPrcnt = 1.0;
+    double CritPrcnt = 1.0;
+    std::int32_t UpgradeCost = 100;
+};
+using ARecipeRegs = std::vector<RRecipeRegInfo>;
+
+class TRecipeInfo final {
+public:
+    std::string Name = "UnknownRecipe";
+    std::string ServerType = "UnknownServer";
+    std::string TargetItem = "UnknownItem";
+    std::string UpgraderItem = "UnknownItem";
+    std::int32_t UpgradeCost = 100;
+    // Ordered by CraftPrcnt, largest first, once the loader has attached them (SortRegs).
+    ARecipeRegs Regs;
+
+    static void InitRegInfo(RRecipeRegInfo& Row);
+    void InitReg(std::size_t Index);
+    // Resizes Regs; rows that exist keep their values, new rows get the defaults.
+    void SetRegsCount(std::uint32_t Count);
+    // Stable, largest CraftPrcnt first, exact comparisons.
+    void SortRegs();
+};
+
+// The holder of the array owns the recipes; everybody else keeps plain pointers into it.
+using ARecipes = std::vector<std::unique_ptr<TRecipeInfo>>;

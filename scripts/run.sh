@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the program and starts it with the shipped sample configuration.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+
+cmake --preset release
+cmake --build --preset release
+
+if [ -x build/release/bin/quillforge ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): the window cannot open here." >&2
+    echo "Start it on a desktop, or under a virtual one: xvfb-run build/release/bin/quillforge" >&2
+    exit 1
+  fi
+  exec build/release/bin/quillforge
+fi
+exec build/release/bin/quillforge-cli check
