@@ -1,0 +1,41 @@
+#pragma once
+
+#include "calc/QFR_CraftCalcEngine.h"
+#include "core/VerInfoTxtFormat.h"
+#include "recipes/QFR_Settings.h"
+#include "support/MessageSink.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The root of the program's own objects: version, recipe configuration and calculation engine,
+// plus the program directory the configuration is found in.
+class TQFR_LogicClass final {
+public:
+    // Always ends with the platform's path delimiter.
+    std::string AppDir;
+    // Empty until LoadConfig.
+    std::string ConfigDir;
+    // Destroyed in reverse order, so the engine, which borrows recipes from Settings, goes first.
+    const std::unique_ptr<TVerInfoTxtFormat> VerInfo;
+    const std::unique_ptr<TQFR_Settings> Settings;
+    const std::unique_ptr<TCraftCalcEngine> Engine;
+
+    // ShowLoaderError receives every problem the configuration loader reports. AppDirectory
+    // replaces the running executable's directory (tests run from elsewhere).
+    explicit TQFR_LogicClass(TMessageSink ShowLoaderError = {},
+                             const std::optional<std::string>& AppDirectory = std::nullopt);
+    ~TQFR_LogicClass();
+    TQFR_LogicClass(const TQFR_LogicClass&) = delete;
+    TQFR_LogicClass& operator=(const TQFR_LogicClass&) = delete;
+
+    // Loads config.ini from the "configs" sub-directory of AppDir; false when it is missing or
+    // rejected (the loader has told the user why).
+    bool LoadConfig();
+};
+
+// Everything of ExePath up to and including its last Delim, ending with Delim in any case.
+std::string AppDirFromExecutablePath(const std::string& ExePath, char Delim);
+// Path with Delim appended unless it already ends with one.
+std::string WithTrailingDelimiter(const std::string& Path, char Delim);
