@@ -12,7 +12,9 @@ bool DirectoryExists(const std::string& Path);
 enum class TReadFileOutcome { Missing, Unreadable, Read };
 
 // Reads the whole file into Data with the file opened for reading only, other processes keeping
-// the right to read and write it meanwhile. Data is empty unless the outcome is Read.
+// the right to read and write it meanwhile. Data is empty unless the outcome is Read. A directory
+// is Missing; a file of INT32_MAX bytes or more is Unreadable, since positions in the loaded text
+// and the one past its end are 32-bit.
 TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data);
 
 // The path delimiter of the platform: '\\' on Windows, '/' elsewhere.

@@ -63,8 +63,8 @@ TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
         return TReadFileOutcome::Unreadable;
     if (S_ISDIR(Info.st_mode))
         return TReadFileOutcome::Missing;
-    // Positions in the loaded text are 32-bit.
-    if (Info.st_size < 0 || Info.st_size > INT32_MAX)
+    // Positions in the loaded text are 32-bit, the end position one past the last byte included.
+    if (Info.st_size < 0 || Info.st_size > INT32_MAX - 1)
         return TReadFileOutcome::Unreadable;
 
     std::string Buffer(static_cast<std::size_t>(Info.st_size), '\0');

@@ -67,8 +67,8 @@ TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
     LARGE_INTEGER Size{};
     if (!GetFileSizeEx(File.Get(), &Size))
         return TReadFileOutcome::Unreadable;
-    // Positions in the loaded text are 32-bit.
-    if (Size.QuadPart < 0 || Size.QuadPart > INT32_MAX)
+    // Positions in the loaded text are 32-bit, the end position one past the last byte included.
+    if (Size.QuadPart < 0 || Size.QuadPart > INT32_MAX - 1)
         return TReadFileOutcome::Unreadable;
 
     std::string Buffer(static_cast<std::size_t>(Size.QuadPart), '\0');
