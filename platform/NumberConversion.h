@@ -16,8 +16,9 @@ std::int32_t StrToInt(const std::string& S);
 
 // Text to a 64-bit float, correctly rounded, with the decimal separator of the process-wide
 // number format. Blanks around the number are ignored; an optional sign and exponent are read.
-// A thousands separator, a point when the decimal separator is not a point, or anything that is
-// not a finite number fails.
+// A thousands separator (unless it is the decimal separator itself, as when the loader's ','
+// meets an English locale), a point when the decimal separator is not a point, or anything that
+// is not a finite number fails. A value too small for a double reads as zero.
 std::optional<double> TryStrToFloat(const std::string& S);
 // As TryStrToFloat; failure throws std::runtime_error("\"<S>\" is an invalid float").
 double StrToFloat(const std::string& S);
