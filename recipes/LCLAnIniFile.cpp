@@ -1,0 +1,248 @@
+#include "recipes/LCLAnIniFile.h"
+
+#include "platform/NumberFormat.h"
+#include "support/LCLTextFileInString.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+const std::string CrLf = "\r\n";
+const std::string LineBlanks = " \r\n";
+
+bool IsBlankChar(char C) {
+    return static_cast<unsigned char>(C) <= 32;
+}
+
+std::string_view TrimBlanksLeft(std::string_view S) {
+    std::size_t First = 0;
+    while (First < S.size() && IsBlankChar(S[First]))
+        ++First;
+    return S.substr(First);
+}
+
+std::string_view TrimBlanksRight(std::string_view S) {
+    std::size_t Last = S.size();
+    while (Last > 0 && IsBlankChar(S[Last - 1]))
+        --Last;
+    return S.substr(0, Last);
+}
+
+char UpperAscii(char C) {
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+bool IsLineBreakChar(char C) {
+    return C == '\r' || C == '\n' || C == '\f';
+}
+
+// Hand-edited files come with any line ends; every break that is not CR LF becomes one, so all
+// the scans below see the one form they were written for.
+std::string NormalizeLineBreaks(std::string Text) {
+    bool AllCrLf = true;
+    for (std::size_t i = 0; i < Text.size() && AllCrLf; ++i) {
+        if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+            ++i;
+        else if (IsLineBreakChar(Text[i]))
+            AllCrLf = false;
+    }
+    if (AllCrLf)
+        return Text;
+    std::string Result;
+    Result.reserve(Text.size() + Text.size() / 16 + 2);
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        if (!IsLineBreakChar(Text[i])) {
+            Result += Text[i];
+            continue;
+        }
+        if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+            ++i;
+        Result += CrLf;
+    }
+    return Result;
+}
+
+RIniValueListElement ParseField(std::string_view Part) {
+    Part = TrimBlanksRight(TrimBlanksLeft(Part));
+    const std::size_t Colon = Part.find(':');
+    if (Colon == std::string_view::npos)
+        return {std::string(Part), std::string()};
+    return {std::string(TrimBlanksRight(Part.substr(0, Colon))),
+            std::string(TrimBlanksLeft(Part.substr(Colon + 1)))};
+}
+
+AIniValueListElements ParseRecordLine(std::string_view Line) {
+    AIniValueListElements Record;
+    std::size_t Start = 0;
+    for (;;) {
+        const std::size_t Semicolon = Line.find(';', Start);
+        if (Semicolon == std::string_view::npos) {
+            Record.push_back(ParseField(Line.substr(Start)));
+            return Record;
+        }
+        Record.push_back(ParseField(Line.substr(Start, Semicolon - Start)));
+        Start = Semicolon + 1;
+    }
+}
+
+} // namespace
+
+TAnIniFile::TAnIniFile() : FText(std::make_unique<TTextFileInString>()) {}
+
+TAnIniFile::~TAnIniFile() = default;
+
+bool TAnIniFile::LoadFromFile(const std::string& FileName) {
+    const bool Result = FText->LoadFromFile(FileName);
+    SetText(std::move(FText->Data));
+    return Result;
+}
+
+void TAnIniFile::SetText(std::string Text) {
+    FText->SetText(NormalizeLineBreaks(std::move(Text)));
+}
+
+std::int32_t TAnIniFile::LocateSection(const std::string& Section) {
+    if (FText->Size() == 0)
+        return 0;
+    std::string Header = "[" + Section + "]";
+    for (char& C : Header)
+        C = UpperAscii(C);
+    FText->Position = 1;
+    while (!FText->IsEOF()) {
+        const std::string Line = FText->ReadLine();
+        if (Line.size() < Header.size() || Line[0] != '[')
+            continue;
+        bool Equal = true;
+        for (std::size_t i = 0; i < Header.size() && Equal; ++i)
+            Equal = UpperAscii(Line[i]) == Header[i];
+        if (Equal)
+            return FText->Position;
+    }
+    return 0;
+}
+
+std::string TAnIniFile::ReadString(const std::string& Section, const std::string& Key) {
+    const std::int32_t BodyStart = LocateSection(Section);
+    if (BodyStart == 0)
+        return {};
+    FText->Position = BodyStart;
+    while (!FText->IsEOF()) {
+        const std::string Line = FText->ReadLine();
+        if (Line.empty())
+            continue;
+        if (Line[0] == '[')
+            return {};
+        const std::size_t Equals = Line.find('=');
+        const std::string LineKey = IsContentLine(Line) ? Line.substr(0, Equals) : std::string();
+        if (LineKey == Key)
+            return Equals == std::string::npos ? std::string() : Line.substr(Equals + 1);
+    }
+    return {};
+}
+
+std::string TAnIniFile::ReadSectionText(const std::string& Section) {
+    const std::int32_t BodyStart = LocateSection(Section);
+    if (BodyStart == 0)
+        return {};
+    FText->Position = BodyStart;
+    std::int32_t BodyEnd = FText->Size() + 1;
+    while (!FText->IsEOF()) {
+        const std::int32_t LineStart = FText->Position;
+        const std::string Line = FText->ReadLine();
+        if (!Line.empty() && Line[0] == '[') {
+            BodyEnd = LineStart;
+            break;
+        }
+    }
+    return FText->Data.substr(static_cast<std::size_t>(BodyStart - 1),
+                              static_cast<std::size_t>(BodyEnd - BodyStart));
+}
+
+void TAnIniFile::ReadSection(const std::string& Section, AIniValueList& List) {
+    ParseSectionText(ReadSectionText(Section), List);
+}
+
+void ParseSectionText(const std::string& Text, AIniValueList& List) {
+    List.clear();
+    // Walked by index rather than by cutting lines off the front, which would copy the rest of
+    // the section once per line.
+    const std::string Body = TrimChars(Text, LineBlanks);
+    std::size_t Pos = 0;
+    while (Pos < Body.size()) {
+        std::size_t LineEnd = Body.find(CrLf, Pos);
+        std::size_t Next = LineEnd + CrLf.size();
+        if (LineEnd == std::string::npos) {
+            LineEnd = Body.size();
+            Next = LineEnd;
+        }
+        const std::string_view Line(Body.data() + Pos, LineEnd - Pos);
+        if (IsContentLine(Line))
+            List.push_back(ParseRecordLine(Line));
+        Pos = Body.find_first_not_of(LineBlanks, Next);
+        if (Pos == std::string::npos)
+            break;
+    }
+}
+
+bool IsContentLine(std::string_view Line) {
+    if (Line.empty() || Line[0] == ';' || Line[0] == '#')
+        return false;
+    return !(Line.size() >= 2 && Line[0] == '/' && Line[1] == '/');
+}
+
+void SplitAtFirst(std::string& S, const std::string& Sep, std::string& Head) {
+    const std::size_t Found = S.find(Sep);
+    if (Found == std::string::npos) {
+        Head = std::move(S);
+        S.clear();
+        return;
+    }
+    Head = S.substr(0, Found);
+    S.erase(0, Found + Sep.size());
+}
+
+std::string TrimLeftChars(const std::string& S, const std::string& Chars) {
+    const std::size_t First = S.find_first_not_of(Chars);
+    return First == std::string::npos ? std::string() : S.substr(First);
+}
+
+std::string TrimRightChars(const std::string& S, const std::string& Chars) {
+    const std::size_t Last = S.find_last_not_of(Chars);
+    return Last == std::string::npos ? std::string() : S.substr(0, Last + 1);
+}
+
+std::string TrimChars(const std::string& S, const std::string& Chars) {
+    return TrimLeftChars(TrimRightChars(S, Chars), Chars);
+}
+
+bool IsDigitChar(char C) {
+    return C >= '0' && C <= '9';
+}
+
+bool IsIntegerText(const std::string& S) {
+    const std::size_t First = !S.empty() && S[0] == '-' ? 1 : 0;
+    if (First == S.size())
+        return false;
+    for (std::size_t i = First; i < S.size(); ++i)
+        if (!IsDigitChar(S[i]))
+            return false;
+    return true;
+}
+
+bool IsFloatText(const std::string& S) {
+    if (S == "NAN")
+        return true;
+    const std::size_t First = !S.empty() && S[0] == '-' ? 1 : 0;
+    if (First == S.size())
+        return false;
+    const char Separator = ProcessNumberFormat().DecimalSeparator;
+    bool SeparatorSeen = false;
+    for (std::size_t i = First; i < S.size(); ++i) {
+        if (S[i] == Separator && !SeparatorSeen)
+            SeparatorSeen = true;
+        else if (!IsDigitChar(S[i]))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TTextFileInString;
+
+// A read-only reader of the program's ini files. Sections are read either as key lines
+// (Key=Value, nothing trimmed) or as record lines (Name: Value fields separated by ';').
+
+// One field of a record line.
+struct RIniValueListElement {
+    std::string Name;
+    std::string Value;
+};
+// One record line: its fields in the order of the line.
+using AIniValueListElements = std::vector<RIniValueListElement>;
+// One record section: its record lines in file order; comment and blank lines leave no entry.
+using AIniValueList = std::vector<AIniValueListElements>;
+
+class TAnIniFile final {
+public:
+    TAnIniFile();
+    ~TAnIniFile();
+    TAnIniFile(const TAnIniFile&) = delete;
+    TAnIniFile& operator=(const TAnIniFile&) = delete;
+
+    // False only when no file exists at FileName (the text is then empty). Line breaks other
+    // than CR LF (LF or CR alone, FF) are read as CR LF, since the file is edited by hand with
+    // whatever editor is at hand.
+    bool LoadFromFile(const std::string& FileName);
+    // The value of the first line of the section's body whose key is Key; empty when missing.
+    std::string ReadString(const std::string& Section, const std::string& Key);
+    // The section's records; empty when the section is missing or has none.
+    void ReadSection(const std::string& Section, AIniValueList& List);
+
+    // The text as the reader sees it, with line breaks already made CR LF.
+    void SetText(std::string Text);
+
+private:
+    std::unique_ptr<TTextFileInString> FText;
+
+    std::int32_t LocateSection(const std::string& Section);
+    std::string ReadSectionText(const std::string& Section);
+};
+
+void ParseSectionText(const std::string& Text, AIniValueList& List);
+bool IsContentLine(std::string_view Line);
+
+// Plain string routines; all compare bytes.
+void SplitAtFirst(std::string& S, const std::string& Sep, std::string& Head);
+std::string TrimLeftChars(const std::string& S, const std::string& Chars);
+std::string TrimRightChars(const std::string& S, const std::string& Chars);
+std::string TrimChars(const std::string& S, const std::string& Chars);
+bool IsDigitChar(char C);
+// An optional '-' and decimal digits only, any number of them.
+bool IsIntegerText(const std::string& S);
+// "NAN", or an optional '-' and decimal digits with at most one process-wide decimal separator.
+bool IsFloatText(const std::string& S);
