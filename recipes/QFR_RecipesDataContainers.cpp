@@ -1,34 +1,33 @@
 #include "recipes/QFR_RecipesDataContainers.h"
 
-void TRecipeInfo::InitRegInfo(RRecipeRegInfo& Row)
-{
+#include <algorithm>
+#include <cmath>
+
+void TRecipeInfo::InitRegInfo(RRecipeRegInfo& Row) {
     Row = RRecipeRegInfo{};
 }
 
-void TRecipeInfo::InitReg(std::size_t Index)
-{
+void TRecipeInfo::InitReg(std::size_t Index) {
     InitRegInfo(Regs.at(Index));
 }
 
-void TRecipeInfo::SetRegsCount(std::uint32_t Count)
-{
+void TRecipeInfo::SetRegsCount(std::uint32_t Count) {
     // resize() value-initialises new rows with the member defaults, which are InitRegInfo's values.
     Regs.resize(Count);
 }
 
-void TRecipeInfo::SortRegs()
-{
-    // Insertion sort on purpose: it moves a row only past rows with a strictly smaller
-    // CraftPrcnt, so rows of equal strength keep their order from the file.
-    for (std::size_t i = 1; i < Regs.size(); ++i) {
-        if (Regs[i - 1].CraftPrcnt >= Regs[i].CraftPrcnt)
-            continue;
-        RRecipeRegInfo Taken = std::move(Regs[i]);
-        std::size_t j = i;
-        while (j > 0 && Regs[j - 1].CraftPrcnt < Taken.CraftPrcnt) {
-            Regs[j] = std::move(Regs[j - 1]);
-            --j;
-        }
-        Regs[j] = std::move(Taken);
+void TRecipeInfo::SortRegs() {
+    // Rows of equal strength keep their order from the file. A NaN compares false with
+    // everything, so no row may be moved across one: the stretches between NaNs are sorted
+    // each on its own, which also keeps the comparison a strict weak order.
+    const auto Stronger = [](const RRecipeRegInfo& A, const RRecipeRegInfo& B) {
+        return A.CraftPrcnt > B.CraftPrcnt;
+    };
+    const auto IsNan = [](const RRecipeRegInfo& Row) { return std::isnan(Row.CraftPrcnt); };
+    auto First = Regs.begin();
+    while (First != Regs.end()) {
+        const auto Last = std::find_if(First, Regs.end(), IsNan);
+        std::stable_sort(First, Last, Stronger);
+        First = Last == Regs.end() ? Last : Last + 1;
     }
 }
