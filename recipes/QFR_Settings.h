@@ -14,7 +14,7 @@ public:
 
     // Every problem found while loading goes to ShowError, one text per problem
     // (the desktop program shows each in a modal message box captioned "Ошибка").
-    explicit TQFR_Settings(TMessageSink ShowError = {});
+    explicit TQFR_Settings(TMessageSink Sink = {});
     ~TQFR_Settings();
     TQFR_Settings(const TQFR_Settings&) = delete;
     TQFR_Settings& operator=(const TQFR_Settings&) = delete;
