@@ -1,0 +1,29 @@
+# Cross-build for 64-bit Windows with Debian's MinGW-w64 (package g++-mingw-w64-x86-64-posix).
+# The posix flavour gives std::thread and std::mutex through winpthreads, which the win32 flavour lacks.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(QF_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${QF_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QF_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${QF_MINGW_TRIPLET}-windres)
+
+# Look for libraries and headers only in the target's tree, never in the build machine's /usr.
+set(CMAKE_FIND_ROOT_PATH /usr/${QF_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Fully static executables: they run on a bare Windows (and under Wine) without the compiler's
+# runtime DLLs (libstdc++, libgcc, winpthread) beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The version resource is UTF-8 text.
+set(CMAKE_RC_FLAGS_INIT "-c 65001")
+
+# Test executables are started through Wine when ctest runs them on the build machine.
+find_program(QF_WINE_LOADER NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(QF_WINE_LOADER)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QF_WINE_LOADER})
+endif()
