@@ -1,0 +1,57 @@
+#include "cli/Commands.h"
+#include "platform/FileSystem.h"
+#include "recipes/QFR_Settings.h"
+
+#include <cstdio>
+#include <iostream>
+
+#ifdef _WIN32
+#include "platform/TextEncoding_win.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+#endif
+
+std::string DefaultConfigPath() {
+    const std::string Exe = ExecutablePath();
+    const std::size_t Delim = Exe.rfind(PathDelim);
+    const std::string Dir = Delim == std::string::npos ? std::string() : Exe.substr(0, Delim + 1);
+    return Dir + "configs" + PathDelim + "config.ini";
+}
+
+TConfigOption::TConfigOption(CLI::App& Command)
+    : FOption(Command.add_option(
+          "--config", FPath,
+          "Configuration file to read (default: configs/config.ini beside this program)")) {}
+
+std::string TConfigOption::ConfigPath() const {
+    return FOption->count() > 0 ? FPath : DefaultConfigPath();
+}
+
+bool LoadSettingsReporting(TQFR_Settings& Settings, const std::string& Path) {
+    Settings.ShowError = [](const std::string& Text) { std::cerr << Text << '\n'; };
+    return Settings.LoadFromFile(Path);
+}
+
+std::vector<std::string> CommandLineUtf8(int argc, char** argv) {
+#ifdef _WIN32
+    int Count = 0;
+    if (wchar_t** Wide = CommandLineToArgvW(GetCommandLineW(), &Count)) {
+        std::vector<std::string> Args;
+        for (int i = 0; i < Count; ++i)
+            Args.push_back(Utf16ToUtf8(Wide[i]));
+        LocalFree(Wide);
+        return Args;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void UseBinaryStdStreams() {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
