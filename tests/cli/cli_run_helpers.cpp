@@ -1,0 +1,65 @@
+#include "cli/cli_run_helpers.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+std::string Quote(const std::string& Arg) {
+#ifdef _WIN32
+    // The tests pass no argument with a double quote in it.
+    return "\"" + Arg + "\"";
+#else
+    std::string Quoted = "'";
+    for (const char C : Arg)
+        Quoted += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Quoted + "'";
+#endif
+}
+
+std::string ReadAll(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TCliRun RunCli(const std::vector<std::string>& Args) {
+    const TTempConfigFile OutFile("");
+    const TTempConfigFile ErrFile("");
+    std::string Command = Quote(QF_CLI_PATH);
+    for (const std::string& Arg : Args)
+        Command += " " + Quote(Arg);
+#ifdef _WIN32
+    Command += " <NUL >" + Quote(OutFile.Path()) + " 2>" + Quote(ErrFile.Path());
+    // cmd.exe strips the outer quotes of a command line that begins with one.
+    Command = "\"" + Command + "\"";
+#else
+    Command += " </dev/null >" + Quote(OutFile.Path()) + " 2>" + Quote(ErrFile.Path());
+#endif
+    TCliRun Run;
+    const int Status = std::system(Command.c_str());
+#ifdef _WIN32
+    Run.ExitStatus = Status;
+#else
+    Run.ExitStatus = Status != -1 && WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+#endif
+    Run.Out = ReadAll(OutFile.Path());
+    Run.Err = ReadAll(ErrFile.Path());
+    return Run;
+}
+
+std::string ShippedConfigPath() {
+    const std::string Cli = QF_CLI_PATH;
+    const std::size_t Delim = Cli.find_last_of("/\\");
+    return Cli.substr(0, Delim + 1) + "configs/config.ini";
+}
+
+std::string TestDataPath(const std::string& Name) {
+    return std::string(QF_TEST_DATA_DIR) + "/" + Name;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "recipes/TempConfigFile.h"
+
+#include <string>
+#include <vector>
+
+// One run of the built quillforge-cli: its exit status and everything it wrote.
+struct TCliRun {
+    int ExitStatus = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs quillforge-cli (QF_CLI_PATH) with Args, standard input empty.
+TCliRun RunCli(const std::vector<std::string>& Args);
+
+// The shipped sample configuration as the build placed it beside the executables.
+std::string ShippedConfigPath();
+
+// A file of tests/data.
+std::string TestDataPath(const std::string& Name);
