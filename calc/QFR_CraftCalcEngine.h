@@ -33,6 +33,9 @@ public:
     static bool SortCompareFunction(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
                                     const TCraftCalcResult& Second, std::int32_t RegNum);
 
+    // Grows with fresh results or frees the surplus at the back.
     void SetResultsCount(std::uint32_t Count);
+    // Marks X when moving one unit of X to a later, weaker reagent within its limit gives another
+    // listed variant. Needs Recipe and the effective limits in RegsMaxCount.
     void MarkBadResults();
 };

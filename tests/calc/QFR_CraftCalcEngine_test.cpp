@@ -1,0 +1,260 @@
+#include "calc/CalcTestSupport.h"
+#include "calc/QFR_CraftCalcEngine.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct TCalcCase {
+    const char* Name;
+    std::vector<TRegSpec> Regs = {};
+    std::int32_t RecipeCost = 100;
+    ALongInts Limits = {};
+    double AlreadyDone = 0.0;
+    ALongInts EffectiveLimits = {};
+    std::vector<TRow> Rows = {};
+    std::int32_t BadCount = 0;
+};
+
+void PrintTo(const TCalcCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class CalculateTest : public ::testing::TestWithParam<TCalcCase> {};
+
+TEST_P(CalculateTest, GivesTheListedVariantsInOrderWithMarks) {
+    const TCalcCase& Case = GetParam();
+    const auto Recipe = MakeRecipe(Case.Regs, Case.RecipeCost);
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = Case.Limits;
+    Engine.AlreadyDone = Case.AlreadyDone;
+
+    Engine.Calculate();
+
+    EXPECT_EQ(RowsOf(Engine.Results), Case.Rows);
+    EXPECT_EQ(Engine.BadResultsCount, Case.BadCount);
+    EXPECT_EQ(Engine.RegsMaxCount, Case.EffectiveLimits);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<TCalcCase>& Info) {
+    return Info.param.Name;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Examples, CalculateTest, ::testing::Values(
+    TCalcCase{.Name = "SixAndFiveFrom90", .Regs = {{6, 30}, {5, -1}}, .RecipeCost = 20, .Limits = {0, 0},
+              .AlreadyDone = 90, .EffectiveLimits = {2, 2},
+              .Rows = {{{0, 2}, 2, 40, 0, false}, {{1, 1}, 2, 50, 1, true}, {{2, 0}, 2, 60, 2, true}},
+              .BadCount = 2},
+    TCalcCase{.Name = "TenAndThreeFrom85", .Regs = {{10, 50}, {3, -1}}, .RecipeCost = 20, .Limits = {0, 0},
+              .AlreadyDone = 85, .EffectiveLimits = {5, 5},
+              .Rows = {{{1, 2}, 3, 90, 1, false}, {{0, 5}, 5, 100, 0, false}}},
+    TCalcCase{.Name = "SingleSevenFrom80", .Regs = {{7}}, .Limits = {0}, .AlreadyDone = 80,
+              .EffectiveLimits = {3}, .Rows = {{{3}, 3, 300, 1, false}}},
+    // Ten units are one product, not ten additions, so they hit 1.0 exactly.
+    TCalcCase{.Name = "TenthTimesTenFrom99", .Regs = {{0.1}}, .Limits = {0}, .AlreadyDone = 99,
+              .EffectiveLimits = {10}, .Rows = {{{10}, 10, 1000, 0, false}}},
+    // (3, 1) sums to 0.9999999999999999 and falls short.
+    TCalcCase{.Name = "ThreeTenthsAndTenthFrom99", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0}, .AlreadyDone = 99,
+              .EffectiveLimits = {10, 10},
+              .Rows = {{{3, 2}, 5, 500, 0.09999999999999987, false}, {{2, 4}, 6, 600, 0, false},
+                       {{1, 7}, 8, 800, 0, false}, {{0, 10}, 10, 1000, 0, false}}},
+    TCalcCase{.Name = "ThreeReagents", .Regs = {{5, 10}, {3, 20}, {2, -1}}, .RecipeCost = 7, .Limits = {0, 0, 0},
+              .AlreadyDone = 90, .EffectiveLimits = {5, 5, 5},
+              .Rows = {{{2, 0, 0}, 2, 20, 0, false}, {{1, 1, 1}, 3, 37, 0, false}, {{1, 2, 0}, 3, 50, 1, true},
+                       {{0, 2, 2}, 4, 54, 0, false}, {{0, 3, 1}, 4, 67, 1, true}, {{1, 0, 3}, 4, 31, 1, false},
+                       {{0, 0, 5}, 5, 35, 0, false}, {{0, 1, 4}, 5, 48, 1, true}},
+              .BadCount = 3},
+    TCalcCase{.Name = "ExplicitLimits", .Regs = {{6, 30}, {5, -1}}, .RecipeCost = 20, .Limits = {1, 3},
+              .AlreadyDone = 90, .EffectiveLimits = {1, 3},
+              .Rows = {{{0, 2}, 2, 40, 0, false}, {{1, 1}, 2, 50, 1, true}}, .BadCount = 1}));
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, CalculateTest, ::testing::Values(
+    // The unused weakest reagent still bounds the waste: (2, 0) wastes 2, not less than 2.
+    TCalcCase{.Name = "UnusedWeakestBoundsWaste", .Regs = {{6}, {2}}, .Limits = {0, -1}, .AlreadyDone = 90,
+              .EffectiveLimits = {5, 0}},
+    TCalcCase{.Name = "EqualStrengthsStillMarked", .Regs = {{5, 10}, {5, 20}}, .Limits = {0, 0}, .AlreadyDone = 90,
+              .EffectiveLimits = {2, 2},
+              .Rows = {{{0, 2}, 2, 40, 0, false}, {{1, 1}, 2, 30, 0, true}, {{2, 0}, 2, 20, 0, true}},
+              .BadCount = 2},
+    TCalcCase{.Name = "Done100", .Regs = {{6}, {5}}, .Limits = {0, 0}, .AlreadyDone = 100, .EffectiveLimits = {0, 0}},
+    TCalcCase{.Name = "DoneAbove100", .Regs = {{6}, {5}}, .Limits = {0, 0}, .AlreadyDone = 150,
+              .EffectiveLimits = {0, 0}},
+    TCalcCase{.Name = "NegativeDone", .Regs = {{7}}, .Limits = {0}, .AlreadyDone = -5, .EffectiveLimits = {15},
+              .Rows = {{{15}, 15, 1500, 0, false}}},
+    TCalcCase{.Name = "NegativeLimitOnWeakest", .Regs = {{6, 30}, {5, -1}}, .RecipeCost = 20, .Limits = {0, -2},
+              .AlreadyDone = 90, .EffectiveLimits = {2, -2}},
+    TCalcCase{.Name = "NegativeLimitOnStronger", .Regs = {{6, 30}, {5, -1}}, .RecipeCost = 20, .Limits = {-2, 0},
+              .AlreadyDone = 90, .EffectiveLimits = {-2, 2}, .Rows = {{{0, 2}, 2, 40, 0, false}}},
+    TCalcCase{.Name = "NegativeWeakestStrength", .Regs = {{5}, {-1}}, .Limits = {0, 0}, .AlreadyDone = 90,
+              .EffectiveLimits = {-10, -10}},
+    // Any price but -1 is the reagent's own; sums wrap and read as unsigned.
+    TCalcCase{.Name = "OwnNegativePrice", .Regs = {{7, -5}}, .Limits = {0}, .AlreadyDone = 80,
+              .EffectiveLimits = {3}, .Rows = {{{3}, 3, 4294967281u, 1, false}}},
+    TCalcCase{.Name = "CostWrapsAround", .Regs = {{7, 2000000000}}, .Limits = {0}, .AlreadyDone = 80,
+              .EffectiveLimits = {3}, .Rows = {{{3}, 3, 1705032704u, 1, false}}},
+    TCalcCase{.Name = "NaNWeakestStrength", .Regs = {{std::numeric_limits<double>::quiet_NaN()}}, .Limits = {0},
+              .AlreadyDone = 50, .EffectiveLimits = {0}}), CaseName);
+
+// Each of these differs in the last bit, or across the threshold, when the extended steps are
+// done in plain double arithmetic.
+INSTANTIATE_TEST_SUITE_P(ExtendedPrecision, CalculateTest, ::testing::Values(
+    // In double, (1, 3) sums to 0.6 exactly and wastes a whole 0.1.
+    TCalcCase{.Name = "TotalAcceptsJustBelowThreshold", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0},
+              .AlreadyDone = 99.5, .EffectiveLimits = {5, 5},
+              .Rows = {{{2, 0}, 2, 200, 0.099999999999999978, false}, {{1, 2}, 3, 300, 0, false},
+                       {{1, 3}, 4, 400, 0.099999999999999978, false}, {{0, 5}, 5, 500, 0, false}}},
+    // In double, (1, 3) is accepted with a waste of 0.29999999999999982.
+    TCalcCase{.Name = "TotalRejectsAtThreshold", .Regs = {{0.4}, {0.3}}, .Limits = {0, 0}, .AlreadyDone = 99,
+              .EffectiveLimits = {4, 4},
+              .Rows = {{{1, 2}, 3, 300, 0, false}, {{2, 1}, 3, 300, 0.10000000000000009, true},
+                       {{3, 0}, 3, 300, 0.20000000000000018, true}, {{0, 4}, 4, 400, 0.19999999999999996, false}},
+              .BadCount = 2},
+    TCalcCase{.Name = "TotalLastBit", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0}, .AlreadyDone = 99.4,
+              .EffectiveLimits = {6, 6},
+              .Rows = {{{2, 0}, 2, 200, 5.6621374255882984e-15, false},
+                       {{1, 3}, 4, 400, 5.6621374255882984e-15, false},
+                       {{0, 6}, 6, 600, 5.773159728050814e-15, false}}},
+    TCalcCase{.Name = "NeededLastBit", .Regs = {{100}}, .Limits = {0}, .AlreadyDone = 0.002834,
+              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 0.0028340000000071086, false}}},
+    // The extended quotient rounds to exactly 2, too few units to finish; in double it is 3.
+    TCalcCase{.Name = "QuotientRoundsDown", .Regs = {{0x1.ffc84b5dcc61fp+0}}, .Limits = {0},
+              .AlreadyDone = 0x1.8001bda5119cfp+6, .EffectiveLimits = {2}},
+    // The waste of 300 - 1.4e-14 rounds to 300 in double and would be refused.
+    TCalcCase{.Name = "DifferenceNotRounded", .Regs = {{300}}, .Limits = {0}, .AlreadyDone = 0x1.8ffffffffffffp+6,
+              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 300, false}}}), CaseName);
+// clang-format on
+
+TEST(CalculateTest, ZeroWeakestStrengthFailsBeforeAnythingChanges) {
+    const auto Good = MakeRecipe({{6, 30}, {5, -1}}, 20);
+    for (const double Zero : {0.0, -0.0}) {
+        const auto Bad = MakeRecipe({{6}, {Zero}});
+        TCraftCalcEngine Engine;
+        Engine.Recipe = Good.get();
+        Engine.RegsMaxCount = {0, 0};
+        Engine.AlreadyDone = 90;
+        Engine.Calculate();
+        const std::vector<TRow> Before = RowsOf(Engine.Results);
+
+        Engine.Recipe = Bad.get();
+        Engine.RegsMaxCount = {0, -1};
+        Engine.AlreadyDone = 50;
+        try {
+            Engine.Calculate();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& Error) {
+            EXPECT_STREQ(Error.what(), "Division by zero");
+        }
+        EXPECT_EQ(Engine.RegsMaxCount, (ALongInts{0, -1}));
+        EXPECT_EQ(RowsOf(Engine.Results), Before);
+        EXPECT_EQ(Engine.BadResultsCount, 2);
+    }
+}
+
+TEST(CalculateTest, MissingInputsChangeNothing) {
+    const auto Recipe = MakeRecipe({{6}, {5}});
+    TCraftCalcEngine Engine;
+    Engine.AlreadyDone = 90;
+    Engine.BadResultsCount = 7;
+    Engine.RegsMaxCount = {0};
+
+    Engine.Calculate();
+    Engine.Recipe = Recipe.get();
+    Engine.Calculate();
+
+    EXPECT_TRUE(Engine.Results.empty());
+    EXPECT_EQ(Engine.RegsMaxCount, ALongInts{0});
+    EXPECT_EQ(Engine.BadResultsCount, 7);
+}
+
+TEST(CalculateTest, SecondRunAppendsAndOrdersTheWholeList) {
+    const auto Recipe = MakeRecipe({{10, 50}, {3, -1}}, 20);
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = {0, 0};
+    Engine.AlreadyDone = 85;
+    Engine.Calculate();
+    Engine.RegsMaxCount = {0, 0};
+    Engine.Calculate();
+
+    const TRow Short{{1, 2}, 3, 90, 1, false};
+    const TRow Long{{0, 5}, 5, 100, 0, false};
+    EXPECT_EQ(RowsOf(Engine.Results), (std::vector<TRow>{Short, Short, Long, Long}));
+}
+
+TEST(CalculateTest, ClearDropsResultsAndInputs) {
+    const auto Recipe = MakeRecipe({{6, 30}, {5, -1}}, 20);
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = {0, 0};
+    Engine.AlreadyDone = 90;
+    Engine.Calculate();
+    ASSERT_EQ(Engine.BadResultsCount, 2);
+
+    Engine.Clear();
+
+    EXPECT_EQ(Engine.Recipe, nullptr);
+    EXPECT_TRUE(Engine.Results.empty());
+    EXPECT_TRUE(Engine.RegsMaxCount.empty());
+    EXPECT_EQ(Engine.AlreadyDone, 0.0);
+    EXPECT_EQ(Engine.BadResultsCount, 0);
+}
+
+TEST(SetResultsCountTest, GrowsWithFreshResultsAndShrinksFromTheBack) {
+    TCraftCalcEngine Engine;
+    const TRow Kept{{4}, 4, 9, 0.5, true};
+    AddResult(Engine, Kept);
+
+    Engine.SetResultsCount(3);
+    EXPECT_EQ(RowsOf(Engine.Results), (std::vector<TRow>{Kept, TRow{}, TRow{}}));
+    Engine.SetResultsCount(1);
+    EXPECT_EQ(RowsOf(Engine.Results), std::vector<TRow>{Kept});
+}
+
+struct TMarkCase {
+    const char* Name;
+    std::size_t RegCount;
+    ALongInts Limits = {};
+    std::vector<ALongInts> Counts = {};
+    std::vector<bool> Marks = {};
+};
+
+class MarkBadResultsTest : public ::testing::TestWithParam<TMarkCase> {};
+
+TEST_P(MarkBadResultsTest, MarksVariantsWithAWeakerNeighbourInTheList) {
+    const TMarkCase& Case = GetParam();
+    const auto Recipe = MakeRecipe(std::vector<TRegSpec>(Case.RegCount, TRegSpec{1}));
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = Case.Limits;
+    for (const ALongInts& Counts : Case.Counts)
+        AddResult(Engine, TRow{.Counts = Counts});
+    Engine.BadResultsCount = 5;
+
+    Engine.MarkBadResults();
+
+    std::vector<bool> Marks;
+    for (const auto& Result : Engine.Results)
+        Marks.push_back(Result->IsBad);
+    EXPECT_EQ(Marks, Case.Marks);
+    EXPECT_EQ(Engine.BadResultsCount,
+              static_cast<std::int32_t>(std::count(Case.Marks.begin(), Case.Marks.end(), true)));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lists, MarkBadResultsTest, ::testing::Values(
+    TMarkCase{"NeighbourLaterInList", 2, {2, 2}, {{2, 0}, {1, 1}, {0, 2}}, {true, true, false}},
+    TMarkCase{"NeighbourBeyondLimit", 2, {2, 1}, {{1, 1}, {0, 2}}, {false, false}},
+    TMarkCase{"MoveToNonAdjacentReagent", 3, {5, 5, 5}, {{0, 0, 1}, {1, 0, 0}}, {false, true}},
+    TMarkCase{"MoveTowardStrongerDoesNotCount", 2, {2, 2}, {{0, 2}, {1, 1}}, {false, true}},
+    TMarkCase{"SingleResult", 2, {2, 2}, {{1, 1}}, {false}},
+    TMarkCase{"SingleReagent", 1, {5}, {{2}, {3}}, {false, false}}),
+    [](const ::testing::TestParamInfo<TMarkCase>& Info) { return std::string(Info.param.Name); });
+// clang-format on
+
+} // namespace
