@@ -1,0 +1,258 @@
+#include "UiTestSupport.h"
+#include "platform/NumberFormat.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+
+namespace {
+
+const char* const Header = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n";
+
+std::string Config(const std::string& Recipes, const std::string& Regs) {
+    return std::string(Header) + "[Recipes]\r\n" + Recipes + "[RecipesRegs]\r\n" + Regs;
+}
+
+// Recipes in the order (PvE, X), (Classic, Y), (PvE, Z), (pve, W): only the first spelling of a
+// server type is listed, and W is never offered.
+const std::string ListsConfig =
+    Config("Name: X; ServerType: PvE\r\nName: Y; ServerType: Classic\r\n"
+           "Name: Z; ServerType: PvE\r\nName: W; ServerType: pve\r\n",
+           "RecipeName: X; RegName: X1; CraftPrcnt: 2\r\nRegName: X2; CraftPrcnt: 3\r\n"
+           "RecipeName: Y; RegName: Y1\r\nRecipeName: Z; RegName: Z1\r\n");
+
+} // namespace
+
+class TMainFormTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ProcessNumberFormat() = TNumberFormat{',', " "}; }
+
+    void windowHasItsControlsAndMenus() {
+        TWindowFixture F(WorkedExampleConfig);
+        QCOMPARE(F.Window->objectName(), QStringLiteral("MainF"));
+        QCOMPARE(F.Window->windowTitle(), QStringLiteral("MainF"));
+        QCOMPARE(F.Window->centralWidget()->size(), QSize(728, 687));
+        const auto& Pager = F.Child<QTabWidget>("MainFPager");
+        QCOMPARE(Pager.count(), 1);
+        QCOMPARE(Pager.tabText(0), QStringLiteral("Калькулятор крафта"));
+        QCOMPARE(F.Child<QWidget>("CraftCalcSheet").parentWidget()->parentWidget(), &Pager);
+        QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("0"));
+        QCOMPARE(F.RegsVLEditor().horizontalHeaderItem(1)->text(), QStringLiteral("Максимальное количество"));
+        QCOMPARE(F.RegsVLEditor().columnWidth(0), 264);
+        QCOMPARE(F.RegsVLEditor().columnWidth(1), 216);
+
+        QStringList Menus;
+        for (const QAction* Top : F.Child<QMenuBar>("MainF_Menu").actions()) {
+            Menus << Top->menu()->objectName() + QLatin1Char('=') + Top->text();
+            for (const QAction* Entry : Top->menu()->actions()) {
+                Menus << Entry->objectName() + (Entry->isSeparator() ? QStringLiteral("|") : Entry->text());
+            }
+        }
+        QCOMPARE(Menus,
+                 QStringList({"FileMenu=Файл", "DebugMenuТестировать (если не знаете зачем - не нажимайте!)",
+                              "DelimMenu1|", "ExitMenuВыход", "HelpMenu=Справка",
+                              "ManualMenuПочитать инструкцию...", "DelimMenu2|", "AboutMenuО программе..."}));
+    }
+
+    void pageAndGridGrowWithTheWindow() {
+        TWindowFixture F(WorkedExampleConfig);
+        const QSize Pager = F.Child<QWidget>("MainFPager").size();
+        const QSize Grid = F.ResultsGrid().size();
+        const QSize Editor = F.RegsVLEditor().size();
+        F.Window->resize(F.Window->size() + QSize(100, 80));
+        QTRY_COMPARE(F.Child<QWidget>("MainFPager").size(), Pager + QSize(100, 80));
+        QCOMPARE(F.ResultsGrid().size(), Grid + QSize(100, 80));
+        QCOMPARE(F.RegsVLEditor().size(), Editor);
+    }
+
+    void tabOrderFollowsTheInputs() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        F.ServerTypeCB().setFocus();
+        QStringList Order{QApplication::focusWidget()->objectName()};
+        for (int I = 0; I < 6; ++I) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "AlreadyDoneEd", "CalcBut",
+                                     "ResultsGrid", "ShowBadResultsChB"}));
+    }
+
+    void listsFollowTheSelection() {
+        TWindowFixture F(ListsConfig);
+        QCOMPARE(F.Entries(F.ServerTypeCB()), QStringList({"PvE", "Classic"}));
+        QCOMPARE(F.ServerTypeCB().currentIndex(), 0);
+        QCOMPARE(F.Entries(F.RecipeCB()), QStringList({"X", "Z"}));
+        QCOMPARE(F.RecipeCB().currentIndex(), 0);
+        QCOMPARE(F.EditorColumn(0), QStringList({"X2", "X1"}));
+        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+
+        // Selecting from code is not a user's choice and refills nothing.
+        F.ServerTypeCB().setCurrentIndex(1);
+        QCOMPARE(F.Entries(F.RecipeCB()), QStringList({"X", "Z"}));
+
+        F.Choose(F.ServerTypeCB(), 1);
+        QCOMPARE(F.Entries(F.RecipeCB()), QStringList({"Y"}));
+        QCOMPARE(F.EditorColumn(0), QStringList({"Y1"}));
+
+        F.Choose(F.ServerTypeCB(), 0);
+        F.Choose(F.RecipeCB(), 1);
+        QCOMPARE(F.EditorColumn(0), QStringList({"Z1"}));
+        QCOMPARE(F.EditorColumn(1), QStringList({"0"}));
+    }
+
+    void calculationTakesTheSelectedServerTypesRecipe() {
+        const std::string Text =
+            Config("Name: Меч; ServerType: Classic; UpgradeCost: 20\r\nName: Щит; ServerType: PvP\r\n"
+                   "Name: Меч; ServerType: PvP; UpgradeCost: 20\r\n",
+                   "RecipeName: Меч; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n"
+                   "RegName: B; CraftPrcnt: 5; UpgradeCost: -1\r\nRecipeName: Щит; RegName: S\r\n");
+        // The editor shows the rows of the first "Меч"; the PvP one has none of its own (rows go to
+        // the first recipe of a name), so its calculation finds nothing.
+        TWindowFixture F(Text);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+        F.Choose(F.ServerTypeCB(), 1);
+        F.Choose(F.RecipeCB(), 1);
+        QCOMPARE(F.RecipeCB().currentText(), QStringLiteral("Меч"));
+        QCOMPARE(F.EditorColumn(0), QStringList({"A", "B"}));
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QVERIFY(F.Messages.ErrorReports.empty());
+        QCOMPARE(F.Window->Logic->Engine->Recipe, F.Window->Logic->Settings->Recipes[2].get());
+        QCOMPARE(F.GridRows(), QStringList());
+    }
+
+    void selectionResetsLimitsAndEmptiesTheGrid() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QCOMPARE(F.GridRows().size(), 1);
+        F.SetLimit(0, QStringLiteral("7"));
+        F.Choose(F.RecipeCB(), 0);
+        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
+        QVERIFY(!F.Window->ResultsShown);
+
+        F.PressCalc();
+        F.SetLimit(1, QStringLiteral("3"));
+        F.Choose(F.ServerTypeCB(), 0);
+        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
+    }
+
+    void malformedInputIsReportedAndNothingIsCalculated_data() {
+        QTest::addColumn<QString>("Limit");
+        QTest::addColumn<QString>("Done");
+        QTest::addColumn<QString>("Message");
+        QTest::newRow("letters") << "abc"
+                                 << "90"
+                                 << R"("abc" is an invalid integer)";
+        QTest::newRow("empty cell") << ""
+                                    << "90"
+                                    << R"("" is an invalid integer)";
+        QTest::newRow("blank after number") << "2 "
+                                            << "90"
+                                            << R"("2 " is an invalid integer)";
+        QTest::newRow("fraction") << "1,5"
+                                  << "90"
+                                  << R"("1,5" is an invalid integer)";
+        QTest::newRow("out of range") << "2147483648"
+                                      << "90"
+                                      << R"("2147483648" is an invalid integer)";
+        QTest::newRow("point decimal") << "0"
+                                       << "12.5"
+                                       << R"("12.5" is an invalid float)";
+        QTest::newRow("thousands separator") << "0"
+                                             << "1 000"
+                                             << R"("1 000" is an invalid float)";
+        QTest::newRow("empty percent") << "0"
+                                       << ""
+                                       << R"("" is an invalid float)";
+        QTest::newRow("not a number") << "0"
+                                      << "x"
+                                      << R"("x" is an invalid float)";
+    }
+
+    void malformedInputIsReportedAndNothingIsCalculated() {
+        QFETCH(QString, Limit);
+        QFETCH(QString, Done);
+        QFETCH(QString, Message);
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        F.ClickHeader(1);
+        F.ClickHeader(1);
+        const QStringList Before = F.GridRows();
+        QCOMPARE(Before.size(), 3);
+
+        F.SetLimit(0, Limit);
+        F.SetAlreadyDone(Done);
+        F.PressCalc();
+        QCOMPARE(F.Messages.ErrorReports, std::vector<std::string>{Message.toStdString()});
+        QVERIFY(F.Window->Logic->Engine->Results.empty());
+        // The previous rows stay in view until the next refill.
+        QCOMPARE(F.GridRows(), Before);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        F.ClickHeader(0);
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
+    }
+
+    void acceptedInputReachesTheEngine() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetLimit(0, QStringLiteral("-5"));
+        F.SetLimit(1, QStringLiteral(" $A"));
+        F.SetAlreadyDone(QStringLiteral(" 12,5 "));
+        F.PressCalc();
+        QVERIFY(F.Messages.ErrorReports.empty());
+        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, 12.5);
+        QCOMPARE(F.Window->Logic->Engine->RegsMaxCount, ALongInts({-5, 10}));
+    }
+
+    void calculationPutsTheSortMarkBackOnTheFirstColumn() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        F.ClickHeader(2);
+        F.ClickHeader(2);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("--U--"));
+        F.PressCalc();
+        QCOMPARE(F.Window->SortColumn, 0);
+        QVERIFY(!F.Window->SortDescending);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
+    }
+
+    void configurationWithoutRecipes() {
+        TWindowFixture F(Header);
+        QCOMPARE(F.ServerTypeCB().count(), 0);
+        QCOMPARE(F.RecipeCB().count(), 0);
+        QCOMPARE(F.EditorColumn(0), QStringList({""}));
+        F.PressCalc();
+        QCOMPARE(F.Messages.ErrorReports, std::vector<std::string>{"Не выбран тип сервера или рецепт."});
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
+        // The program goes on after the report.
+        QVERIFY(F.Window->isVisible());
+    }
+
+    void failedLoadClosesTheWindow() {
+        TWindowFixture F("");
+        QCOMPARE(F.Messages.LoaderErrors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(F.Messages.LoaderErrors[0])
+                    .startsWith(QStringLiteral("Не удалось открыть файл ")));
+        QVERIFY(F.Window->ConfigLoadFailed());
+        QTRY_VERIFY(!F.Window->isVisible());
+        QCOMPARE(F.ServerTypeCB().count(), 0);
+    }
+};
+
+QF_UI_TEST_MAIN(TMainFormTest)
+#include "MainForm_test.moc"

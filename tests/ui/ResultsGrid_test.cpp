@@ -1,0 +1,167 @@
+#include "UiTestSupport.h"
+#include "platform/NumberFormat.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
+#include <stdexcept>
+
+class TResultsGridTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ProcessNumberFormat() = TNumberFormat{',', " "}; }
+
+    void workedExampleWithAndWithoutNonOptimal() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QCOMPARE(F.GridHeaders(), QStringList({"Количество", "Стоимость", "Потери %", "A", "B"}));
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+        QCOMPARE(F.Window->ShownCount, 1);
+        const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
+        QCOMPARE(QList<int>({Header.sectionSize(0), Header.sectionSize(1), Header.sectionSize(2),
+                             Header.sectionSize(3), Header.sectionSize(4)}),
+                 QList<int>({75, 70, 60, 120, 120}));
+
+        F.ClickShowBad();
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
+        QCOMPARE(F.Window->ShownCount, 3);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+    }
+
+    void headerClicksAlternateTheOrder() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        const QString Cost40 = QStringLiteral("2 40 0 0 2"), Cost50 = QStringLiteral("2 50 1 1 1"),
+                      Cost60 = QStringLiteral("2 60 2 2 0");
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({Cost40, Cost50, Cost60}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({Cost60, Cost50, Cost40}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({Cost40, Cost50, Cost60}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+
+        F.ClickHeader(4);
+        QCOMPARE(F.GridRows(), QStringList({Cost60, Cost50, Cost40}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----B"));
+        F.ClickHeader(4);
+        QCOMPARE(F.GridRows(), QStringList({Cost40, Cost50, Cost60}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----U"));
+        QCOMPARE(F.Window->SortColumn, 4);
+        QVERIFY(F.Window->SortDescending);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    void checkBoxKeepsTheEnginesOrder() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        F.ClickHeader(1);
+        F.ClickHeader(1);
+        F.ClickShowBad();
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        F.ClickShowBad();
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+    }
+
+    void headerClicksDoNothingOnOneRow() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+        QCOMPARE(F.Window->SortColumn, 0);
+    }
+
+    void nothingToShowLeavesTheGridEmpty() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.ClickShowBad();
+        QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QCOMPARE(F.GridRows().size(), 3);
+        F.SetAlreadyDone(QStringLiteral("100"));
+        F.PressCalc();
+        QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
+        F.Window->ResultsGridHeaderClick(0);
+        QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    void negativeHeaderIndexIsAnErrorAndChangesNothing() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        F.ClickHeader(1);
+        const QStringList Rows = F.GridRows();
+        try {
+            F.Window->ResultsGridHeaderClick(-1);
+            QFAIL("no error");
+        } catch (const std::runtime_error& Error) {
+            QCOMPARE(Error.what(), "TMainF.ResultsGridHeaderClick - incorrect index (<0)");
+        }
+        QCOMPARE(F.GridRows(), Rows);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+    }
+
+    void numbersAreWrittenAsTheGridPromises() {
+        // Costs wrap around in 32 bits and are shown unsigned; the loss uses the regional separator.
+        TWindowFixture F("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
+                         "Name: Debt; ServerType: S\r\nName: Fine; ServerType: S\r\n[RecipesRegs]\r\n"
+                         "RecipeName: Debt; RegName: R; CraftPrcnt: 7; UpgradeCost: -5\r\n"
+                         "RecipeName: Fine; RegName: P; CraftPrcnt: 0,3\r\nRegName: Q; CraftPrcnt: 0,1\r\n");
+        F.SetAlreadyDone(QStringLiteral("80"));
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), QStringList({"3 4294967281 1 3"}));
+
+        F.Choose(F.RecipeCB(), 1);
+        F.SetAlreadyDone(QStringLiteral("99"));
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), QStringList({"5 500 0,0999999999999999 3 2", "6 600 0 2 4", "8 800 0 1 7",
+                                            "10 1000 0 0 10"}));
+    }
+
+    void nonOptimalRowsAreMutedAndExplained() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        const QAbstractItemModel& Model = *F.ResultsGrid().model();
+        QVERIFY(!Model.data(Model.index(0, 0), Qt::ForegroundRole).isValid());
+        QVERIFY(Model.data(Model.index(1, 0), Qt::ForegroundRole).isValid());
+        QVERIFY(!Model.data(Model.index(0, 0), Qt::ToolTipRole).isValid());
+        QCOMPARE(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из "
+                                "списка (A: 1, B: 1)."));
+    }
+
+    void copyGivesHeaderAndSelectedRows() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        QTableView& Grid = F.ResultsGrid();
+        Grid.selectRow(2);
+        Grid.selectionModel()->select(Grid.model()->index(0, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        F.Child<QAction>("CopyResultsMenu").trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t40\t0\t0\t2\n2\t60\t2\t2\t0\n"));
+    }
+};
+
+QF_UI_TEST_MAIN(TResultsGridTest)
+#include "ResultsGrid_test.moc"

@@ -1,0 +1,124 @@
+#include "UiTestSupport.h"
+
+#include "ui/UserMessages.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+
+const char* const WorkedExampleConfig = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
+                                        "[Recipes]\r\nName: Меч; ServerType: Classic; UpgradeCost: 20\r\n"
+                                        "[RecipesRegs]\r\n"
+                                        "RecipeName: Меч; RegName: B; CraftPrcnt: 5; UpgradeCost: -1\r\n"
+                                        "RecipeName: Меч; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n";
+
+TMessageRecorder::TMessageRecorder()
+    : FSavedLoader(UserMessages::LoaderErrorSink()), FSavedReport(UserMessages::ErrorReportSink()) {
+    UserMessages::LoaderErrorSink() = [this](const std::string& Text) { LoaderErrors.push_back(Text); };
+    UserMessages::ErrorReportSink() = [this](const std::string& Text) { ErrorReports.push_back(Text); };
+}
+
+TMessageRecorder::~TMessageRecorder() {
+    UserMessages::LoaderErrorSink() = FSavedLoader;
+    UserMessages::ErrorReportSink() = FSavedReport;
+}
+
+TWindowFixture::TWindowFixture(const std::string& ConfigText) {
+    if (!ConfigText.empty()) {
+        QDir(Dir.path()).mkdir(QStringLiteral("configs"));
+        QFile File(Dir.filePath(QStringLiteral("configs/config.ini")));
+        if (!File.open(QIODevice::WriteOnly)) {
+            qFatal("Cannot write the test configuration");
+        }
+        File.write(ConfigText.data(), static_cast<qint64>(ConfigText.size()));
+    }
+    Window = std::make_unique<TMainF>(QDir::toNativeSeparators(Dir.path()).toStdString());
+    Window->show();
+}
+
+TWindowFixture::~TWindowFixture() = default;
+
+void TWindowFixture::Choose(QComboBox& Box, int Index) {
+    Box.setCurrentIndex(Index);
+    emit Box.activated(Index);
+}
+
+void TWindowFixture::SetLimit(int Row, const QString& Text) const {
+    RegsVLEditor().item(Row, 1)->setText(Text);
+}
+
+void TWindowFixture::SetAlreadyDone(const QString& Text) const {
+    Child<QLineEdit>("AlreadyDoneEd").setText(Text);
+}
+
+void TWindowFixture::PressCalc() const {
+    QTest::mouseClick(&Child<QPushButton>("CalcBut"), Qt::LeftButton);
+}
+
+void TWindowFixture::ClickShowBad() const {
+    Child<QCheckBox>("ShowBadResultsChB").click();
+}
+
+void TWindowFixture::ClickHeader(int Column) const {
+    QHeaderView& Header = *ResultsGrid().horizontalHeader();
+    const QPoint Centre(Header.sectionViewportPosition(Column) + Header.sectionSize(Column) / 2,
+                        Header.height() / 2);
+    QTest::mouseClick(Header.viewport(), Qt::LeftButton, {}, Centre);
+}
+
+QStringList TWindowFixture::Entries(const QComboBox& Box) {
+    QStringList Texts;
+    for (int I = 0; I < Box.count(); ++I) {
+        Texts.push_back(Box.itemText(I));
+    }
+    return Texts;
+}
+
+QStringList TWindowFixture::EditorColumn(int Column) const {
+    QStringList Texts;
+    const QTableWidget& Editor = RegsVLEditor();
+    for (int Row = 0; Row < Editor.rowCount(); ++Row) {
+        const QTableWidgetItem* Item = Editor.item(Row, Column);
+        Texts.push_back(Item != nullptr ? Item->text() : QString());
+    }
+    return Texts;
+}
+
+QStringList TWindowFixture::GridHeaders() const {
+    const QAbstractItemModel& Model = *ResultsGrid().model();
+    QStringList Texts;
+    for (int Column = 0; Column < Model.columnCount(); ++Column) {
+        Texts.push_back(Model.headerData(Column, Qt::Horizontal).toString());
+    }
+    return Texts;
+}
+
+QStringList TWindowFixture::GridRows() const {
+    const QAbstractItemModel& Model = *ResultsGrid().model();
+    QStringList Rows;
+    for (int Row = 0; Row < Model.rowCount(); ++Row) {
+        QStringList Cells;
+        for (int Column = 0; Column < Model.columnCount(); ++Column) {
+            Cells.push_back(Model.data(Model.index(Row, Column)).toString());
+        }
+        Rows.push_back(Cells.join(QLatin1Char(' ')));
+    }
+    return Rows;
+}
+
+QString TWindowFixture::HeaderMarks() const {
+    const QAbstractItemModel& Model = *ResultsGrid().model();
+    QString Marks;
+    for (int Column = 0; Column < Model.columnCount(); ++Column) {
+        const QVariant Font = Model.headerData(Column, Qt::Horizontal, Qt::FontRole);
+        const bool Bold = Font.isValid() && Font.value<QFont>().bold();
+        const bool Underlined = Font.isValid() && Font.value<QFont>().underline();
+        Marks += Bold ? (Underlined ? QStringLiteral("X") : QStringLiteral("B"))
+                      : (Underlined ? QStringLiteral("U") : QStringLiteral("-"));
+    }
+    return Marks;
+}

@@ -1,0 +1,344 @@
+#include "ui/MainForm.h"
+
+#include "platform/NumberConversion.h"
+#include "ui/BusyCursor.h"
+#include "ui/ResultsTableModel.h"
+#include "ui/UserMessages.h"
+#include "ui_MainForm.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTableWidgetItem>
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int ClientWidth = 728;
+constexpr int ClientHeight = 687;
+constexpr int ReagentColumnWidth = 264;
+constexpr int LimitColumnWidth = 216;
+constexpr int ResultColumnWidths[] = {75, 70, 60};
+constexpr int ReagentResultColumnWidth = 120;
+
+// Server types are told apart without regard to the case of Latin letters only: the game's
+// server names are Latin, and other scripts must still compare byte for byte.
+bool SameTextLatinCase(const std::string& A, const std::string& B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
+        const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+        return Lower(X) == Lower(Y);
+    });
+}
+
+// Entries keep the configuration's bytes beside their display text, so lookups stay exact even
+// for text that is not valid UTF-8.
+void AddEntry(QComboBox& Box, const std::string& Text) {
+    Box.addItem(QString::fromStdString(Text), QByteArray::fromStdString(Text));
+}
+
+QTableWidgetItem* ReadOnlyItem(const QString& Text) {
+    auto* Item = new QTableWidgetItem(Text);
+    Item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return Item;
+}
+
+} // namespace
+
+std::string SelectedText(const QComboBox& Box) {
+    const int Index = Box.currentIndex();
+    return Index < 0 ? std::string() : Box.itemData(Index).toByteArray().toStdString();
+}
+
+TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
+    : QMainWindow(Parent),
+      Logic(std::make_unique<TQFR_LogicClass>(
+          [](const std::string& Text) { UserMessages::ShowLoaderError(Text); }, AppDirectory)),
+      m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)) {
+    m_ui->setupUi(this);
+    m_ui->DelimMenu1->setSeparator(true);
+    m_ui->DelimMenu2->setSeparator(true);
+    resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height());
+
+    m_ui->RegsVLEditor->setColumnWidth(0, ReagentColumnWidth);
+    m_ui->RegsVLEditor->setColumnWidth(1, LimitColumnWidth);
+    m_ui->RegsVLEditor->horizontalHeader()->setSectionsMovable(false);
+    // The style's default rows are roomy; a line of text with a little air reads better in long lists.
+    const int RowHeight = fontMetrics().height() + 8;
+    m_ui->RegsVLEditor->verticalHeader()->setDefaultSectionSize(RowHeight);
+    m_ui->ResultsGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    ShowEmptyReagentRow();
+
+    m_ui->ResultsGrid->setModel(FResultsModel);
+    m_ui->ResultsGrid->addAction(m_ui->CopyResultsMenu);
+    QHeaderView* Header = m_ui->ResultsGrid->horizontalHeader();
+    Header->setSectionsClickable(true);
+    Header->setSortIndicatorShown(false);
+    m_ui->ResultsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    connect(m_ui->ServerTypeCB, &QComboBox::activated, this, &TMainF::ServerTypeCBChange);
+    connect(m_ui->RecipeCB, &QComboBox::activated, this, &TMainF::RecipeCBChange);
+    connect(m_ui->CalcBut, &QPushButton::clicked, this, &TMainF::CalcButClick);
+    connect(m_ui->ShowBadResultsChB, &QCheckBox::clicked, this, &TMainF::ShowBadResultsChBClick);
+    connect(Header, &QHeaderView::sectionClicked, this, &TMainF::ResultsGridHeaderClick);
+    connect(m_ui->DebugMenu, &QAction::triggered, this, &TMainF::DebugMenuClick);
+    connect(m_ui->ExitMenu, &QAction::triggered, this, &TMainF::ExitMenuClick);
+    connect(m_ui->ManualMenu, &QAction::triggered, this, &TMainF::ManualMenuClick);
+    connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainF::AboutMenuClick);
+    connect(m_ui->CopyResultsMenu, &QAction::triggered, this, &TMainF::CopyResultsMenuClick);
+
+    ClearResults();
+}
+
+TMainF::~TMainF() {
+    // The engine goes with Logic before the grid and its model do: the model must not point into it.
+    FResultsModel->Clear();
+}
+
+bool TMainF::ConfigLoadFailed() const {
+    return FConfigLoadFailed;
+}
+
+void TMainF::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    FormShow();
+}
+
+void TMainF::CentreOnScreen() {
+    const QScreen* Screen = screen();
+    if (Screen == nullptr) {
+        return;
+    }
+    QRect Frame = frameGeometry();
+    Frame.moveCenter(Screen->availableGeometry().center());
+    move(Frame.topLeft());
+}
+
+void TMainF::FormShow() {
+    if (FirstShowDone) {
+        return;
+    }
+    FirstShowDone = true;
+    CentreOnScreen();
+    if (!Logic->LoadConfig()) {
+        FConfigLoadFailed = true;
+        // The window is still on its way to the screen here; it can only be closed once that is done.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    FillServerTypes();
+    m_ui->AlreadyDoneEd->setText(QStringLiteral("0"));
+}
+
+void TMainF::FillServerTypes() {
+    QComboBox& Box = *m_ui->ServerTypeCB;
+    Box.clear();
+    std::vector<std::string> Listed;
+    for (const auto& Recipe : Logic->Settings->Recipes) {
+        const bool Known = std::any_of(Listed.begin(), Listed.end(), [&](const std::string& ServerType) {
+            return SameTextLatinCase(ServerType, Recipe->ServerType);
+        });
+        if (!Known) {
+            Listed.push_back(Recipe->ServerType);
+            AddEntry(Box, Recipe->ServerType);
+        }
+    }
+    if (Box.count() > 0) {
+        Box.setCurrentIndex(0);
+        FillRecipes(SelectedText(Box));
+    }
+}
+
+void TMainF::FillRecipes(const std::string& ServerType) {
+    QComboBox& Box = *m_ui->RecipeCB;
+    Box.clear();
+    for (const auto& Recipe : Logic->Settings->Recipes) {
+        if (Recipe->ServerType == ServerType) {
+            AddEntry(Box, Recipe->Name);
+        }
+    }
+    if (Box.count() > 0) {
+        Box.setCurrentIndex(0);
+        FillReagents(SelectedText(Box));
+    }
+}
+
+void TMainF::ShowEmptyReagentRow() {
+    QTableWidget& Editor = *m_ui->RegsVLEditor;
+    Editor.setRowCount(1);
+    Editor.setItem(0, 0, ReadOnlyItem(QString()));
+    Editor.setItem(0, 1, ReadOnlyItem(QString()));
+}
+
+void TMainF::FillReagents(const std::string& RecipeName) {
+    QTableWidget& Editor = *m_ui->RegsVLEditor;
+    Editor.setRowCount(0);
+    const auto& Recipes = Logic->Settings->Recipes;
+    const auto Found = std::find_if(Recipes.begin(), Recipes.end(),
+                                    [&](const auto& Recipe) { return Recipe->Name == RecipeName; });
+    if (Found == Recipes.end() || (*Found)->Regs.empty()) {
+        ShowEmptyReagentRow();
+    } else {
+        const ARecipeRegs& Regs = (*Found)->Regs;
+        Editor.setRowCount(static_cast<int>(Regs.size()));
+        for (int Row = 0; Row < static_cast<int>(Regs.size()); ++Row) {
+            Editor.setItem(Row, 0,
+                           ReadOnlyItem(QString::fromStdString(Regs[static_cast<std::size_t>(Row)].RegName)));
+            Editor.setItem(Row, 1, new QTableWidgetItem(QStringLiteral("0")));
+        }
+    }
+    ClearResults();
+}
+
+void TMainF::ServerTypeCBChange() {
+    if (m_ui->ServerTypeCB->currentIndex() >= 0) {
+        FillRecipes(SelectedText(*m_ui->ServerTypeCB));
+    }
+}
+
+void TMainF::RecipeCBChange() {
+    if (m_ui->RecipeCB->currentIndex() >= 0) {
+        FillReagents(SelectedText(*m_ui->RecipeCB));
+    }
+}
+
+std::int32_t TMainF::LimitOfRow(int Row) const {
+    // The editor lists the reagents of the first recipe of the selected name, which under another
+    // server type may have fewer rows than the recipe being calculated.
+    const QTableWidgetItem* Item =
+        Row < m_ui->RegsVLEditor->rowCount() ? m_ui->RegsVLEditor->item(Row, 1) : nullptr;
+    if (Item == nullptr) {
+        throw std::runtime_error("TMainF.CalcButClick - no limit for reagent " + std::to_string(Row + 1) +
+                                 " of the recipe in the limits editor.");
+    }
+    return StrToInt(Item->text().toStdString());
+}
+
+void TMainF::CalcButClick() {
+    TCraftCalcEngine& Engine = *Logic->Engine;
+    FResultsModel->KeepRows(Engine.Results);
+    Engine.Clear();
+    if (m_ui->RecipeCB->currentIndex() < 0 || m_ui->ServerTypeCB->currentIndex() < 0) {
+        throw std::runtime_error("Не выбран тип сервера или рецепт.");
+    }
+    const std::string RecipeName = SelectedText(*m_ui->RecipeCB);
+    const std::string ServerType = SelectedText(*m_ui->ServerTypeCB);
+    for (const auto& Recipe : Logic->Settings->Recipes) {
+        if (Recipe->Name == RecipeName && Recipe->ServerType == ServerType) {
+            Engine.Recipe = Recipe.get();
+            Engine.RegsMaxCount.assign(Recipe->Regs.size(), 0);
+            for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
+                Engine.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
+            }
+            Engine.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
+            break;
+        }
+    }
+    {
+        const TBusyCursor Busy;
+        Engine.Calculate();
+        FillResultsGrid();
+    }
+    ResultsShown = true;
+    SortColumn = 0;
+    SortDescending = false;
+    UpdateSortMarks();
+}
+
+void TMainF::DebugMenuClick() {}
+
+void TMainF::ExitMenuClick() {
+    close();
+}
+
+void TMainF::ManualMenuClick() {}
+
+void TMainF::AboutMenuClick() {}
+
+void TMainF::ClearResults() {
+    FResultsModel->Clear();
+    ResultsShown = false;
+    ShownCount = 0;
+}
+
+void TMainF::FillResultsGrid() {
+    const TCraftCalcEngine& Engine = *Logic->Engine;
+    const bool ShowBad = m_ui->ShowBadResultsChB->isChecked();
+    const auto Count = static_cast<std::int64_t>(Engine.Results.size());
+    const std::int64_t Shown = ShowBad ? Count : Count - Engine.BadResultsCount;
+    ClearResults();
+    if (Shown <= 0) {
+        return;
+    }
+    static const ARecipeRegs NoRegs;
+    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs,
+                        Engine.RegsMaxCount, ShowBad);
+    QTableView& Grid = *m_ui->ResultsGrid;
+    for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
+        Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
+    }
+    ResultsShown = true;
+    ShownCount = static_cast<std::int32_t>(Shown);
+}
+
+void TMainF::UpdateSortMarks() {
+    if (!ResultsShown) {
+        return;
+    }
+    FResultsModel->SetSortMark(SortColumn, SortDescending);
+}
+
+void TMainF::ShowBadResultsChBClick() {
+    FillResultsGrid();
+    UpdateSortMarks();
+}
+
+void TMainF::ResultsGridHeaderClick(int Index) {
+    if (!ResultsShown || ShownCount <= 1) {
+        return;
+    }
+    if (Index < 0) {
+        throw std::runtime_error("TMainF.ResultsGridHeaderClick - incorrect index (<0)");
+    }
+    TCalcSortField SortField = TCalcSortField::sfRegCount;
+    std::int32_t RegNum = 0;
+    switch (Index) {
+    case 0:
+        SortField = TCalcSortField::sfTotalCount;
+        break;
+    case 1:
+        SortField = TCalcSortField::sfCost;
+        break;
+    case 2:
+        SortField = TCalcSortField::sfLossPrcnt;
+        break;
+    default:
+        RegNum = Index - 3;
+        break;
+    }
+    const bool Descending = Index == SortColumn && !SortDescending;
+    {
+        const TBusyCursor Busy;
+        Logic->Engine->SortResults(Descending, SortField, RegNum);
+        FillResultsGrid();
+    }
+    ResultsShown = true;
+    SortColumn = Index;
+    SortDescending = Descending;
+    UpdateSortMarks();
+}
+
+void TMainF::CopyResultsMenuClick() {
+    const QModelIndexList Selected = m_ui->ResultsGrid->selectionModel()->selectedRows();
+    if (Selected.isEmpty()) {
+        return;
+    }
+    QList<int> Rows;
+    for (const QModelIndex& Index : Selected) {
+        Rows.push_back(Index.row());
+    }
+    QGuiApplication::clipboard()->setText(FResultsModel->RowsAsText(Rows));
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/QFR_LogicClass.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Ui {
+class TMainF;
+}
+class QComboBox;
+class TResultsTableModel;
+
+// The program's only working window: choice of server type and recipe, the limits, the
+// percentage already done, and the results grid.
+class TMainF final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TMainF)
+
+public:
+    // AppDirectory replaces the executable's directory as the place of "configs" (tests).
+    explicit TMainF(const std::optional<std::string>& AppDirectory = std::nullopt, QWidget* Parent = nullptr);
+    ~TMainF() override;
+
+    bool FirstShowDone = false;
+    // The grid shows a result list and its header may carry the sort mark.
+    bool ResultsShown = false;
+    std::int32_t ShownCount = 0;
+    // The grid column the engine's list was last ordered by, and whether descending.
+    std::int32_t SortColumn = 0;
+    bool SortDescending = false;
+    const std::unique_ptr<TQFR_LogicClass> Logic;
+
+    // True once the first showing found the configuration unusable and closed the window.
+    bool ConfigLoadFailed() const;
+
+    void FormShow();
+    void FillServerTypes();
+    void FillRecipes(const std::string& ServerType);
+    void FillReagents(const std::string& RecipeName);
+    void ClearResults();
+    void FillResultsGrid();
+    void UpdateSortMarks();
+
+    void ServerTypeCBChange();
+    void RecipeCBChange();
+    void CalcButClick();
+    void DebugMenuClick();
+    void ExitMenuClick();
+    void ManualMenuClick();
+    void AboutMenuClick();
+    void ShowBadResultsChBClick();
+    void ResultsGridHeaderClick(int Index);
+    void CopyResultsMenuClick();
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void ShowEmptyReagentRow();
+    void CentreOnScreen();
+    std::int32_t LimitOfRow(int Row) const;
+
+    const std::unique_ptr<Ui::TMainF> m_ui;
+    TResultsTableModel* const FResultsModel;
+    bool FConfigLoadFailed = false;
+};
+
+// The configuration's bytes of the entry a drop-down list has selected (empty when none is).
+std::string SelectedText(const QComboBox& Box);

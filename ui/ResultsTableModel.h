@@ -1,0 +1,61 @@
+#pragma once
+
+#include "calc/QFR_CraftCalcResult.h"
+#include "recipes/QFR_RecipesDataContainers.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+// The results grid's view of the engine's result list: it reads the result objects in place and
+// keeps only the indexes of the rows on view, so a refill of a huge list costs one pass.
+class TResultsTableModel final : public QAbstractTableModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TResultsTableModel)
+
+public:
+    explicit TResultsTableModel(QObject* Parent = nullptr);
+    ~TResultsTableModel() override;
+
+    // No columns, no rows.
+    void Clear();
+    // Shows Results in their current order, the non-optimal ones only with ShowBad. Results must stay
+    // alive and unchanged until the next Fill, Clear or KeepRows; Limits are the effective ones.
+    void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, const ALongInts& Limits,
+              bool ShowBad);
+    // The rows on view must survive their owner clearing Results: the objects are moved over.
+    void KeepRows(ACraftCalcResults& Results);
+    // Bold header for an ascending order, underlined for a descending one.
+    void SetSortMark(int Column, bool Descending);
+    // The header and the given rows as tab-separated lines.
+    QString RowsAsText(QList<int> Rows) const;
+
+    int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+
+private:
+    struct TCountsHash {
+        std::size_t operator()(const ALongInts& Counts) const noexcept;
+    };
+
+    QString CellText(const TCraftCalcResult& Result, int Column) const;
+    QString NonOptimalReason(const TCraftCalcResult& Result) const;
+
+    const ACraftCalcResults* FResults = nullptr;
+    ACraftCalcResults FKept;
+    std::vector<std::size_t> FShown;
+    QStringList FHeaders;
+    ALongInts FLimits;
+    int FSortColumn = -1;
+    bool FSortDescending = false;
+    // Only the tooltips of non-optimal rows need it, so it is built on their first request.
+    mutable std::unordered_map<ALongInts, std::size_t, TCountsHash> FIndexByCounts;
+    mutable bool FIndexBuilt = false;
+};
