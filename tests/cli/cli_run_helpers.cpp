@@ -13,7 +13,10 @@ namespace {
 std::string Quote(const std::string& Arg) {
 #ifdef _WIN32
     // The tests pass no argument with a double quote in it.
-    return "\"" + Arg + "\"";
+    std::string Quoted(1, '"');
+    Quoted += Arg;
+    Quoted += '"';
+    return Quoted;
 #else
     std::string Quoted = "'";
     for (const char C : Arg)
@@ -33,14 +36,24 @@ TCliRun RunCli(const std::vector<std::string>& Args) {
     const TTempConfigFile OutFile("");
     const TTempConfigFile ErrFile("");
     std::string Command = Quote(QF_CLI_PATH);
-    for (const std::string& Arg : Args)
-        Command += " " + Quote(Arg);
+    for (const std::string& Arg : Args) {
+        Command += ' ';
+        Command += Quote(Arg);
+    }
 #ifdef _WIN32
-    Command += " <NUL >" + Quote(OutFile.Path()) + " 2>" + Quote(ErrFile.Path());
-    // cmd.exe strips the outer quotes of a command line that begins with one.
-    Command = "\"" + Command + "\"";
+    const char* const NoInput = " <NUL >";
 #else
-    Command += " </dev/null >" + Quote(OutFile.Path()) + " 2>" + Quote(ErrFile.Path());
+    const char* const NoInput = " </dev/null >";
+#endif
+    // Appended piece by piece: GCC 12 warns falsely about string temporaries joined with '+'.
+    Command += NoInput;
+    Command += Quote(OutFile.Path());
+    Command += " 2>";
+    Command += Quote(ErrFile.Path());
+#ifdef _WIN32
+    // cmd.exe strips the outer quotes of a command line that begins with one.
+    Command.insert(Command.begin(), '"');
+    Command += '"';
 #endif
     TCliRun Run;
     const int Status = std::system(Command.c_str());
