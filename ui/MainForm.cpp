@@ -77,6 +77,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     QHeaderView* Header = m_ui->ResultsGrid->horizontalHeader();
     Header->setSectionsClickable(true);
     Header->setSortIndicatorShown(false);
+    // The columns are narrow: a title cut on the right still shows its beginning.
+    Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ui->ResultsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     connect(m_ui->ServerTypeCB, &QComboBox::activated, this, &TMainF::ServerTypeCBChange);
