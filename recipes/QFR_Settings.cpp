@@ -159,7 +159,8 @@ bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
         return false;
 
     Ini.ReadSection("Reagents", List);
-    SetReagentsCount(static_cast<std::uint32_t>(List.size()));
+    if (!List.empty())
+        SetReagentsCount(static_cast<std::uint32_t>(List.size()));
     for (std::size_t i = 0; i < List.size() && Report.Ok(); ++i) {
         const std::string Where = RecordPlace("Reagents", i);
         if (List[i].empty())
@@ -177,7 +178,9 @@ bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
         return false;
 
     Ini.ReadSection("Recipes", List);
-    SetRecipesCount(static_cast<std::uint32_t>(List.size()));
+    const std::size_t RecipeRecords = List.size();
+    if (RecipeRecords > 0)
+        SetRecipesCount(static_cast<std::uint32_t>(RecipeRecords));
     for (std::size_t i = 0; i < List.size() && Report.Ok(); ++i) {
         const std::string Where = RecordPlace("Recipes", i);
         TRecipeInfo& Recipe = *Recipes[i];
@@ -198,7 +201,7 @@ bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
                 Report.UnknownField(Field.Name, Where);
         }
     }
-    if (!Report.Ok() || Recipes.empty())
+    if (!Report.Ok() || RecipeRecords == 0)
         return Report.Ok();
 
     // Rows find their recipe by name, the first recipe of that name winning.
@@ -241,7 +244,7 @@ bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
         Recipe.SetRegsCount(static_cast<std::uint32_t>(Recipe.Regs.size() + 1));
         Recipe.Regs.back() = std::move(Row);
     }
-    for (const auto& Recipe : Recipes)
-        Recipe->SortRegs();
+    for (std::size_t i = 0; i < RecipeRecords; ++i)
+        Recipes[i]->SortRegs();
     return Report.Ok();
 }
