@@ -1,0 +1,138 @@
+#include "cli/cli_run_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TCliRun RunCalc(const std::string& Recipe, std::vector<std::string> Extra) {
+    std::vector<std::string> Args{
+        "calc", "--config", TestDataPath("calc_examples.ini"), "--server", "Примеры", "--recipe", Recipe};
+    Args.insert(Args.end(), Extra.begin(), Extra.end());
+    return RunCli(Args);
+}
+
+struct TCalcCliCase {
+    const char* Name;
+    std::string Recipe;
+    std::vector<std::string> Args;
+    std::string Out;
+};
+
+class CalcCommandTsvTest : public ::testing::TestWithParam<TCalcCliCase> {};
+
+TEST_P(CalcCommandTsvTest, PrintsTheVariants) {
+    const TCalcCliCase& Case = GetParam();
+    std::vector<std::string> Args = Case.Args;
+    Args.insert(Args.end(), {"--format", "tsv"});
+    const TCliRun Run = RunCalc(Case.Recipe, Args);
+    EXPECT_EQ(Run.Err, "");
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Out, Case.Out);
+}
+
+const std::string SixFiveHeader = "total\tcost\tloss\tСталь\tМедь\tbad\n";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Examples, CalcCommandTsvTest, ::testing::Values(
+    TCalcCliCase{"SixAndFiveAll", "Шесть и пять", {"--done", "90", "--all"},
+                 SixFiveHeader + "2\t40\t0\t0\t2\t0\n2\t50\t1\t1\t1\t1\n2\t60\t2\t2\t0\t1\n"},
+    TCalcCliCase{"SixAndFiveOptimalOnly", "Шесть и пять", {"--done", "90"}, SixFiveHeader + "2\t40\t0\t0\t2\t0\n"},
+    // Limits follow the loaded order, strongest first, whatever the file's order.
+    TCalcCliCase{"TenAndThree", "Десять и три", {"--done", "85", "--limit", "0"},
+                 SixFiveHeader + "3\t90\t1\t1\t2\t0\n5\t100\t0\t0\t5\t0\n"},
+    TCalcCliCase{"SingleSeven", "Семь", {"--done", "80"}, "total\tcost\tloss\tСталь\tbad\n3\t300\t1\t3\t0\n"},
+    TCalcCliCase{"TenthTimesTen", "Десятая", {"--done", "99"}, "total\tcost\tloss\tПыль\tbad\n10\t1000\t0\t10\t0\n"},
+    TCalcCliCase{"ThreeTenthsAndTenth", "Три десятых", {"--done", "99", "--all"},
+                 "total\tcost\tloss\tМедь\tПыль\tbad\n5\t500\t0.09999999999999987\t3\t2\t0\n"
+                 "6\t600\t0\t2\t4\t0\n8\t800\t0\t1\t7\t0\n10\t1000\t0\t0\t10\t0\n"},
+    TCalcCliCase{"ExplicitLimits", "Шесть и пять", {"--done", "90", "--all", "--limit", "1", "--limit", "3"},
+                 SixFiveHeader + "2\t40\t0\t0\t2\t0\n2\t50\t1\t1\t1\t1\n"},
+    TCalcCliCase{"UnusedReagent", "Шесть и пять", {"--done", "89.5", "--limit", "0", "--limit=-1"},
+                 SixFiveHeader + "2\t60\t1.5\t2\t0\t0\n"},
+    TCalcCliCase{"NothingToDo", "Шесть и пять", {"--done", "100"}, SixFiveHeader},
+    TCalcCliCase{"SortByCostDescending", "Шесть и пять", {"--done", "90", "--all", "--sort", "cost:desc"},
+                 SixFiveHeader + "2\t60\t2\t2\t0\t1\n2\t50\t1\t1\t1\t1\n2\t40\t0\t0\t2\t0\n"},
+    TCalcCliCase{"SortByReagent", "Шесть и пять", {"--done", "90", "--all", "--sort", "reg:1"},
+                 SixFiveHeader + "2\t60\t2\t2\t0\t1\n2\t50\t1\t1\t1\t1\n2\t40\t0\t0\t2\t0\n"},
+    // Each sort starts from the previous one's order: the zero losses stay ordered by reagent 0.
+    TCalcCliCase{"SortsApplyInOrder", "Три десятых", {"--done", "99", "--sort", "reg:0", "--sort", "loss"},
+                 "total\tcost\tloss\tМедь\tПыль\tbad\n10\t1000\t0\t0\t10\t0\n8\t800\t0\t1\t7\t0\n"
+                 "6\t600\t0\t2\t4\t0\n5\t500\t0.09999999999999987\t3\t2\t0\n"}),
+    [](const ::testing::TestParamInfo<TCalcCliCase>& Info) { return std::string(Info.param.Name); });
+// clang-format on
+
+TEST(CalcCommandTest, TextIsTheGridsTableAlignedByCharacters) {
+    const TCliRun Run = RunCalc("Шесть и пять", {"--done", "90", "--all"});
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  Сталь  Медь\n"
+                       "         2         40         0      0     2\n"
+                       "         2         50         1      1     1\n"
+                       "         2         60         2      2     0\n"
+                       "Найдено вариантов: 3, из них неоптимальных: 2\n");
+}
+
+TEST(CalcCommandTest, TextWithNothingToShowGivesTheCountsOnly) {
+    const TCliRun Run = RunCalc("Шесть и пять", {"--done", "100"});
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Out, "Найдено вариантов: 0, из них неоптимальных: 0\n");
+}
+
+struct TCalcCliErrorCase {
+    const char* Name;
+    std::string Recipe;
+    std::vector<std::string> Args;
+    int ExitStatus;
+    std::string Err;
+};
+
+class CalcCommandErrorTest : public ::testing::TestWithParam<TCalcCliErrorCase> {};
+
+TEST_P(CalcCommandErrorTest, ReportsOnStandardError) {
+    const TCalcCliErrorCase& Case = GetParam();
+    const TCliRun Run = RunCalc(Case.Recipe, Case.Args);
+    EXPECT_EQ(Run.ExitStatus, Case.ExitStatus);
+    EXPECT_EQ(Run.Out, "");
+    if (Case.ExitStatus == 1)
+        EXPECT_EQ(Run.Err, Case.Err);
+    else
+        EXPECT_NE(Run.Err.find(Case.Err), std::string::npos) << Run.Err;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Inputs, CalcCommandErrorTest, ::testing::Values(
+    TCalcCliErrorCase{"UnknownRecipe", "Пять", {}, 1, "No recipe \"Пять\" for the server type \"Примеры\"\n"},
+    TCalcCliErrorCase{"BadLimit", "Шесть и пять", {"--limit", "1", "--limit", "2 "}, 1, "\"2 \" is an invalid integer\n"},
+    TCalcCliErrorCase{"FractionLimit", "Шесть и пять", {"--limit", "1.5"}, 1, "\"1.5\" is an invalid integer\n"},
+    TCalcCliErrorCase{"CommaInDone", "Шесть и пять", {"--done", "1,5"}, 1, "\"1,5\" is an invalid float\n"},
+    TCalcCliErrorCase{"EmptyDone", "Шесть и пять", {"--done", ""}, 1, "\"\" is an invalid float\n"},
+    TCalcCliErrorCase{"DivisionByZero", "Ноль", {"--done", "50"}, 1, "Division by zero\n"},
+    TCalcCliErrorCase{"ReagentPastTheEnd", "Шесть и пять", {"--done", "90", "--sort", "reg:2"}, 1,
+                      "Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.\n"},
+    TCalcCliErrorCase{"TooManyLimits", "Семь", {"--limit", "1", "--limit", "2"}, 2, "Too many --limit values"},
+    TCalcCliErrorCase{"UnknownSortKey", "Семь", {"--sort", "price"}, 2, "--sort"},
+    TCalcCliErrorCase{"NegativeReagentKey", "Семь", {"--sort", "reg:-1"}, 2, "--sort"},
+    TCalcCliErrorCase{"UnknownFormat", "Семь", {"--format", "csv"}, 2, "--format"}),
+    [](const ::testing::TestParamInfo<TCalcCliErrorCase>& Info) { return std::string(Info.param.Name); });
+// clang-format on
+
+TEST(CalcCommandTest, ServerTypeMustMatchToo) {
+    // The second recipe of that name has no reagent rows: the rows went to the first.
+    const TCliRun Other = RunCli({"calc", "--config", TestDataPath("calc_examples.ini"), "--server", "Другие",
+                                  "--recipe", "Шесть и пять", "--done", "90", "--format", "tsv"});
+    EXPECT_EQ(Other.ExitStatus, 0);
+    EXPECT_EQ(Other.Out, "total\tcost\tloss\tbad\n");
+    EXPECT_EQ(RunCli({"calc", "--config", TestDataPath("calc_examples.ini"), "--server", "Нет", "--recipe",
+                      "Шесть и пять"})
+                  .ExitStatus,
+              1);
+}
+
+TEST(CalcCommandTest, RejectedConfigurationPrintsTheLoaderMessages) {
+    const std::string Path = TestDataPath("rejected.ini");
+    const TCliRun Run = RunCli({"calc", "--config", Path, "--server", "Примеры", "--recipe", "Семь"});
+    EXPECT_EQ(Run.ExitStatus, 1);
+    EXPECT_EQ(Run.Out, "");
+    EXPECT_EQ(Run.Err, RunCli({"check", "--config", Path}).Err);
+}
+
+} // namespace
