@@ -25,8 +25,7 @@ constexpr int LimitColumnWidth = 216;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 
-// Server types are told apart without regard to the case of Latin letters only: the game's
-// server names are Latin, and other scripts must still compare byte for byte.
+// Server types fold the case of Latin A-Z only; every other byte, Cyrillic included, must match as is.
 bool SameTextLatinCase(const std::string& A, const std::string& B) {
     return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
         const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
@@ -208,13 +207,13 @@ void TMainF::RecipeCBChange() {
 }
 
 std::int32_t TMainF::LimitOfRow(int Row) const {
-    // The editor lists the reagents of the first recipe of the selected name, which under another
-    // server type may have fewer rows than the recipe being calculated.
-    const QTableWidgetItem* Item =
-        Row < m_ui->RegsVLEditor->rowCount() ? m_ui->RegsVLEditor->item(Row, 1) : nullptr;
+    // The editor shows the first recipe of the selected name, and the loader gives every reagent row
+    // of a name to that first recipe, so the row is always there; a missing cell is still reported
+    // rather than read through a null pointer.
+    const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, 1);
     if (Item == nullptr) {
         throw std::runtime_error("TMainF.CalcButClick - no limit for reagent " + std::to_string(Row + 1) +
-                                 " of the recipe in the limits editor.");
+                                 " in the limits editor.");
     }
     return StrToInt(Item->text().toStdString());
 }

@@ -157,9 +157,16 @@ private slots:
         Grid.selectRow(2);
         Grid.selectionModel()->select(Grid.model()->index(0, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        F.Child<QAction>("CopyResultsMenu").trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t40\t0\t0\t2\n2\t60\t2\t2\t0\n"));
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        Grid.setFocus();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
+        const QString Expected =
+            QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t40\t0\t0\t2\n2\t60\t2\t2\t0\n");
+        QCOMPARE(QGuiApplication::clipboard()->text(), Expected);
+        QCOMPARE(F.Child<QAction>("CopyResultsMenu").text(), QStringLiteral("Копировать"));
+        QVERIFY(Grid.actions().contains(&F.Child<QAction>("CopyResultsMenu")));
     }
 };
 
