@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace {
@@ -56,7 +57,12 @@ int main(int Argc, char** Argv) {
             ->setText(QString::fromLocal8Bit(Argv[2]));
     }
     MainF.findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->setChecked(true);
-    MainF.findChild<QPushButton*>(QStringLiteral("CalcBut"))->click();
+    try {
+        // A direct click() bypasses the application's error report, so errors are caught here.
+        MainF.findChild<QPushButton*>(QStringLiteral("CalcBut"))->click();
+    } catch (const std::exception& Error) {
+        Print(Error.what());
+    }
     QApplication::processEvents();
     if (Failures > 0 || !MainF.grab().save(QString::fromLocal8Bit(Argv[1]))) {
         return EXIT_FAILURE;
