@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 #include "recipes/QFR_Settings.h"
 
 #include <cstdio>
@@ -17,10 +18,7 @@
 #endif
 
 std::string DefaultConfigPath() {
-    const std::string Exe = ExecutablePath();
-    const std::size_t Delim = Exe.rfind(PathDelim);
-    const std::string Dir = Delim == std::string::npos ? std::string() : Exe.substr(0, Delim + 1);
-    return Dir + "configs" + PathDelim + "config.ini";
+    return ProgramDirectory() + "configs" + PathDelim + "config.ini";
 }
 
 TConfigOption::TConfigOption(CLI::App& Command)

@@ -34,8 +34,3 @@ public:
     // rejected (the loader has told the user why).
     bool LoadConfig();
 };
-
-// Everything of ExePath up to and including its last Delim, ending with Delim in any case.
-std::string AppDirFromExecutablePath(const std::string& ExePath, char Delim);
-// Path with Delim appended unless it already ends with one.
-std::string WithTrailingDelimiter(const std::string& Path, char Delim);

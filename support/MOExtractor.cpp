@@ -1,6 +1,7 @@
 #include "support/MOExtractor.h"
 
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/UserLocale.h"
 
 #include <exception>
@@ -36,12 +37,6 @@ std::string SystemTextEncoding(bool ConsoleProgram) {
     return Name;
 }
 
-std::string AddTrailingPathDelim(const std::string& S) {
-    if (!S.empty() && S.back() == PathDelim)
-        return S;
-    return S + PathDelim;
-}
-
 TMOExtractor::TMOExtractor() {
     const RLanguageCodes Codes = UserLanguageCodes();
     FullLanguage = Codes.FullLanguage;
@@ -57,7 +52,7 @@ TMOExtractor::TMOExtractor(const std::string& ADirectory, const std::string& AFi
     if (ALanguage != "default")
         Language = ALanguage;
     Empty = false;
-    const std::string FileName = AddTrailingPathDelim(Directory) + FilePrefix + Language + ".mo";
+    const std::string FileName = WithTrailingDelimiter(Directory) + FilePrefix + Language + ".mo";
     if (!FileExists(FileName))
         return;
     try {

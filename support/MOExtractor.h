@@ -44,6 +44,3 @@ struct RLanguageCodes {
 };
 
 RLanguageCodes LanguageCodesOf(const std::string& LanguageName, const std::string& CountryName);
-
-// S with the platform's path delimiter at its end, added when missing.
-std::string AddTrailingPathDelim(const std::string& S);

@@ -1,19 +1,8 @@
 #include "support/TranslManager.h"
 
-#include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 
 std::unique_ptr<TTranslManager> TranslManagerInstance;
-
-namespace {
-
-// The directory of the running executable, with its delimiter.
-std::string ProgramDirectory() {
-    const std::string Path = ExecutablePath();
-    const auto Delim = Path.rfind(PathDelim);
-    return AddTrailingPathDelim(Delim == std::string::npos ? std::string() : Path.substr(0, Delim + 1));
-}
-
-} // namespace
 
 TTranslManager::TTranslManager()
     : LanguagesDir(ProgramDirectory() + "Languages"), Catalog(TMOExtractor::CreateEmpty()) {}

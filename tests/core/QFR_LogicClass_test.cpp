@@ -1,4 +1,5 @@
 #include "core/QFR_LogicClass.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>

@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 #include "support/TranslManager.h"
 #include "support/mocatalog_helpers.h"
 
@@ -146,11 +147,11 @@ TEST(TranslManagerInstanceTest, LivesFromCreateToFree) {
     EXPECT_EQ(TranslManagerInstance, nullptr);
 }
 
-TEST(PathDelimTest, AddTrailingPathDelim) {
+TEST(PathDelimTest, WithTrailingDelimiterUsesThePlatformDelimiter) {
     const std::string D(1, PathDelim);
-    EXPECT_EQ(AddTrailingPathDelim("x"), "x" + D);
-    EXPECT_EQ(AddTrailingPathDelim("x" + D), "x" + D);
-    EXPECT_EQ(AddTrailingPathDelim(""), D);
+    EXPECT_EQ(WithTrailingDelimiter("x"), "x" + D);
+    EXPECT_EQ(WithTrailingDelimiter("x" + D), "x" + D);
+    EXPECT_EQ(WithTrailingDelimiter(""), D);
 }
 
 } // namespace
