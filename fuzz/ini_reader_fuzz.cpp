@@ -1,0 +1,203 @@
+// The ini reader on arbitrary bytes, checked against a plain restatement of its rules: the reader
+// walks the text by index for speed, the restatement cuts lines off the front as the rules read.
+
+#include "fuzz/FuzzCheck.h"
+#include "recipes/LCLAnIniFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string CrLf = "\r\n";
+const std::string LineBlanks = " \r\n";
+
+std::string FieldBlanks() {
+    std::string Chars;
+    for (int C = 0; C <= 32; ++C)
+        Chars += static_cast<char>(C);
+    return Chars;
+}
+
+RIniValueListElement ReferenceField(const std::string& Part) {
+    static const std::string Blanks = FieldBlanks();
+    std::string Rest = TrimChars(Part, Blanks);
+    const bool HasColon = Rest.find(':') != std::string::npos;
+    std::string Name;
+    SplitAtFirst(Rest, ":", Name);
+    return {TrimRightChars(Name, Blanks), HasColon ? TrimLeftChars(Rest, Blanks) : std::string()};
+}
+
+AIniValueList ReferenceParse(const std::string& Text) {
+    AIniValueList List;
+    std::string Rest = TrimChars(Text, LineBlanks);
+    while (!Rest.empty()) {
+        std::string Line;
+        SplitAtFirst(Rest, CrLf, Line);
+        Rest = TrimLeftChars(Rest, LineBlanks);
+        if (!IsContentLine(Line))
+            continue;
+        AIniValueListElements Record;
+        bool More = true;
+        while (More) {
+            More = Line.find(';') != std::string::npos;
+            std::string Part;
+            SplitAtFirst(Line, ";", Part);
+            Record.push_back(ReferenceField(Part));
+        }
+        List.push_back(Record);
+    }
+    return List;
+}
+
+// The lines of the text with every CR LF, lone CR, lone LF and FF as one line break.
+std::vector<std::string> ReferenceLines(const std::string& Text) {
+    std::vector<std::string> Lines(1);
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const char C = Text[i];
+        if (C != '\r' && C != '\n' && C != '\f') {
+            Lines.back() += C;
+            continue;
+        }
+        if (C == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+            ++i;
+        Lines.emplace_back();
+    }
+    if (Lines.back().empty())
+        Lines.pop_back();
+    return Lines;
+}
+
+char UpperAscii(char C) {
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+bool IsHeaderOf(const std::string& Line, const std::string& Section) {
+    const std::string Header = "[" + Section + "]";
+    if (Line.size() < Header.size() || Line[0] != '[')
+        return false;
+    for (std::size_t i = 0; i < Header.size(); ++i)
+        if (UpperAscii(Line[i]) != UpperAscii(Header[i]))
+            return false;
+    return true;
+}
+
+// The body of the first header of Section; false when there is no such header.
+bool ReferenceBody(const std::vector<std::string>& Lines, const std::string& Section,
+                   std::vector<std::string>& Body) {
+    Body.clear();
+    std::size_t i = 0;
+    while (i < Lines.size() && !IsHeaderOf(Lines[i], Section))
+        ++i;
+    if (i == Lines.size())
+        return false;
+    for (++i; i < Lines.size() && (Lines[i].empty() || Lines[i][0] != '['); ++i)
+        Body.push_back(Lines[i]);
+    return true;
+}
+
+std::string ReferenceReadString(const std::vector<std::string>& Lines, const std::string& Section,
+                                const std::string& Key) {
+    std::vector<std::string> Body;
+    ReferenceBody(Lines, Section, Body);
+    for (const std::string& Line : Body) {
+        if (Line.empty())
+            continue;
+        const std::size_t Equals = Line.find('=');
+        const std::string LineKey = IsContentLine(Line) ? Line.substr(0, Equals) : std::string();
+        if (LineKey == Key)
+            return Equals == std::string::npos ? std::string() : Line.substr(Equals + 1);
+    }
+    return {};
+}
+
+AIniValueList ReferenceReadSection(const std::vector<std::string>& Lines, const std::string& Section) {
+    std::vector<std::string> Body;
+    ReferenceBody(Lines, Section, Body);
+    std::string Text;
+    for (const std::string& Line : Body)
+        Text += Line + CrLf;
+    return ReferenceParse(Text);
+}
+
+bool SameList(const AIniValueList& A, const AIniValueList& B) {
+    if (A.size() != B.size())
+        return false;
+    for (std::size_t i = 0; i < A.size(); ++i) {
+        if (A[i].size() != B[i].size())
+            return false;
+        for (std::size_t k = 0; k < A[i].size(); ++k)
+            if (A[i][k].Name != B[i][k].Name || A[i][k].Value != B[i][k].Value)
+                return false;
+    }
+    return true;
+}
+
+bool IsBlank(char C) {
+    return static_cast<unsigned char>(C) <= 32;
+}
+
+void CheckListShape(const AIniValueList& List) {
+    for (const AIniValueListElements& Record : List) {
+        FuzzCheck(!Record.empty(), "every record has a field");
+        for (const RIniValueListElement& Field : Record) {
+            for (const std::string* Text : {&Field.Name, &Field.Value}) {
+                FuzzCheck(Text->empty() || (!IsBlank(Text->front()) && !IsBlank(Text->back())),
+                          "field names and values are trimmed");
+                FuzzCheck(Text->find(';') == std::string::npos, "no ';' inside a field");
+            }
+            FuzzCheck(Field.Name.find(':') == std::string::npos, "the first ':' ends the name");
+        }
+    }
+}
+
+// A name between the last '[' and the ']' after it, so that sections other than the program's
+// own are looked up too, in whatever letter case the input spells them.
+std::string SectionNameFrom(const std::string& Text) {
+    const std::size_t Open = Text.rfind('[');
+    if (Open == std::string::npos)
+        return "Main";
+    const std::size_t Close = Text.find(']', Open);
+    return Text.substr(Open + 1, Close == std::string::npos ? std::string::npos : Close - Open - 1);
+}
+
+std::string KeyFrom(const std::string& Text) {
+    const std::size_t Equals = Text.rfind('=');
+    if (Equals == std::string::npos)
+        return "FormatName";
+    const std::size_t LineStart = Text.find_last_of("\r\n\f", Equals);
+    return Text.substr(LineStart == std::string::npos ? 0 : LineStart + 1,
+                       Equals - (LineStart == std::string::npos ? 0 : LineStart + 1));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::string Text(reinterpret_cast<const char*>(Data), Size);
+
+    AIniValueList Parsed;
+    ParseSectionText(Text, Parsed);
+    FuzzCheck(SameList(Parsed, ReferenceParse(Text)), "ParseSectionText follows the line-cutting rules");
+    CheckListShape(Parsed);
+
+    TAnIniFile Ini;
+    Ini.SetText(Text);
+    const std::vector<std::string> Lines = ReferenceLines(Text);
+    const std::string Picked = SectionNameFrom(Text);
+    for (const std::string& Section : {std::string("Main"), std::string("Reagents"), std::string("Recipes"),
+                                       std::string("RecipesRegs"), std::string(), Picked}) {
+        for (const std::string& Key :
+             {std::string("FormatName"), std::string("FormatVersion"), std::string(), KeyFrom(Text)}) {
+            const std::string Value = Ini.ReadString(Section, Key);
+            FuzzCheck(Value == ReferenceReadString(Lines, Section, Key), "ReadString follows the rules");
+            FuzzCheck(Value.find_first_of("\r\n\f") == std::string::npos, "a value is one line");
+        }
+        AIniValueList List;
+        Ini.ReadSection(Section, List);
+        FuzzCheck(SameList(List, ReferenceReadSection(Lines, Section)), "ReadSection follows the rules");
+        CheckListShape(List);
+    }
+    return 0;
+}
