@@ -46,6 +46,13 @@ inline std::int32_t CalcUnitCost(const TRecipeInfo& Recipe, const RRecipeRegInfo
     return Reg.UpgradeCost == -1 ? Recipe.UpgradeCost : Reg.UpgradeCost;
 }
 
+// One step of a combination's total: the extended product of the count and the percentage plus the
+// previous total, rounded to double. Every way of forming a total goes through here, so the
+// enumeration and the search accept exactly the same variants.
+inline double AddToCraftTotal(double Total, std::int32_t Count, double Prcnt) {
+    return static_cast<double>(static_cast<long double>(Count) * Prcnt + static_cast<long double>(Total));
+}
+
 struct TCombinationSums {
     double Total = 0.0;
     // Both wrap around in 32 bits, as the stored counts and costs always have.
@@ -59,8 +66,7 @@ inline TCombinationSums CalcCombinationSums(const TRecipeInfo& Recipe, std::span
     TCombinationSums Sums;
     for (std::size_t i = 0; i < Counts.size(); ++i) {
         const RRecipeRegInfo& Reg = Recipe.Regs[i];
-        Sums.Total = static_cast<double>(static_cast<long double>(Counts[i]) * Reg.CraftPrcnt +
-                                         static_cast<long double>(Sums.Total));
+        Sums.Total = AddToCraftTotal(Sums.Total, Counts[i], Reg.CraftPrcnt);
         const auto Count = static_cast<std::uint32_t>(Counts[i]);
         Sums.Units += Count;
         Sums.Cost += Count * static_cast<std::uint32_t>(CalcUnitCost(Recipe, Reg));
