@@ -1,0 +1,157 @@
+#include "calc/CalcReference.h"
+#include "calc/QFR_CraftCalcCombination.h"
+
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+bool ReferenceCompare(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
+                      const TCraftCalcResult& Second, std::int32_t RegNum) {
+    auto Order = [Descending](const auto& A, const auto& B) { return Descending ? A < B : A > B; };
+    switch (SortField) {
+    case TCalcSortField::sfRegCount: {
+        if (RegNum < 0 || static_cast<std::size_t>(RegNum) >= First.RegCounts.size() ||
+            static_cast<std::size_t>(RegNum) >= Second.RegCounts.size())
+            throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
+        const auto Index = static_cast<std::size_t>(RegNum);
+        return Order(First.RegCounts[Index], Second.RegCounts[Index]);
+    }
+    case TCalcSortField::sfTotalCount:
+        return Order(First.TotalCount, Second.TotalCount);
+    case TCalcSortField::sfLossPrcnt:
+        return Order(First.LossPrcnt, Second.LossPrcnt);
+    case TCalcSortField::sfCost:
+        return Order(First.Cost, Second.Cost);
+    }
+    throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
+}
+
+} // namespace
+
+void ReferenceCalculate(TCraftCalcEngine& Engine) {
+    if (Engine.Recipe == nullptr || Engine.RegsMaxCount.size() < Engine.Recipe->Regs.size())
+        return;
+    const TRecipeInfo& Recipe = *Engine.Recipe;
+    ALongInts& Limits = Engine.RegsMaxCount;
+    const std::size_t n = Recipe.Regs.size();
+    if (n == 0 || !(Engine.AlreadyDone < 100.0))
+        return;
+
+    const double Needed = CalcNeededPrcnt(Engine.AlreadyDone);
+    const double MinPrcnt = Recipe.Regs[n - 1].CraftPrcnt;
+    const std::int32_t Bound = CalcAutoLimit(Needed, MinPrcnt);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Limits[i] == 0)
+            Limits[i] = Bound;
+        else if (Limits[i] == -1)
+            Limits[i] = 0;
+    }
+
+    ALongInts Counts(n, 0);
+    std::size_t Cursor = n - 1;
+    for (;;) {
+        if (Counts[Cursor] >= Limits[Cursor]) {
+            Counts[Cursor] = 0;
+            if (Cursor == 0)
+                break;
+            --Cursor;
+            continue;
+        }
+        ++Counts[Cursor];
+        if (Cursor != n - 1) {
+            Cursor = n - 1;
+            Counts[Cursor] = -1;
+            continue;
+        }
+        const TCombinationSums Sums = CalcCombinationSums(Recipe, Counts);
+        if (!IsAcceptedTotal(Sums.Total, Needed, MinPrcnt))
+            continue;
+        Engine.SetResultsCount(static_cast<std::uint32_t>(Engine.Results.size() + 1));
+        TCraftCalcResult& Result = *Engine.Results.back();
+        Result.RegCounts = Counts;
+        Result.Cost = Sums.Cost;
+        Result.LossPrcnt = CalcLossPrcnt(Sums.Total, Needed);
+        Result.TotalCount = Sums.Units;
+    }
+
+    ReferenceSortResults(Engine, false, TCalcSortField::sfTotalCount, 0);
+    ReferenceMarkBadResults(Engine);
+}
+
+void ReferenceMarkBadResults(TCraftCalcEngine& Engine) {
+    Engine.BadResultsCount = 0;
+    if (Engine.Recipe == nullptr)
+        return;
+    const std::size_t n = Engine.Recipe->Regs.size();
+    if (Engine.Results.size() <= 1 || n <= 1 || Engine.RegsMaxCount.size() < n)
+        return;
+
+    ALongInts2D Candidates;
+    for (const auto& X : Engine.Results) {
+        if (X->RegCounts.size() != n)
+            continue;
+        Candidates.clear();
+        for (std::size_t j = 0; j + 1 < n; ++j) {
+            if (X->RegCounts[j] == 0)
+                continue;
+            for (std::size_t k = j + 1; k < n; ++k) {
+                if (X->RegCounts[k] >= Engine.RegsMaxCount[k])
+                    continue;
+                ALongInts Candidate = X->RegCounts;
+                Candidate[j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(Candidate[j]) - 1u);
+                ++Candidate[k];
+                Candidates.push_back(std::move(Candidate));
+            }
+        }
+        if (Candidates.empty())
+            continue;
+        bool Found = false;
+        for (const auto& Y : Engine.Results) {
+            for (const ALongInts& Candidate : Candidates) {
+                if (Y->RegCounts == Candidate) {
+                    Found = true;
+                    break;
+                }
+            }
+            if (Found)
+                break;
+        }
+        if (Found) {
+            X->IsBad = true;
+            ++Engine.BadResultsCount;
+        }
+    }
+}
+
+void ReferenceSortResults(TCraftCalcEngine& Engine, bool Descending, TCalcSortField SortField,
+                          std::int32_t RegNum) {
+    ACraftCalcResults& Results = Engine.Results;
+    const std::size_t c = Results.size();
+    if (c < 2)
+        return;
+    // Positions are sorted and the list rearranged once at the end, so an error moves nothing.
+    std::vector<std::size_t> Order(c);
+    std::iota(Order.begin(), Order.end(), std::size_t{0});
+    auto After = [&](std::size_t A, std::size_t B) {
+        return ReferenceCompare(Descending, SortField, *Results[A], *Results[B], RegNum);
+    };
+    for (std::size_t i = 1; i < c; ++i) {
+        if (!After(Order[i - 1], Order[i]))
+            continue;
+        const std::size_t Taken = Order[i];
+        std::size_t j = i;
+        while (j > 0 && After(Order[j - 1], Taken)) {
+            Order[j] = Order[j - 1];
+            --j;
+        }
+        Order[j] = Taken;
+    }
+    ACraftCalcResults Sorted;
+    Sorted.reserve(c);
+    for (const std::size_t Index : Order)
+        Sorted.push_back(std::move(Results[Index]));
+    Results = std::move(Sorted);
+}
