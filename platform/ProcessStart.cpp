@@ -1,0 +1,45 @@
+#include "platform/ProcessStart.h"
+
+namespace {
+
+// The rules of CommandLineToArgvW and the C runtime: backslashes are literal except before a
+// double quote, where each must be doubled, and the quote itself is escaped with one more.
+std::string Quoted(const std::string& Text) {
+    std::string Result = "\"";
+    std::size_t Backslashes = 0;
+    for (const char C : Text) {
+        if (C == '\\') {
+            ++Backslashes;
+            continue;
+        }
+        if (C == '"') {
+            Result.append(Backslashes * 2 + 1, '\\');
+        } else {
+            Result.append(Backslashes, '\\');
+        }
+        Backslashes = 0;
+        Result += C;
+    }
+    // The closing quote follows: backslashes before it are doubled too.
+    Result.append(Backslashes * 2, '\\');
+    Result += '"';
+    return Result;
+}
+
+} // namespace
+
+std::string CommandLineText(const std::string& Program, const std::string& Argument) {
+    const bool QuoteProgram = Program.empty() || Program.find_first_of(" \t\"") != std::string::npos;
+    return (QuoteProgram ? Quoted(Program) : Program) + ' ' + Quoted(Argument);
+}
+
+TDocumentStarter& DocumentStarter() {
+    static TDocumentStarter Starter = StartDetachedProcess;
+    return Starter;
+}
+
+void OpenDocument(const std::string& Dir, const std::string& FileName) {
+    if (DocumentStarter()) {
+        DocumentStarter()(DocumentViewer, Dir + FileName);
+    }
+}

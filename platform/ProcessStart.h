@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Starting another program: the viewer of the program's documents.
+
+// Starts Program with Argument as its only argument, as an independent process: nothing waits for
+// it and no handle of it is kept, so it may outlive this program. Program is looked up as the
+// system does for a bare name (PATH). A failure throws std::runtime_error
+// "Не удалось запустить <command line>: код ошибки <system error code>".
+void StartDetachedProcess(const std::string& Program, const std::string& Argument);
+
+// Program and Argument as one command line, the argument always in double quotes and the program
+// in quotes when it holds a blank. The quoting is the one Windows programs parse their command line
+// with, so a path with blanks stays one argument.
+std::string CommandLineText(const std::string& Program, const std::string& Argument);
+
+// The program that shows a plain-text document: "notepad.exe" on Windows, the desktop's own opener
+// of files ("xdg-open") elsewhere.
+extern const char* const DocumentViewer;
+
+// Receives every request to show a document; starts the viewer unless a test put a recorder here.
+using TDocumentStarter = std::function<void(const std::string& Program, const std::string& Document)>;
+TDocumentStarter& DocumentStarter();
+
+// Shows the document FileName of the directory Dir (which ends with the path delimiter).
+void OpenDocument(const std::string& Dir, const std::string& FileName);

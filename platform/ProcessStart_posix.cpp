@@ -1,0 +1,82 @@
+#include "platform/ProcessStart.h"
+
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+const char* const DocumentViewer = "xdg-open";
+
+namespace {
+
+class TSpawnAttributes final {
+public:
+    TSpawnAttributes() { Error = posix_spawnattr_init(&Attributes); }
+    ~TSpawnAttributes() {
+        if (Error == 0)
+            posix_spawnattr_destroy(&Attributes);
+    }
+    TSpawnAttributes(const TSpawnAttributes&) = delete;
+    TSpawnAttributes& operator=(const TSpawnAttributes&) = delete;
+
+    int Error;
+    posix_spawnattr_t Attributes{};
+};
+
+// The viewer must not inherit what the GUI threads happen to block or ignore, nor die with the
+// terminal the program was started from.
+int PrepareAttributes(TSpawnAttributes& Spawn) {
+    if (Spawn.Error != 0)
+        return Spawn.Error;
+    sigset_t Signals;
+    sigemptyset(&Signals);
+    if (const int Error = posix_spawnattr_setsigmask(&Spawn.Attributes, &Signals); Error != 0)
+        return Error;
+    sigaddset(&Signals, SIGPIPE);
+    if (const int Error = posix_spawnattr_setsigdefault(&Spawn.Attributes, &Signals); Error != 0)
+        return Error;
+    short Flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+    Flags |= POSIX_SPAWN_SETSID;
+#endif
+    return posix_spawnattr_setflags(&Spawn.Attributes, Flags);
+}
+
+// The child's exit status is of no interest, but without a wait it would stay a zombie until this
+// program ends. A thread that only waits keeps the user interface free and needs no SIGCHLD handler,
+// which would fight with any other code of the process that starts children.
+void ReapInBackground(pid_t Child) {
+    try {
+        std::thread([Child] {
+            while (waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the child is reaped when this program ends.
+    }
+}
+
+} // namespace
+
+void StartDetachedProcess(const std::string& Program, const std::string& Argument) {
+    TSpawnAttributes Spawn;
+    int Error = PrepareAttributes(Spawn);
+    pid_t Child = 0;
+    if (Error == 0) {
+        // posix_spawnp takes non-const strings for historical reasons and does not change them.
+        char* const Argv[] = {const_cast<char*>(Program.c_str()), const_cast<char*>(Argument.c_str()),
+                              nullptr};
+        Error = posix_spawnp(&Child, Program.c_str(), nullptr, &Spawn.Attributes, Argv, environ);
+    }
+    if (Error != 0) {
+        throw std::runtime_error("Не удалось запустить " + CommandLineText(Program, Argument) +
+                                 ": код ошибки " + std::to_string(Error));
+    }
+    ReapInBackground(Child);
+}
