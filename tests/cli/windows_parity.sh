@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs the Linux and the Windows build of quillforge-cli on the same inputs and fails unless standard
+# output, standard error and the exit status are the same byte for byte.
+# Usage: tests/cli/windows_parity.sh LINUX_CLI WINDOWS_CLI_EXE
+# Run from the repository's root with Wine set up (WINEPREFIX, WINELOADER); scripts/test-windows.sh does.
+set -euo pipefail
+
+linux_cli=$1
+windows_cli=$2
+wine=${WINELOADER:?WINELOADER must name the Wine loader}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Both sides get the same arguments, relative to the repository, so any path they print is the same.
+# A copy of the shipped configuration under a Cyrillic name checks that non-ASCII arguments reach the
+# program intact on Windows.
+extra=build/windows/parity
+rm -rf "$extra"
+mkdir -p "$extra"
+cp configs/config.ini "$extra/конфигурация.ini"
+
+configs=(configs/config.ini "$extra/конфигурация.ini")
+shopt -s nullglob
+configs+=(tests/data/*.ini)
+shopt -u nullglob
+
+# One run is one entry: its arguments joined by the unit separator, so that names may hold blanks.
+cases=()
+add() {
+  local IFS=$'\x1f'
+  cases+=("$*")
+}
+for config in "${configs[@]}"; do
+  add check --config "$config"
+  add recipes --config "$config"
+  add recipes --format tsv --config "$config"
+done
+add check --config tests/data/no-such-file.ini
+add check --config tests/data
+add recipes --format xml --config configs/config.ini
+
+# The calculation on every recipe of every configuration that has recipes, with the options that
+# change what is printed: the extended-precision sums and the number formatting must agree too.
+for config in "${configs[@]}"; do
+  while IFS=$'\t' read -r kind name server _; do
+    [ "$kind" = recipe ] || continue
+    add calc --config "$config" --server "$server" --recipe "$name"
+    add calc --config "$config" --server "$server" --recipe "$name" --done 37.5 --all --format tsv
+    add calc --config "$config" --server "$server" --recipe "$name" --done 99.99 --limit 3 --sort loss:desc --sort cost
+  done < <("$linux_cli" recipes --format tsv --config "$config" 2>/dev/null || true)
+done
+add calc --config configs/config.ini --server "no such server" --recipe "no such recipe"
+add calc --config configs/config.ini --server x --recipe y --done 1,5
+add calc --config tests/data/no-such-file.ini --server x --recipe y
+
+failed=0
+for case in "${cases[@]}"; do
+  IFS=$'\x1f' read -r -a args <<<"$case"
+  set +e
+  LC_ALL=C.UTF-8 "$linux_cli" "${args[@]}" >"$work/linux.out" 2>"$work/linux.err"
+  linux_status=$?
+  LC_ALL=C.UTF-8 "$wine" "$windows_cli" "${args[@]}" >"$work/windows.out" 2>"$work/windows.err"
+  windows_status=$?
+  set -e
+  problems=()
+  [ "$linux_status" = "$windows_status" ] || problems+=("exit status $linux_status (Linux) vs $windows_status (Windows)")
+  cmp -s "$work/linux.out" "$work/windows.out" || problems+=("standard output")
+  cmp -s "$work/linux.err" "$work/windows.err" || problems+=("standard error")
+  if [ ${#problems[@]} -gt 0 ]; then
+    failed=$((failed + 1))
+    echo "DIFFERS: quillforge-cli ${args[*]}: ${problems[*]}"
+    for stream in out err; do
+      if ! cmp -s "$work/linux.$stream" "$work/windows.$stream"; then
+        diff <(od -c "$work/linux.$stream") <(od -c "$work/windows.$stream") | head -20 || true
+      fi
+    done
+  fi
+done
+
+echo "Windows parity of quillforge-cli: $((${#cases[@]} - failed)) of ${#cases[@]} runs identical"
+rm -rf "$extra"
+[ "$failed" -eq 0 ]
