@@ -1,9 +1,33 @@
 #include "calc/QFR_CraftCalcEngine.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
+#include "calc/QFR_CraftCalcSearch.h"
 
-#include <numeric>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <span>
 #include <stdexcept>
+
+namespace {
+
+// Any stable sort by the same comparison gives the order of the straight insertion sort; this one
+// takes n log n comparisons, and n - 1 on a list already in order, which it leaves untouched.
+template <class TKey>
+void StableSortBy(ACraftCalcResults::iterator First, ACraftCalcResults::iterator Last, bool Descending,
+                  const TKey& Key) {
+    const auto Sort = [&](const auto& Before) {
+        const auto Less = [&](const auto& A, const auto& B) { return Before(Key(*A), Key(*B)); };
+        if (!std::is_sorted(First, Last, Less))
+            std::stable_sort(First, Last, Less);
+    };
+    if (Descending)
+        Sort(std::greater<>());
+    else
+        Sort(std::less<>());
+}
+
+} // namespace
 
 TCraftCalcEngine::TCraftCalcEngine() {
     Clear();
@@ -47,35 +71,16 @@ void TCraftCalcEngine::Calculate() {
             RegsMaxCount[i] = 0;
     }
 
-    // An odometer: the weakest reagent turns fastest, reagent 0 slowest; the all-zero combination
-    // is never evaluated. A count is only increased while it is below its limit, which is the same
-    // as "exceeds after the increase" without ever overflowing at the top of the 32-bit range.
-    ALongInts Counts(n, 0);
-    std::size_t Cursor = n - 1;
-    for (;;) {
-        if (Counts[Cursor] >= RegsMaxCount[Cursor]) {
-            Counts[Cursor] = 0;
-            if (Cursor == 0)
-                break;
-            --Cursor;
-            continue;
-        }
-        ++Counts[Cursor];
-        if (Cursor != n - 1) {
-            Cursor = n - 1;
-            Counts[Cursor] = -1;
-            continue;
-        }
-        const TCombinationSums Sums = CalcCombinationSums(*Recipe, Counts);
-        if (!IsAcceptedTotal(Sums.Total, Needed, MinPrcnt))
-            continue;
-        SetResultsCount(static_cast<std::uint32_t>(Results.size() + 1));
-        TCraftCalcResult& Result = *Results.back();
-        Result.RegCounts = Counts;
-        Result.Cost = Sums.Cost;
-        Result.LossPrcnt = CalcLossPrcnt(Sums.Total, Needed);
-        Result.TotalCount = Sums.Units;
-    }
+    SearchAcceptedCombinations(*Recipe, std::span<const std::int32_t>(RegsMaxCount.data(), n), Needed,
+                               [this, Needed](std::span<const std::int32_t> Counts, double Total,
+                                              std::uint32_t Units, std::uint32_t Cost) {
+                                   auto Result = std::make_unique<TCraftCalcResult>();
+                                   Result->RegCounts.assign(Counts.begin(), Counts.end());
+                                   Result->Cost = Cost;
+                                   Result->LossPrcnt = CalcLossPrcnt(Total, Needed);
+                                   Result->TotalCount = Units;
+                                   Results.push_back(std::move(Result));
+                               });
 
     SortResults(false, TCalcSortField::sfTotalCount, 0);
     MarkBadResults();
@@ -89,44 +94,7 @@ void TCraftCalcEngine::MarkBadResults() {
     if (Results.size() <= 1 || n <= 1 || RegsMaxCount.size() < n)
         return;
 
-    ALongInts2D Candidates;
-    for (const auto& X : Results) {
-        if (X->RegCounts.size() != n)
-            continue;
-        // Every variant one step "weaker": a unit moved from reagent j to a later reagent k that
-        // still has room under its limit.
-        Candidates.clear();
-        for (std::size_t j = 0; j + 1 < n; ++j) {
-            if (X->RegCounts[j] == 0)
-                continue;
-            for (std::size_t k = j + 1; k < n; ++k) {
-                if (X->RegCounts[k] >= RegsMaxCount[k])
-                    continue;
-                ALongInts Candidate = X->RegCounts;
-                // Unsigned so that a hand-made count at the bottom of the range cannot overflow.
-                Candidate[j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(Candidate[j]) - 1u);
-                ++Candidate[k];
-                Candidates.push_back(std::move(Candidate));
-            }
-        }
-        if (Candidates.empty())
-            continue;
-        bool Found = false;
-        for (const auto& Y : Results) {
-            for (const ALongInts& Candidate : Candidates) {
-                if (Y->RegCounts == Candidate) {
-                    Found = true;
-                    break;
-                }
-            }
-            if (Found)
-                break;
-        }
-        if (Found) {
-            X->IsBad = true;
-            ++BadResultsCount;
-        }
-    }
+    BadResultsCount = MarkNonOptimalResults(Results, std::span<const std::int32_t>(RegsMaxCount.data(), n));
 }
 
 bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortField,
@@ -158,27 +126,37 @@ void TCraftCalcEngine::SortResults(bool Descending, TCalcSortField SortField, st
     const std::size_t c = Results.size();
     if (c < 2)
         return;
-    // A straight insertion sort over positions; the owning list is rearranged only once every
-    // comparison has succeeded, so an error leaves Results exactly as it was.
-    std::vector<std::size_t> Order(c);
-    std::iota(Order.begin(), Order.end(), std::size_t{0});
-    auto After = [&](std::size_t A, std::size_t B) {
-        return SortCompareFunction(Descending, SortField, *Results[A], *Results[B], RegNum);
-    };
-    for (std::size_t i = 1; i < c; ++i) {
-        if (!After(Order[i - 1], Order[i]))
-            continue;
-        const std::size_t Taken = Order[i];
-        std::size_t j = i;
-        while (j > 0 && After(Order[j - 1], Taken)) {
-            Order[j] = Order[j - 1];
-            --j;
-        }
-        Order[j] = Taken;
+    // A straight insertion sort compares every result at least once, so one comparison of each with
+    // the first raises the same errors, and raises them before anything has moved.
+    for (std::size_t i = 1; i < c; ++i)
+        SortCompareFunction(Descending, SortField, *Results[0], *Results[i], RegNum);
+
+    switch (SortField) {
+    case TCalcSortField::sfRegCount: {
+        const auto Index = static_cast<std::size_t>(RegNum);
+        StableSortBy(Results.begin(), Results.end(), Descending,
+                     [Index](const TCraftCalcResult& Result) { return Result.RegCounts[Index]; });
+        break;
     }
-    ACraftCalcResults Sorted;
-    Sorted.reserve(c);
-    for (const std::size_t Index : Order)
-        Sorted.push_back(std::move(Results[Index]));
-    Results = std::move(Sorted);
+    case TCalcSortField::sfTotalCount:
+        StableSortBy(Results.begin(), Results.end(), Descending,
+                     [](const TCraftCalcResult& Result) { return Result.TotalCount; });
+        break;
+    case TCalcSortField::sfLossPrcnt: {
+        // A NaN compares neither way, so the insertion sort never moves one and never carries
+        // anything past one: each stretch between NaNs is sorted on its own.
+        const auto IsNaN = [](const auto& Result) { return std::isnan(Result->LossPrcnt); };
+        for (auto First = Results.begin(); First != Results.end();) {
+            const auto Last = std::find_if(First, Results.end(), IsNaN);
+            StableSortBy(First, Last, Descending,
+                         [](const TCraftCalcResult& Result) { return Result.LossPrcnt; });
+            First = Last == Results.end() ? Last : Last + 1;
+        }
+        break;
+    }
+    case TCalcSortField::sfCost:
+        StableSortBy(Results.begin(), Results.end(), Descending,
+                     [](const TCraftCalcResult& Result) { return Result.Cost; });
+        break;
+    }
 }

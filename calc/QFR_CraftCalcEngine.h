@@ -26,8 +26,10 @@ public:
 
     void Clear();
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
+    // The work grows with the number of variants, not with the product of the limits.
     void Calculate();
-    // Stable; throws std::runtime_error before anything moves for an unknown field or bad RegNum.
+    // Stable, in n log n; throws std::runtime_error before anything moves for an unknown field or a
+    // RegNum outside any result's counts.
     void SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum);
     // True when First (nearer the front) must be placed after Second.
     static bool SortCompareFunction(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
