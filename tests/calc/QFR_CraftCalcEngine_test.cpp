@@ -24,6 +24,8 @@ void PrintTo(const TCalcCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
+constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+
 class CalculateTest : public ::testing::TestWithParam<TCalcCase> {};
 
 TEST_P(CalculateTest, GivesTheListedVariantsInOrderWithMarks) {
@@ -127,7 +129,24 @@ INSTANTIATE_TEST_SUITE_P(ExtendedPrecision, CalculateTest, ::testing::Values(
               .AlreadyDone = 0x1.8001bda5119cfp+6, .EffectiveLimits = {2}},
     // The waste of 300 - 1.4e-14 rounds to 300 in double and would be refused.
     TCalcCase{.Name = "DifferenceNotRounded", .Regs = {{300}}, .Limits = {0}, .AlreadyDone = 0x1.8ffffffffffffp+6,
-              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 300, false}}}), CaseName);
+              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 300, false}}},
+    // Near 1e16 a double steps by 2: 99 and 101 more units round (ties to even) to the same total as
+    // 100, so the weakest reagent's range is decided by the rounded steps, not by the division.
+    TCalcCase{.Name = "FlatTotalsNearTheGoal", .Regs = {{1e16, 7}, {1, 1}}, .Limits = {1, 0}, .AlreadyDone = -1e16,
+              .EffectiveLimits = {1, Max},
+              .Rows = {{{1, 99}, 100, 106, 0, false}, {{1, 100}, 101, 107, 0, false}, {{1, 101}, 102, 108, 0, false}}}),
+    CaseName);
+
+// Limits far beyond what any variant uses: the work follows the variants, not the limits.
+INSTANTIATE_TEST_SUITE_P(HugeLimits, CalculateTest, ::testing::Values(
+    TCalcCase{.Name = "GoalOutOfReach", .Regs = {{10}, {5}, {2}}, .Limits = {0, 0, 0},
+              .AlreadyDone = -std::numeric_limits<double>::infinity(), .EffectiveLimits = {Max, Max, Max}},
+    TCalcCase{.Name = "ExplicitHugeLimits", .Regs = {{5, 10}, {3, 20}, {2, -1}}, .RecipeCost = 7,
+              .Limits = {Max, 1000000, Max}, .AlreadyDone = 90, .EffectiveLimits = {Max, 1000000, Max},
+              .Rows = {{{2, 0, 0}, 2, 20, 0, false}, {{1, 1, 1}, 3, 37, 0, false}, {{1, 2, 0}, 3, 50, 1, true},
+                       {{0, 2, 2}, 4, 54, 0, false}, {{0, 3, 1}, 4, 67, 1, true}, {{1, 0, 3}, 4, 31, 1, false},
+                       {{0, 0, 5}, 5, 35, 0, false}, {{0, 1, 4}, 5, 48, 1, true}},
+              .BadCount = 3}), CaseName);
 // clang-format on
 
 TEST(CalculateTest, ZeroWeakestStrengthFailsBeforeAnythingChanges) {

@@ -1,8 +1,10 @@
+#include "calc/CalcReference.h"
 #include "calc/CalcTestSupport.h"
 #include "calc/QFR_CraftCalcEngine.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -99,6 +101,33 @@ TEST(SortResultsTest, IsStableOnALongListInBothDirections) {
         Engine.SortResults(Descending, sfTotalCount, 0);
 
         EXPECT_EQ(RowsOf(Engine.Results), Expected) << "descending " << Descending;
+    }
+}
+
+// A NaN loss compares neither way: the insertion sort never moves one, and nothing passes one.
+TEST(SortResultsTest, NaNLossesStayPutAndSplitTheList) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> Losses = {3, 1, NaN, 2, 0, -0.0, 0.0, 1, NaN, NaN, 5, 4, 4, -1};
+    for (const bool Descending : {false, true}) {
+        TCraftCalcEngine Engine;
+        TCraftCalcEngine Reference;
+        for (std::size_t i = 0; i < Losses.size(); ++i) {
+            const TRow Row{.Cost = static_cast<std::uint32_t>(i), .Loss = Losses[i]};
+            AddResult(Engine, Row);
+            AddResult(Reference, Row);
+        }
+
+        Engine.SortResults(Descending, sfLossPrcnt, 0);
+        ReferenceSortResults(Reference, Descending, sfLossPrcnt, 0);
+
+        std::vector<std::uint32_t> Order;
+        std::vector<std::uint32_t> ReferenceOrder;
+        for (std::size_t i = 0; i < Losses.size(); ++i) {
+            Order.push_back(Engine.Results[i]->Cost);
+            ReferenceOrder.push_back(Reference.Results[i]->Cost);
+        }
+        EXPECT_EQ(Order, ReferenceOrder) << "descending " << Descending;
+        EXPECT_EQ(Order[2], 2u);
     }
 }
 
