@@ -1,6 +1,8 @@
 #include "ui/MainForm.h"
 
 #include "platform/NumberConversion.h"
+#include "platform/ProcessStart.h"
+#include "ui/AboutForm.h"
 #include "ui/BusyCursor.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
@@ -255,9 +257,14 @@ void TMainF::ExitMenuClick() {
     close();
 }
 
-void TMainF::ManualMenuClick() {}
+void TMainF::ManualMenuClick() {
+    OpenDocument(Logic->AppDir, "readme.txt");
+}
 
-void TMainF::AboutMenuClick() {}
+void TMainF::AboutMenuClick() {
+    const auto AboutF = std::make_unique<TAboutF>(*Logic, this);
+    AboutF->exec();
+}
 
 void TMainF::ClearResults() {
     FResultsModel->Clear();

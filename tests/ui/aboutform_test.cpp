@@ -1,0 +1,213 @@
+#include "UiTestSupport.h"
+#include "platform/ProcessStart.h"
+#include "ui/AboutForm.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TStart = std::pair<std::string, std::string>;
+
+// Takes over the document starter for its lifetime: every start is recorded, none is made.
+class TStartRecorder final {
+public:
+    TStartRecorder() : FSaved(DocumentStarter()) {
+        DocumentStarter() = [this](const std::string& Program, const std::string& Document) {
+            Starts.emplace_back(Program, Document);
+        };
+    }
+    ~TStartRecorder() { DocumentStarter() = FSaved; }
+    TStartRecorder(const TStartRecorder&) = delete;
+    TStartRecorder& operator=(const TStartRecorder&) = delete;
+
+    std::vector<TStart> Starts;
+
+private:
+    TDocumentStarter FSaved;
+};
+
+// A main window over a program directory whose path has blanks and Cyrillic letters. It is never
+// shown: the dialog and the menu entries need no configuration.
+class TProgramDir final {
+public:
+    TProgramDir() {
+        QDir(Temp.path()).mkdir(QStringLiteral("Папка с пробелами"));
+        Window = std::make_unique<TMainF>(
+            QDir::toNativeSeparators(Temp.filePath(QStringLiteral("Папка с пробелами"))).toStdString());
+    }
+    const std::string& AppDir() const { return Window->Logic->AppDir; }
+
+    QTemporaryDir Temp;
+    std::unique_ptr<TMainF> Window;
+};
+
+template <typename T> T& Child(const QWidget& Parent, const char* Name) {
+    T* Found = Parent.findChild<T*>(QString::fromLatin1(Name));
+    if (Found == nullptr) {
+        qFatal("No child %s", Name);
+    }
+    return *Found;
+}
+
+QStringList LabelTexts(const QWidget& Dialog) {
+    QStringList Texts;
+    for (const char* Name : {"AppNameLab", "DescrLab", "VerCaptLab", "VerLab", "CopyrightLab"}) {
+        Texts << Child<QLabel>(Dialog, Name).text();
+    }
+    return Texts;
+}
+
+const QStringList ExpectedLabels{"quillforge", "Калькулятор крафта для Велимории",
+                                 "Версия:", "0.1.0 Alpha, revision: 61", "© 2026 quillforge developers"};
+
+// What one modal opening of the About dialog showed before CloseBut ended it.
+struct TOpening {
+    QPointer<QWidget> Dialog;
+    QStringList Labels;
+    bool Modal = false;
+};
+
+// Opens the dialog through the Help menu's handler; a timer inside its modal loop reads it and
+// presses its close button.
+TOpening OpenAndClose(TMainF& Window) {
+    TOpening Seen;
+    std::function<void()> Inspect = [&] {
+        auto* Dialog = qobject_cast<TAboutF*>(QApplication::activeModalWidget());
+        if (Dialog == nullptr || !Dialog->isVisible()) {
+            QTimer::singleShot(10, Inspect);
+            return;
+        }
+        Seen.Dialog = Dialog;
+        Seen.Labels = LabelTexts(*Dialog);
+        Seen.Modal = Dialog->isModal() && Dialog->parentWidget() == &Window;
+        QTest::mouseClick(&Child<QPushButton>(*Dialog, "CloseBut"), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, Inspect);
+    Window.AboutMenuClick();
+    return Seen;
+}
+
+} // namespace
+
+class TAboutFormTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogHasItsControlsAndTexts() {
+        const TProgramDir Dir;
+        TAboutF Dialog(*Dir.Window->Logic, Dir.Window.get());
+        Dialog.show();
+        QCOMPARE(Dialog.objectName(), QStringLiteral("AboutF"));
+        QCOMPARE(Dialog.windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(Dialog.size(), QSize(453, 348));
+        QCOMPARE(Dialog.minimumSize(), QSize(453, 348));
+        QCOMPARE(Dialog.maximumSize(), QSize(453, 348));
+        const Qt::WindowFlags Flags = Dialog.windowFlags();
+        for (const Qt::WindowType Flag : {Qt::Dialog, Qt::CustomizeWindowHint, Qt::WindowTitleHint,
+                                          Qt::WindowCloseButtonHint, Qt::MSWindowsFixedSizeDialogHint}) {
+            QVERIFY(Flags.testFlag(Flag));
+        }
+        QVERIFY(!Flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!Flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!Flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+        QCOMPARE(LabelTexts(Dialog), ExpectedLabels);
+        const QRect Caption = Child<QLabel>(Dialog, "VerCaptLab").geometry();
+        QCOMPARE(Child<QLabel>(Dialog, "VerLab").pos(), QPoint(Caption.x() + Caption.width() + 3, 50));
+        QCOMPARE(Child<QLabel>(Dialog, "CopyrightLab").pos(), QPoint(10, 70));
+
+        const auto& CloseBut = Child<QPushButton>(Dialog, "CloseBut");
+        const auto& LicenseBut = Child<QPushButton>(Dialog, "LicenseBut");
+        QCOMPARE(CloseBut.text(), QStringLiteral("Закрыть"));
+        QCOMPARE(CloseBut.geometry(), QRect(373, 318, 75, 25));
+        QCOMPARE(LicenseBut.text(), QStringLiteral("Текст соглашения с пользователем"));
+        QCOMPARE(LicenseBut.geometry(), QRect(131, 318, 238, 25));
+
+        const auto& Memo = Child<QPlainTextEdit>(Dialog, "UsedLibsMemo");
+        QCOMPARE(Memo.geometry(), QRect(4, 89, 445, 225));
+        const QStringList Credits = Memo.toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(Credits.size(), 12);
+        QCOMPARE(Credits.count(QString()), 1);
+        QVERIFY(Credits.join(QLatin1Char(' ')).contains(QStringLiteral("Qt 6")));
+        QCOMPARE(Memo.palette().color(QPalette::Base), Memo.palette().color(QPalette::Button));
+        QCOMPARE(Memo.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(Memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!Memo.isReadOnly());
+    }
+
+    void tabOrderIsCloseMemoLicense() {
+        const TProgramDir Dir;
+        TAboutF Dialog(*Dir.Window->Logic, Dir.Window.get());
+        Dialog.show();
+        Dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Dialog));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CloseBut"));
+        QStringList Order;
+        for (int I = 0; I < 3; ++I) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Order, QStringList({"UsedLibsMemo", "LicenseBut", "CloseBut"}));
+    }
+
+    void everyOpeningIsANewModalDialogWithTheSameTexts() {
+        const TProgramDir Dir;
+        const TOpening First = OpenAndClose(*Dir.Window);
+        QVERIFY(First.Modal);
+        QCOMPARE(First.Labels, ExpectedLabels);
+        // Freed as soon as it closed, so the second opening cannot be the same object.
+        QVERIFY(First.Dialog.isNull());
+        const TOpening Second = OpenAndClose(*Dir.Window);
+        QVERIFY(Second.Modal);
+        QCOMPARE(Second.Labels, ExpectedLabels);
+        QVERIFY(Second.Dialog.isNull());
+        QVERIFY(Dir.Window->findChildren<TAboutF*>().isEmpty());
+    }
+
+    void licenseButtonStartsTheViewerEachTime() {
+        const TProgramDir Dir;
+        TStartRecorder Recorder;
+        TAboutF Dialog(*Dir.Window->Logic, Dir.Window.get());
+        Dialog.show();
+        QTest::mouseClick(&Child<QPushButton>(Dialog, "LicenseBut"), Qt::LeftButton);
+        QTest::mouseClick(&Child<QPushButton>(Dialog, "LicenseBut"), Qt::LeftButton);
+        const TStart License{DocumentViewer, Dir.AppDir() + "License.txt"};
+        QCOMPARE(Recorder.Starts, std::vector<TStart>({License, License}));
+        QVERIFY(Dialog.isVisible());
+    }
+
+    void manualOpensReadmeFromTheProgramDirectory() {
+        const TProgramDir Dir;
+        TStartRecorder Recorder;
+        QVERIFY(QString::fromStdString(Dir.AppDir()).contains(QStringLiteral("Папка с пробелами")));
+        Child<QAction>(*Dir.Window, "ManualMenu").trigger();
+        QCOMPARE(Recorder.Starts, std::vector<TStart>({{DocumentViewer, Dir.AppDir() + "readme.txt"}}));
+    }
+
+    void failedStartIsReportedAndTheDialogStays() {
+        const TProgramDir Dir;
+        TMessageRecorder Messages;
+        const TDocumentStarter Saved = DocumentStarter();
+        DocumentStarter() = [](const std::string&, const std::string&) {
+            throw std::runtime_error("Не удалось запустить viewer: код ошибки 2");
+        };
+        TAboutF Dialog(*Dir.Window->Logic, Dir.Window.get());
+        Dialog.show();
+        QTest::mouseClick(&Child<QPushButton>(Dialog, "LicenseBut"), Qt::LeftButton);
+        DocumentStarter() = Saved;
+        QCOMPARE(Messages.ErrorReports,
+                 std::vector<std::string>({"Не удалось запустить viewer: код ошибки 2"}));
+        QVERIFY(Dialog.isVisible());
+    }
+};
+
+QF_UI_TEST_MAIN(TAboutFormTest)
+#include "aboutform_test.moc"
