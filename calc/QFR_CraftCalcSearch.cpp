@@ -154,13 +154,16 @@ private:
     void WalkWeakest(double Total, std::uint32_t Units, std::uint32_t Cost) {
         const std::size_t Reg = FCount - 1;
         const std::int64_t Limit = FLimits[Reg];
-        const long double Quotient =
-            std::ceil((static_cast<long double>(FNeeded) - Total) / static_cast<long double>(FPrcnts[Reg]));
+        // Plain double arithmetic is enough for a guess, and far cheaper than an extended ceiling.
+        const double Quotient = (FNeeded - Total) / FPrcnts[Reg];
         std::int64_t Guess = 0;
-        if (Quotient >= static_cast<long double>(Limit))
+        if (Quotient >= static_cast<double>(Limit)) {
             Guess = Limit;
-        else if (Quotient > 0.0L)
+        } else if (Quotient > 0.0) {
             Guess = static_cast<std::int64_t>(Quotient);
+            if (static_cast<double>(Guess) < Quotient)
+                ++Guess;
+        }
         std::int64_t c = FirstCountReaching(
             Guess, Limit, [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
         for (; c <= Limit; ++c) {
