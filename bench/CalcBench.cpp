@@ -1,0 +1,298 @@
+#include "calc/CalcReference.h"
+#include "calc/CalcTestSupport.h"
+#include "calc/QFR_CraftCalcEngine.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+// The calculation engine against the straightforward reference (the tests' odometer, quadratic
+// marking and insertion sort), case by case in one run. Each engine case reports how many times
+// faster it is than the reference ("x_faster") and how much heap it takes per result. Where the
+// reference would run for minutes it is not run; the case then reports the time the reference was
+// measured at when the problem was reported, and a reduced variant runs both.
+
+namespace {
+
+// Heap bytes in use, as malloc hands them out, and the most in use since the last reset.
+std::size_t GLiveBytes = 0;
+std::size_t GPeakBytes = 0;
+
+void* CountedAlloc(std::size_t Size) noexcept {
+    void* Block = std::malloc(Size == 0 ? 1 : Size);
+    if (Block != nullptr) {
+        GLiveBytes += malloc_usable_size(Block);
+        GPeakBytes = std::max(GPeakBytes, GLiveBytes);
+    }
+    return Block;
+}
+
+void CountedFree(void* Block) noexcept {
+    if (Block == nullptr)
+        return;
+    GLiveBytes -= malloc_usable_size(Block);
+    std::free(Block);
+}
+
+} // namespace
+
+void* operator new(std::size_t Size) {
+    if (void* Block = CountedAlloc(Size))
+        return Block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t Size) {
+    if (void* Block = CountedAlloc(Size))
+        return Block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(Size);
+}
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(Size);
+}
+void operator delete(void* Block) noexcept {
+    CountedFree(Block);
+}
+void operator delete[](void* Block) noexcept {
+    CountedFree(Block);
+}
+void operator delete(void* Block, std::size_t) noexcept {
+    CountedFree(Block);
+}
+void operator delete[](void* Block, std::size_t) noexcept {
+    CountedFree(Block);
+}
+void operator delete(void* Block, const std::nothrow_t&) noexcept {
+    CountedFree(Block);
+}
+void operator delete[](void* Block, const std::nothrow_t&) noexcept {
+    CountedFree(Block);
+}
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+struct TCase {
+    std::string Name;
+    std::vector<double> Prcnts;
+    double AlreadyDone;
+    // Seconds the reference took when the problem was reported; set where it is not run here.
+    double ReportedReferenceSeconds = 0;
+    // 0 lets the library choose; the slow reference runs once.
+    int ReferenceIterations = 0;
+};
+
+// Every limit automatic, as the main window leaves them by default.
+const std::vector<TCase> Cases = {
+    {"10,5,2,1/done:0", {10, 5, 2, 1}, 0, 0, 1},
+    {"10,5,2,1,0.5/done:50", {10, 5, 2, 1, 0.5}, 50, 12 * 60},
+    {"1,1,1,1,1/done:60", {1, 1, 1, 1, 1}, 60, 107},
+    // Reduced variants of the two above that the reference finishes in about a second.
+    {"10,5,2,1,0.5/done:90", {10, 5, 2, 1, 0.5}, 90},
+    {"1,1,1,1,1/done:85", {1, 1, 1, 1, 1}, 85},
+    {"10,5,2,1/done:50", {10, 5, 2, 1}, 50},
+    {"1,1,1,1,1/done:90", {1, 1, 1, 1, 1}, 90},
+    {"20,10,7.5,5/done:0", {20, 10, 7.5, 5}, 0},
+    {"0.3,0.1/done:0", {0.3, 0.1}, 0},
+    {"6,5/done:90", {6, 5}, 90},
+};
+
+std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
+    std::vector<TRegSpec> Regs;
+    for (std::size_t i = 0; i < Case.Prcnts.size(); ++i)
+        Regs.push_back({Case.Prcnts[i], i % 2 == 0 ? -1 : static_cast<std::int32_t>(40 * (i + 1))});
+    return MakeRecipe(Regs, 300);
+}
+
+void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, double AlreadyDone) {
+    Engine.Clear();
+    // Clear keeps the list's capacity; dropping it counts the whole list in each run's heap figures.
+    Engine.Results.shrink_to_fit();
+    Engine.Recipe = &Recipe;
+    Engine.RegsMaxCount.assign(Recipe.Regs.size(), 0);
+    Engine.AlreadyDone = AlreadyDone;
+}
+
+// Results compared field by field, the losses bit for bit, and the count of marks.
+bool SameResults(const TCraftCalcEngine& A, const TCraftCalcEngine& B) {
+    if (A.Results.size() != B.Results.size() || A.BadResultsCount != B.BadResultsCount ||
+        A.RegsMaxCount != B.RegsMaxCount)
+        return false;
+    for (std::size_t i = 0; i < A.Results.size(); ++i) {
+        const TCraftCalcResult& X = *A.Results[i];
+        const TCraftCalcResult& Y = *B.Results[i];
+        if (X.RegCounts != Y.RegCounts || X.TotalCount != Y.TotalCount || X.Cost != Y.Cost ||
+            std::memcmp(&X.LossPrcnt, &Y.LossPrcnt, sizeof(double)) != 0 || X.IsBad != Y.IsBad)
+            return false;
+    }
+    return true;
+}
+
+// Per case: the reference's seconds per run and its final state, for the engine's case to compare.
+std::map<std::string, double> GReferenceSeconds;
+std::map<std::string, std::unique_ptr<TCraftCalcEngine>> GReferenceStates;
+std::map<std::string, std::unique_ptr<TRecipeInfo>> GRecipes;
+
+const TRecipeInfo& RecipeFor(const TCase& Case) {
+    auto& Recipe = GRecipes[Case.Name];
+    if (!Recipe)
+        Recipe = RecipeOf(Case);
+    return *Recipe;
+}
+
+// Times Calculate alone and reports the heap it needs beyond the engine's empty state.
+template <class TCalculate>
+double TimeCalculations(benchmark::State& State, TCraftCalcEngine& Engine, const TCase& Case,
+                        const TCalculate& Calculate) {
+    const TRecipeInfo& Recipe = RecipeFor(Case);
+    double Seconds = 0;
+    std::size_t Peak = 0;
+    std::size_t Kept = 0;
+    for (auto _ : State) {
+        SetInputs(Engine, Recipe, Case.AlreadyDone);
+        const std::size_t Base = GLiveBytes;
+        GPeakBytes = GLiveBytes;
+        const auto Start = TClock::now();
+        Calculate(Engine);
+        const double Elapsed = std::chrono::duration<double>(TClock::now() - Start).count();
+        Peak = GPeakBytes - Base;
+        Kept = GLiveBytes - Base;
+        State.SetIterationTime(Elapsed);
+        Seconds += Elapsed;
+    }
+    const auto Results = static_cast<double>(Engine.Results.size());
+    State.counters["results"] = Results;
+    State.counters["bad"] = Engine.BadResultsCount;
+    if (Results > 0) {
+        State.counters["peak_B_per_result"] = static_cast<double>(Peak) / Results;
+        State.counters["kept_B_per_result"] = static_cast<double>(Kept) / Results;
+    }
+    return Seconds / static_cast<double>(State.iterations());
+}
+
+void RunReference(benchmark::State& State, const TCase& Case) {
+    auto Engine = std::make_unique<TCraftCalcEngine>();
+    GReferenceSeconds[Case.Name] = TimeCalculations(State, *Engine, Case, ReferenceCalculate);
+    GReferenceStates[Case.Name] = std::move(Engine);
+}
+
+void RunEngine(benchmark::State& State, const TCase& Case) {
+    TCraftCalcEngine Engine;
+    const double Seconds = TimeCalculations(State, Engine, Case, [](TCraftCalcEngine& E) { E.Calculate(); });
+    if (const auto Reference = GReferenceStates.find(Case.Name); Reference != GReferenceStates.end()) {
+        if (!SameResults(Engine, *Reference->second)) {
+            State.SkipWithError("the engine's list differs from the reference's");
+            return;
+        }
+        State.counters["x_faster"] = GReferenceSeconds[Case.Name] / Seconds;
+    } else if (Case.ReportedReferenceSeconds > 0) {
+        State.counters["x_faster"] = Case.ReportedReferenceSeconds / Seconds;
+        State.SetLabel("reference not run: x_faster against its reported " +
+                       std::to_string(static_cast<int>(Case.ReportedReferenceSeconds)) + " s");
+    }
+}
+
+// A run of header clicks: cost up, cost down, one reagent's column, losses down, back to totals.
+struct TClick {
+    bool Descending;
+    TCalcSortField Field;
+    std::int32_t RegNum;
+};
+const std::vector<TClick> Clicks = {{false, TCalcSortField::sfCost, 0},
+                                    {true, TCalcSortField::sfCost, 0},
+                                    {false, TCalcSortField::sfRegCount, 2},
+                                    {true, TCalcSortField::sfLossPrcnt, 0},
+                                    {false, TCalcSortField::sfTotalCount, 0}};
+
+std::map<std::string, double> GReferenceSortSeconds;
+std::map<std::string, std::unique_ptr<TCraftCalcEngine>> GReferenceSortStates;
+
+template <class TSort>
+double TimeClicks(benchmark::State& State, TCraftCalcEngine& Engine, const TCase& Case, const TSort& Sort) {
+    double Seconds = 0;
+    for (auto _ : State) {
+        // Each run starts from the list as a calculation leaves it.
+        SetInputs(Engine, RecipeFor(Case), Case.AlreadyDone);
+        Engine.Calculate();
+        const auto Start = TClock::now();
+        for (const TClick& Click : Clicks)
+            Sort(Engine, Click);
+        const double Elapsed = std::chrono::duration<double>(TClock::now() - Start).count();
+        State.SetIterationTime(Elapsed);
+        Seconds += Elapsed;
+    }
+    State.counters["results"] = static_cast<double>(Engine.Results.size());
+    return Seconds / static_cast<double>(State.iterations());
+}
+
+void RunReferenceClicks(benchmark::State& State, const TCase& Case) {
+    auto Engine = std::make_unique<TCraftCalcEngine>();
+    GReferenceSortSeconds[Case.Name] =
+        TimeClicks(State, *Engine, Case, [](TCraftCalcEngine& E, const TClick& C) {
+            ReferenceSortResults(E, C.Descending, C.Field, C.RegNum);
+        });
+    GReferenceSortStates[Case.Name] = std::move(Engine);
+}
+
+void RunEngineClicks(benchmark::State& State, const TCase& Case) {
+    TCraftCalcEngine Engine;
+    const double Seconds = TimeClicks(State, Engine, Case, [](TCraftCalcEngine& E, const TClick& C) {
+        E.SortResults(C.Descending, C.Field, C.RegNum);
+    });
+    if (const auto Reference = GReferenceSortStates.find(Case.Name);
+        Reference != GReferenceSortStates.end()) {
+        if (!SameResults(Engine, *Reference->second)) {
+            State.SkipWithError("the engine's order differs from the reference's");
+            return;
+        }
+        State.counters["x_faster"] = GReferenceSortSeconds[Case.Name] / Seconds;
+    }
+}
+
+const TCase& CaseNamed(const std::string& Name) {
+    return *std::find_if(Cases.begin(), Cases.end(), [&](const TCase& Case) { return Case.Name == Name; });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const TCase& Case : Cases) {
+        // The reference first, so that its engine counterpart finds its time and list.
+        if (Case.ReportedReferenceSeconds == 0) {
+            auto* Reference =
+                benchmark::RegisterBenchmark(("Calculate/Reference/" + Case.Name).c_str(), RunReference, Case)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            if (Case.ReferenceIterations > 0)
+                Reference->Iterations(Case.ReferenceIterations);
+        }
+        benchmark::RegisterBenchmark(("Calculate/Engine/" + Case.Name).c_str(), RunEngine, Case)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    // The insertion sort on the largest list would take hours: there the engine runs alone.
+    const TCase& Medium = CaseNamed("1,1,1,1,1/done:85");
+    benchmark::RegisterBenchmark(("HeaderClicks/Reference/" + Medium.Name).c_str(), RunReferenceClicks,
+                                 Medium)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    for (const TCase* Case : {&Medium, &CaseNamed("1,1,1,1,1/done:60")})
+        benchmark::RegisterBenchmark(("HeaderClicks/Engine/" + Case->Name).c_str(), RunEngineClicks, *Case)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
