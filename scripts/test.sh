@@ -8,3 +8,4 @@ scripts/setup.sh
 cmake --preset debug-asan
 cmake --build --preset debug-asan
 ctest --preset debug-asan
+scripts/fuzz.sh
