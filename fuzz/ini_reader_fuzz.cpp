@@ -1,8 +1,10 @@
-// The ini reader on arbitrary bytes, checked against a plain restatement of its rules: the reader
-// walks the text by index for speed, the restatement cuts lines off the front as the rules read.
+// The ini reader and the line reading beneath it on arbitrary bytes, checked against a plain
+// restatement of their rules: the reader walks the text by index for speed, the restatement cuts
+// lines off the front as the rules read.
 
 #include "fuzz/FuzzCheck.h"
 #include "recipes/LCLAnIniFile.h"
+#include "support/LCLTextFileInString.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -172,6 +174,37 @@ std::string KeyFrom(const std::string& Text) {
                        Equals - (LineStart == std::string::npos ? 0 : LineStart + 1));
 }
 
+// The line reading beneath the reader, on the raw bytes: every break form ends a line, every
+// ReadLine moves on, and ReadLineAt sees the line ReadLine is about to give.
+void CheckLineReading(const std::string& Text, const std::vector<std::string>& Lines) {
+    TTextFileInString File;
+    File.SetText(Text);
+    std::size_t Count = 0;
+    while (!File.IsEOF()) {
+        const std::int32_t Before = File.Position;
+        const std::string Ahead = File.ReadLineAt(Before);
+        const std::string Line = File.ReadLine();
+        FuzzCheck(File.Position > Before, "ReadLine moves on");
+        FuzzCheck(Ahead == Line, "ReadLineAt gives the next line");
+        FuzzCheck(Count < Lines.size() && Line == Lines[Count], "lines end at CR LF, CR, LF or FF");
+        ++Count;
+    }
+    FuzzCheck(Count == Lines.size(), "every line is read");
+    FuzzCheck(File.Position == File.Size() + 1, "reading stops at the end");
+
+    const auto Size = static_cast<std::int32_t>(Text.size());
+    for (std::int32_t From : {0, 1, Size / 2, Size, Size + 1}) {
+        for (std::int32_t Count32 : {0, 1, Size - From, Size - From + 1}) {
+            const std::string Part = File.Substring(From, Count32);
+            const bool Inside = From >= 1 && Count32 >= 0 && From + Count32 <= Size + 1;
+            FuzzCheck(Part == (Inside ? Text.substr(static_cast<std::size_t>(From - 1),
+                                                    static_cast<std::size_t>(Count32))
+                                      : std::string()),
+                      "Substring gives the whole range or nothing");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -182,9 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FuzzCheck(SameList(Parsed, ReferenceParse(Text)), "ParseSectionText follows the line-cutting rules");
     CheckListShape(Parsed);
 
+    const std::vector<std::string> Lines = ReferenceLines(Text);
+    CheckLineReading(Text, Lines);
+
     TAnIniFile Ini;
     Ini.SetText(Text);
-    const std::vector<std::string> Lines = ReferenceLines(Text);
     const std::string Picked = SectionNameFrom(Text);
     for (const std::string& Section : {std::string("Main"), std::string("Reagents"), std::string("Recipes"),
                                        std::string("RecipesRegs"), std::string(), Picked}) {
