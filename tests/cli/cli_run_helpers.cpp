@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/TextEncoding_win.h"
+#else
 #include <sys/wait.h>
 #endif
 
@@ -56,7 +58,12 @@ TCliRun RunCli(const std::vector<std::string>& Args) {
     Command += '"';
 #endif
     TCliRun Run;
+#ifdef _WIN32
+    // std::system would pass the UTF-8 bytes through the ANSI code page and garble Cyrillic names.
+    const int Status = _wsystem(Utf8ToUtf16(Command).c_str());
+#else
     const int Status = std::system(Command.c_str());
+#endif
 #ifdef _WIN32
     Run.ExitStatus = Status;
 #else
