@@ -1,7 +1,10 @@
 #include "platform/NumberFormat.h"
+#include "support/TranslManager.h"
 #include "ui/MainForm.h"
 #include "ui/QFApplication.h"
+#include "ui/UserMessages.h"
 
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +33,23 @@ bool DisplayAvailable(int Argc, char** Argv) {
 #endif
 }
 
+// The translation manager lives from just after the application object to the end of main.
+class TTranslManagerLifetime final {
+public:
+    TTranslManagerLifetime() { CreateTranslManagerInstance(); }
+    ~TTranslManagerLifetime() { FreeTranslManagerInstance(); }
+    TTranslManagerLifetime(const TTranslManagerLifetime&) = delete;
+    TTranslManagerLifetime& operator=(const TTranslManagerLifetime&) = delete;
+};
+
+// Test hook for the install test: with QF_EXIT_AFTER_LOAD=1 the program ends right after the main
+// window's first showing, with status 0 when the configuration loaded and 1 otherwise. Loader
+// messages then go to stderr, since nobody is there to close a message box.
+bool ExitAfterLoad() {
+    const char* Value = std::getenv("QF_EXIT_AFTER_LOAD");
+    return Value != nullptr && std::strcmp(Value, "1") == 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -41,9 +61,19 @@ int main(int Argc, char** Argv) {
         return EXIT_FAILURE;
     }
     TQFApplication App(Argc, Argv);
+    const TTranslManagerLifetime TranslManager;
     InitProcessNumberFormatFromUserSettings();
+    const bool ExitAfterFirstShow = ExitAfterLoad();
+    if (ExitAfterFirstShow) {
+        UserMessages::LoaderErrorSink() = [](const std::string& Text) {
+            std::fprintf(stderr, "quillforge: %s\n", Text.c_str());
+        };
+    }
     TMainF MainF;
     MainF.show();
+    if (ExitAfterFirstShow) {
+        QTimer::singleShot(0, &App, &QCoreApplication::quit);
+    }
     const int ExitCode = TQFApplication::exec();
     return MainF.ConfigLoadFailed() ? EXIT_FAILURE : ExitCode;
 }
