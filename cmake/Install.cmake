@@ -1,0 +1,68 @@
+# The program directory as it ships: the executables with configs/config.ini, the two documents and an
+# empty Languages/ beside them, plus on Linux a desktop launcher and the icon. The program finds all
+# of it next to itself, so the directory works wherever it is put.
+#
+# The icons in dist/ come from quillforge.svg:
+#   convert -background none quillforge.svg -resize 256x256 -strip PNG32:quillforge.png
+#   convert quillforge.png -define icon:auto-resize=256,128,64,48,32,24,16 quillforge.ico
+
+set(QF_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
+
+# The documents go beside the built executables too, so a run from the build directory opens them.
+# Notepad before Windows 10 reads UTF-8 only with a byte order mark and breaks lines only at CR LF.
+foreach(doc readme.txt License.txt)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QF_DIST_DIR}/${doc})
+  file(READ ${QF_DIST_DIR}/${doc} text)
+  if(WIN32)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    string(PREPEND text "\xEF\xBB\xBF")
+  endif()
+  set(out ${QF_RUNTIME_DIR}/${doc})
+  set(old "")
+  if(EXISTS ${out})
+    file(READ ${out} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${out} "${text}")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${QF_RUNTIME_DIR}/Languages)
+
+foreach(target quillforge quillforge-cli)
+  if(NOT TARGET ${target})
+    continue()
+  endif()
+  install(TARGETS ${target} RUNTIME DESTINATION .)
+  # Qt from the system needs no search path; a Qt of its own installation is found where the build
+  # found it.
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH_USE_LINK_PATH ON)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/configs/config.ini DESTINATION configs)
+install(FILES ${QF_RUNTIME_DIR}/readme.txt ${QF_RUNTIME_DIR}/License.txt DESTINATION .)
+install(DIRECTORY DESTINATION Languages)
+
+if(TARGET quillforge AND UNIX AND NOT APPLE)
+  install(FILES ${QF_DIST_DIR}/quillforge.png ${QF_DIST_DIR}/quillforge.svg DESTINATION .)
+  install(CODE "set(QF_DESKTOP_TEMPLATE \"${QF_DIST_DIR}/quillforge.desktop.in\")")
+  install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake)
+endif()
+
+if(TARGET quillforge AND WIN32 AND NOT CMAKE_CROSSCOMPILING)
+  # Qt was found in ui/; its install paths are needed here as well.
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+  find_program(QF_WINDEPLOYQT NAMES windeployqt6 windeployqt-qt6 windeployqt
+               HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${QT6_INSTALL_PREFIX}/bin)
+  get_filename_component(qf_compiler_bin ${CMAKE_CXX_COMPILER} DIRECTORY)
+  install(CODE "set(QF_WINDEPLOYQT \"${QF_WINDEPLOYQT}\")
+                set(QF_DLL_DIRS \"${qf_compiler_bin}\" \"${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}\")")
+  install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallWindowsRuntime.cmake)
+endif()
+
+# Installs into a directory with blanks and Cyrillic letters and starts the installed programs there.
+if(QF_BUILD_TESTS AND TARGET quillforge AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME install_layout
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
+  # The installed GUI runs whole under the sanitizers: the same leak settings as the GUI suites.
+  set_tests_properties(install_layout PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0")
+endif()
