@@ -59,8 +59,9 @@ if(TARGET quillforge AND WIN32 AND NOT CMAKE_CROSSCOMPILING)
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallWindowsRuntime.cmake)
 endif()
 
-# Installs into a directory with blanks and Cyrillic letters and starts the installed programs there.
-if(QF_BUILD_TESTS AND TARGET quillforge AND NOT CMAKE_CROSSCOMPILING)
+# Installs into a directory with blanks and Cyrillic letters and starts the installed programs there
+# (the Linux layout, launcher included).
+if(QF_BUILD_TESTS AND TARGET quillforge AND UNIX AND NOT APPLE)
   add_test(NAME install_layout
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
   # The installed GUI runs whole under the sanitizers: the same leak settings as the GUI suites.
