@@ -100,6 +100,8 @@ public:
 
     // Mostly a remainder that a few units of the weakest reagent cover; now and then anything.
     double AlreadyDone(double MinPrcnt, std::int32_t PerReagent) {
+        if (Chance(0.01))
+            return std::numeric_limits<double>::quiet_NaN();
         if (Chance(0.08))
             return Int(1000, 1100) / 10.0;
         if (Chance(0.1))
@@ -147,9 +149,9 @@ double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, double A
     }
     double Size = 1;
     for (std::size_t i = 0; i < n; ++i) {
+        // Below 0 the weakest reagent leaves nothing to evaluate, but the odometer still turns
+        // through every count of the others.
         const std::int32_t Limit = Limits[i] == 0 ? Bound : Limits[i] == -1 ? 0 : Limits[i];
-        if (i + 1 == n && Limit < 0)
-            return 0;
         Size *= std::max(Limit, 0) + 1.0;
     }
     return Size;
@@ -266,7 +268,9 @@ TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
         // A second run without Clear appends, then orders and marks the whole list.
         TInputs Second;
         if (Maker.Chance(0.1)) {
-            if (Maker.Chance(0.5)) {
+            // The same inputs again read the effective limits, where a former -1 is now automatic.
+            if (Maker.Chance(0.5) || OdometerSize(*Engine.Recipe, Engine.RegsMaxCount, Engine.AlreadyDone) >
+                                         ReferenceCombinationCap) {
                 Second = MakeInputs(Maker);
                 SetInputs(Engine, Second);
                 SetInputs(Reference, Second);
