@@ -75,8 +75,8 @@ public:
             FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
         }
         // Loaded recipes are ordered strongest first, so every percentage is at least the weakest
-        // one, which is positive here. Only a hand-made list can hold a negative one, and below it
-        // the bounds do not hold: those levels are walked in full.
+        // one, which is positive here. Only a hand-made list can hold a negative one; at its level
+        // and the levels before it the bounds do not hold, and every count there is looked at.
         for (std::size_t i = FCount; i-- > 0;)
             FRisingFrom[i] = FRisingFrom[i + 1] && FPrcnts[i] >= 0.0;
     }
