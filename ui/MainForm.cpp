@@ -16,6 +16,7 @@
 #include <QTableWidgetItem>
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -28,11 +29,15 @@ constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 
 // Server types fold the case of Latin A-Z only; every other byte, Cyrillic included, must match as is.
-bool SameTextLatinCase(const std::string& A, const std::string& B) {
-    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
-        const auto Lower = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
-        return Lower(X) == Lower(Y);
-    });
+// Server types are told apart ignoring the case of the Latin letters only; every other byte,
+// Cyrillic letters included, must match exactly. Two texts compare equal so when their keys do.
+std::string LatinCaseKey(std::string Text) {
+    for (char& C : Text) {
+        if (C >= 'A' && C <= 'Z') {
+            C = static_cast<char>(C - 'A' + 'a');
+        }
+    }
+    return Text;
 }
 
 // Entries keep the configuration's bytes beside their display text, so lookups stay exact even
@@ -139,13 +144,10 @@ void TMainF::FormShow() {
 void TMainF::FillServerTypes() {
     QComboBox& Box = *m_ui->ServerTypeCB;
     Box.clear();
-    std::vector<std::string> Listed;
+    // A set of keys keeps this linear on configurations with many recipes and server types.
+    std::unordered_set<std::string> Listed;
     for (const auto& Recipe : Logic->Settings->Recipes) {
-        const bool Known = std::any_of(Listed.begin(), Listed.end(), [&](const std::string& ServerType) {
-            return SameTextLatinCase(ServerType, Recipe->ServerType);
-        });
-        if (!Known) {
-            Listed.push_back(Recipe->ServerType);
+        if (Listed.insert(LatinCaseKey(Recipe->ServerType)).second) {
             AddEntry(Box, Recipe->ServerType);
         }
     }
