@@ -2,10 +2,13 @@
 
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcSearch.h"
+#include "platform/SystemMemory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <new>
 #include <span>
 #include <stdexcept>
 
@@ -27,10 +30,39 @@ void StableSortBy(ACraftCalcResults::iterator First, ACraftCalcResults::iterator
         Sort(std::less<>());
 }
 
+// When the system does not tell its memory size, a size any machine running the program has.
+constexpr std::uint64_t FallbackPhysicalMemory = std::uint64_t{2} << 30;
+
+std::uint64_t DefaultResultsMemoryBudget() {
+    const std::uint64_t Physical = PhysicalMemoryBytes();
+    return (Physical != 0 ? Physical : FallbackPhysicalMemory) / 4;
+}
+
 } // namespace
 
-TCraftCalcEngine::TCraftCalcEngine() {
+ETooManyVariants::ETooManyVariants(std::uint64_t Count)
+    : std::runtime_error("Слишком много вариантов: больше " + std::to_string(Count) +
+                         ", столько не поместится в памяти. Задайте максимальное количество реагентов "
+                         "вместо 0 (или больше процентов, которые уже есть) и посчитайте снова."),
+      MaxCount(Count) {}
+
+TCraftCalcEngine::TCraftCalcEngine() : ResultsMemoryBudget(DefaultResultsMemoryBudget()) {
     Clear();
+}
+
+// The result object and its counts, each a heap block with the allocator's overhead, and about
+// four pointer-sized slots beside them: the list with its spare capacity, the sort buffer, the
+// marking index and the window's row index.
+std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
+    constexpr std::uint64_t HeapBlockOverhead = 16;
+    return sizeof(TCraftCalcResult) + HeapBlockOverhead + RegsCount * sizeof(std::int32_t) + HeapBlockOverhead +
+           4 * sizeof(void*);
+}
+
+std::uint64_t TCraftCalcEngine::MaxResultsCount(std::size_t RegsCount) const {
+    // Row numbers and counts of shown rows are 32-bit signed further on.
+    constexpr std::uint64_t RowLimit = std::numeric_limits<std::int32_t>::max();
+    return std::min(ResultsMemoryBudget / PeakBytesPerResult(RegsCount), RowLimit);
 }
 
 TCraftCalcEngine::~TCraftCalcEngine() = default;
@@ -71,16 +103,32 @@ void TCraftCalcEngine::Calculate() {
             RegsMaxCount[i] = 0;
     }
 
-    SearchAcceptedCombinations(*Recipe, std::span<const std::int32_t>(RegsMaxCount.data(), n), Needed,
-                               [this, Needed](std::span<const std::int32_t> Counts, double Total,
-                                              std::uint32_t Units, std::uint32_t Cost) {
-                                   auto Result = std::make_unique<TCraftCalcResult>();
-                                   Result->RegCounts.assign(Counts.begin(), Counts.end());
-                                   Result->Cost = Cost;
-                                   Result->LossPrcnt = CalcLossPrcnt(Total, Needed);
-                                   Result->TotalCount = Units;
-                                   Results.push_back(std::move(Result));
-                               });
+    // The only way a calculation ends early: its list would not fit in memory. What this run
+    // appended is dropped again, so nobody sees half a list.
+    const std::uint64_t MaxCount = MaxResultsCount(n);
+    const std::size_t CountBefore = Results.size();
+    try {
+        SearchAcceptedCombinations(*Recipe, std::span<const std::int32_t>(RegsMaxCount.data(), n), Needed,
+                                   [this, Needed, MaxCount](std::span<const std::int32_t> Counts, double Total,
+                                                            std::uint32_t Units, std::uint32_t Cost) {
+                                       if (Results.size() >= MaxCount)
+                                           throw ETooManyVariants(MaxCount);
+                                       auto Result = std::make_unique<TCraftCalcResult>();
+                                       Result->RegCounts.assign(Counts.begin(), Counts.end());
+                                       Result->Cost = Cost;
+                                       Result->LossPrcnt = CalcLossPrcnt(Total, Needed);
+                                       Result->TotalCount = Units;
+                                       Results.push_back(std::move(Result));
+                                   });
+    } catch (const ETooManyVariants&) {
+        Results.resize(CountBefore);
+        throw;
+    } catch (const std::bad_alloc&) {
+        // The budget is a quarter of the memory, but other programs may hold the rest.
+        const std::uint64_t Reached = Results.size();
+        Results.resize(CountBefore);
+        throw ETooManyVariants(Reached);
+    }
 
     SortResults(false, TCalcSortField::sfTotalCount, 0);
     MarkBadResults();

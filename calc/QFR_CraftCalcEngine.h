@@ -4,9 +4,18 @@
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 // What SortResults orders by. Stored in one byte; values above sfCost are rejected when compared.
 enum class TCalcSortField : std::uint8_t { sfRegCount = 0, sfTotalCount = 1, sfLossPrcnt = 2, sfCost = 3 };
+
+// A calculation that would list more variants than the memory can hold. The message is for the
+// player: it says so and asks for limits.
+class ETooManyVariants final : public std::runtime_error {
+public:
+    explicit ETooManyVariants(std::uint64_t MaxCount);
+    const std::uint64_t MaxCount;
+};
 
 class TCraftCalcEngine final {
 public:
@@ -18,6 +27,11 @@ public:
     ALongInts RegsMaxCount;
     double AlreadyDone = 0.0;
     std::int32_t BadResultsCount = 0;
+    // Bytes the result list may take. A calculation whose list would outgrow it stops with
+    // ETooManyVariants and leaves Results as they were before it. By default a quarter of the
+    // physical memory: the list, its sorting, its marking and the window's index of shown rows
+    // then stay in memory with room for the rest of the system. Clear keeps it.
+    std::uint64_t ResultsMemoryBudget;
 
     TCraftCalcEngine();
     ~TCraftCalcEngine();
@@ -34,6 +48,11 @@ public:
     // True when First (nearer the front) must be placed after Second.
     static bool SortCompareFunction(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
                                     const TCraftCalcResult& Second, std::int32_t RegNum);
+
+    // What one result of a recipe with RegsCount reagents costs at the peak of a calculation.
+    static std::uint64_t PeakBytesPerResult(std::size_t RegsCount);
+    // The most results a list for a recipe of RegsCount reagents may hold within the budget.
+    std::uint64_t MaxResultsCount(std::size_t RegsCount) const;
 
     // Grows with fresh results or frees the surplus at the back.
     void SetResultsCount(std::uint32_t Count);

@@ -205,6 +205,25 @@ private slots:
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
     }
 
+    void tooManyVariantsAreReportedAndTheOldRowsStay() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        const QStringList Before = F.GridRows();
+        QCOMPARE(Before.size(), 3);
+
+        // Room for two variants where the same press finds three.
+        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+        F.PressCalc();
+        QCOMPARE(F.Messages.ErrorReports.size(), std::size_t{1});
+        QVERIFY(F.Messages.ErrorReports[0].starts_with("Слишком много вариантов: больше 2,"));
+        QVERIFY(Engine.Results.empty());
+        QCOMPARE(F.GridRows(), Before);
+        QVERIFY(F.Window->isVisible());
+    }
+
     void acceptedInputReachesTheEngine() {
         TWindowFixture F(WorkedExampleConfig);
         F.SetLimit(0, QStringLiteral("-5"));
