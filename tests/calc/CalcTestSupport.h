@@ -20,10 +20,10 @@ inline std::unique_ptr<TRecipeInfo> MakeRecipe(const std::vector<TRegSpec>& Regs
                                                std::int32_t RecipeCost = 100) {
     auto Recipe = std::make_unique<TRecipeInfo>();
     Recipe->UpgradeCost = RecipeCost;
-    for (const TRegSpec& Spec : Regs) {
+    for (const TRegSpec& Reg : Regs) {
         RRecipeRegInfo Row;
-        Row.CraftPrcnt = Spec.CraftPrcnt;
-        Row.UpgradeCost = Spec.UpgradeCost;
+        Row.CraftPrcnt = Reg.CraftPrcnt;
+        Row.UpgradeCost = Reg.UpgradeCost;
         Recipe->Regs.push_back(Row);
     }
     return Recipe;
