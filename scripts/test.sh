@@ -9,3 +9,4 @@ cmake --preset debug-asan
 cmake --build --preset debug-asan
 ctest --preset debug-asan
 scripts/fuzz.sh
+scripts/test-windows.sh
