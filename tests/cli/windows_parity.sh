@@ -58,9 +58,9 @@ failed=0
 for case in "${cases[@]}"; do
   IFS=$'\x1f' read -r -a args <<<"$case"
   set +e
-  LC_ALL=C.UTF-8 "$linux_cli" "${args[@]}" >"$work/linux.out" 2>"$work/linux.err"
+  LC_ALL=C.UTF-8 "$linux_cli" "${args[@]}" </dev/null >"$work/linux.out" 2>"$work/linux.err"
   linux_status=$?
-  LC_ALL=C.UTF-8 "$wine" "$windows_cli" "${args[@]}" >"$work/windows.out" 2>"$work/windows.err"
+  LC_ALL=C.UTF-8 "$wine" "$windows_cli" "${args[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err"
   windows_status=$?
   set -e
   problems=()
