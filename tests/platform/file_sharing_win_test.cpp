@@ -25,7 +25,7 @@ std::string Utf8(const fs::path& Path) {
     return std::string(Text.begin(), Text.end());
 }
 
-class TemporaryDirectory : public ::testing::Test {
+class FileSharingWin : public ::testing::Test {
 protected:
     void SetUp() override {
         FDir = fs::temp_directory_path() / ("qf_win_" + std::to_string(std::random_device{}()));
@@ -52,7 +52,7 @@ struct RHolder {
     bool Readable;
 };
 
-class FileHeldOpen : public TemporaryDirectory, public ::testing::WithParamInterface<RHolder> {};
+class FileHeldOpen : public FileSharingWin, public ::testing::WithParamInterface<RHolder> {};
 
 TEST_P(FileHeldOpen, LoaderReadsOnlyWhatTheHolderShares) {
     const RHolder& Holder = GetParam();
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         RHolder{"WriterSharingWriteOnly", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, false}),
     [](const ::testing::TestParamInfo<RHolder>& Info) { return std::string(Info.param.Name); });
 
-TEST_F(TemporaryDirectory, LoaderLetsGoOfTheFile) {
+TEST_F(FileSharingWin, LoaderLetsGoOfTheFile) {
     TFileInString Loaded;
     ASSERT_TRUE(Loaded.LoadFromFile(FFile));
     ASSERT_EQ(Loaded.Data, Content);
@@ -94,7 +94,7 @@ TEST_F(TemporaryDirectory, LoaderLetsGoOfTheFile) {
     CloseHandle(Exclusive);
 }
 
-TEST_F(TemporaryDirectory, WindowsPathForms) {
+TEST_F(FileSharingWin, WindowsPathForms) {
     const std::string Dir = Utf8(FDir);
     ASSERT_NE(Dir.find('\\'), std::string::npos) << Dir;
     std::string Forward = FFile;
