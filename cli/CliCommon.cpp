@@ -53,5 +53,7 @@ void UseBinaryStdStreams() {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Our output is UTF-8; a console left at its OEM code page would garble the Russian texts.
+    SetConsoleOutputCP(CP_UTF8);
 #endif
 }
