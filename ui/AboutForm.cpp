@@ -2,9 +2,9 @@
 
 #include "core/QFR_LogicClass.h"
 #include "platform/ProcessStart.h"
+#include "ui/WindowPlacement.h"
 #include "ui_AboutForm.h"
 
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -42,19 +42,9 @@ void TAboutF::FormCreate() {
 void TAboutF::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
     if (!FirstShowDone) {
-        CentreOnScreen();
+        CentreOnScreen(*this);
     }
     FormShow();
-}
-
-void TAboutF::CentreOnScreen() {
-    const QScreen* Screen = screen();
-    if (Screen == nullptr) {
-        return;
-    }
-    QRect Frame = frameGeometry();
-    Frame.moveCenter(Screen->availableGeometry().center());
-    move(Frame.topLeft());
 }
 
 void TAboutF::FormShow() {

@@ -6,12 +6,12 @@
 #include "ui/BusyCursor.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
+#include "ui/WindowPlacement.h"
 #include "ui_MainForm.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTableWidgetItem>
 #include <algorithm>
@@ -115,22 +115,12 @@ void TMainF::showEvent(QShowEvent* Event) {
     FormShow();
 }
 
-void TMainF::CentreOnScreen() {
-    const QScreen* Screen = screen();
-    if (Screen == nullptr) {
-        return;
-    }
-    QRect Frame = frameGeometry();
-    Frame.moveCenter(Screen->availableGeometry().center());
-    move(Frame.topLeft());
-}
-
 void TMainF::FormShow() {
     if (FirstShowDone) {
         return;
     }
     FirstShowDone = true;
-    CentreOnScreen();
+    CentreOnScreen(*this);
     if (!Logic->LoadConfig()) {
         FConfigLoadFailed = true;
         // The window is still on its way to the screen here; it can only be closed once that is done.

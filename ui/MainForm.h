@@ -61,7 +61,6 @@ protected:
 
 private:
     void ShowEmptyReagentRow();
-    void CentreOnScreen();
     std::int32_t LimitOfRow(int Row) const;
 
     const std::unique_ptr<Ui::TMainF> m_ui;
