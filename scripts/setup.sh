@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  xvfb xauth gettext xdg-utils desktop-file-utils
+  xvfb xauth gettext xdg-utils desktop-file-utils fonts-dejavu-core
   g++-mingw-w64-x86-64-posix wine64
   clang libclang-rt-14-dev
 )
