@@ -55,8 +55,8 @@ TCraftCalcEngine::TCraftCalcEngine() : ResultsMemoryBudget(DefaultResultsMemoryB
 // marking index and the window's row index.
 std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
     constexpr std::uint64_t HeapBlockOverhead = 16;
-    return sizeof(TCraftCalcResult) + HeapBlockOverhead + RegsCount * sizeof(std::int32_t) + HeapBlockOverhead +
-           4 * sizeof(void*);
+    return sizeof(TCraftCalcResult) + HeapBlockOverhead + RegsCount * sizeof(std::int32_t) +
+           HeapBlockOverhead + 4 * sizeof(void*);
 }
 
 std::uint64_t TCraftCalcEngine::MaxResultsCount(std::size_t RegsCount) const {
@@ -109,8 +109,9 @@ void TCraftCalcEngine::Calculate() {
     const std::size_t CountBefore = Results.size();
     try {
         SearchAcceptedCombinations(*Recipe, std::span<const std::int32_t>(RegsMaxCount.data(), n), Needed,
-                                   [this, Needed, MaxCount](std::span<const std::int32_t> Counts, double Total,
-                                                            std::uint32_t Units, std::uint32_t Cost) {
+                                   [this, Needed, MaxCount](std::span<const std::int32_t> Counts,
+                                                            double Total, std::uint32_t Units,
+                                                            std::uint32_t Cost) {
                                        if (Results.size() >= MaxCount)
                                            throw ETooManyVariants(MaxCount);
                                        auto Result = std::make_unique<TCraftCalcResult>();

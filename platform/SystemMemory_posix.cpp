@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-std::uint64_t PhysicalMemoryBytes()
-{
+std::uint64_t PhysicalMemoryBytes() {
     const long Pages = sysconf(_SC_PHYS_PAGES);
     const long PageSize = sysconf(_SC_PAGESIZE);
     if (Pages <= 0 || PageSize <= 0)

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-std::uint64_t PhysicalMemoryBytes()
-{
+std::uint64_t PhysicalMemoryBytes() {
     MEMORYSTATUSEX Status{};
     Status.dwLength = sizeof(Status);
     if (!GlobalMemoryStatusEx(&Status))

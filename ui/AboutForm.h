@@ -30,7 +30,6 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-
     const TQFR_LogicClass& FLogic;
     const std::unique_ptr<Ui::TAboutF> m_ui;
 };

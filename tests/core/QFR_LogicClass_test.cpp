@@ -1,6 +1,6 @@
 #include "core/QFR_LogicClass.h"
-#include "platform/ProgramDirectory.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 
 #include <filesystem>
 #include <fstream>
