@@ -1,3 +1,4 @@
+#include "common/ScratchDir.h"
 #include "core/QFR_LogicClass.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
@@ -5,30 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A directory of its own under the system's temporary directory, removed with the object.
-class TempDir final {
-public:
-    TempDir() {
-        std::random_device Rd;
-        Path = fs::temp_directory_path() / ("qf-core-" + std::to_string(Rd()) + std::to_string(Rd()));
-        fs::create_directories(Path);
-    }
-    ~TempDir() {
-        std::error_code Ignored;
-        fs::remove_all(Path, Ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    fs::path Path;
-};
 
 struct PathCase {
     const char* ExePath;
@@ -68,10 +50,10 @@ TEST(QFR_LogicClass, NewObjectKnowsVersionAndExecutableDirectory) {
 }
 
 TEST(QFR_LogicClass, MissingConfigsDirectoryIsReportedByTheLoader) {
-    const TempDir Dir;
+    const TScratchDir Dir;
     std::vector<std::string> Messages;
-    TQFR_LogicClass Logic([&](const std::string& Text) { Messages.push_back(Text); }, Dir.Path.string());
-    const std::string AppDir = Dir.Path.string() + PathDelim;
+    TQFR_LogicClass Logic([&](const std::string& Text) { Messages.push_back(Text); }, Dir.Path().string());
+    const std::string AppDir = Dir.Path().string() + PathDelim;
     const std::string ConfigFile = AppDir + "configs" + PathDelim + "config.ini";
 
     EXPECT_FALSE(Logic.LoadConfig());
@@ -82,18 +64,18 @@ TEST(QFR_LogicClass, MissingConfigsDirectoryIsReportedByTheLoader) {
 }
 
 TEST(QFR_LogicClass, LoadsConfigFromConfigsSubdirectory) {
-    const TempDir Dir;
-    fs::create_directories(Dir.Path / "configs");
-    std::ofstream(Dir.Path / "configs" / "config.ini")
+    const TScratchDir Dir;
+    fs::create_directories(Dir.Path() / "configs");
+    std::ofstream(Dir.Path() / "configs" / "config.ini")
         << "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
            "Name: Blade; ServerType: Classic\r\n";
     std::vector<std::string> Messages;
     TQFR_LogicClass Logic([&](const std::string& Text) { Messages.push_back(Text); },
-                          Dir.Path.string() + PathDelim);
+                          Dir.Path().string() + PathDelim);
 
     EXPECT_TRUE(Logic.LoadConfig());
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(Logic.AppDir, Dir.Path.string() + PathDelim);
+    EXPECT_EQ(Logic.AppDir, Dir.Path().string() + PathDelim);
     ASSERT_EQ(Logic.Settings->Recipes.size(), 1U);
     EXPECT_EQ(Logic.Settings->Recipes[0]->Name, "Blade");
 }

@@ -1,9 +1,9 @@
+#include "common/ScratchDir.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 
 namespace {
@@ -12,24 +12,12 @@ namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FDir = fs::temp_directory_path() / ("qf_fs_" + std::to_string(std::random_device{}()));
-        fs::create_directories(FDir);
-    }
-    void TearDown() override {
-        std::error_code Ignored;
-        fs::remove_all(FDir, Ignored);
-    }
     std::string Write(const std::string& Name, const std::string& Content) {
-        const fs::path Path = FDir / fs::u8path(Name);
-        std::ofstream(Path, std::ios::binary) << Content;
-        return Utf8(Path);
+        return FScratch.Write(Name, Content);
     }
-    static std::string Utf8(const fs::path& Path) {
-        const auto Text = Path.u8string();
-        return std::string(Text.begin(), Text.end());
-    }
-    fs::path FDir;
+    static std::string Utf8(const fs::path& Path) { return Utf8Path(Path); }
+    TScratchDir FScratch;
+    const fs::path& FDir = FScratch.Path();
 };
 
 TEST_F(FileSystemTest, TellsFilesFromDirectories) {

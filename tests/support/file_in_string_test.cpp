@@ -1,3 +1,4 @@
+#include "common/ScratchDir.h"
 #include "platform/FileSystem.h"
 #include "support/LCLFileInString.h"
 #include "support/LCLTextFileInString.h"
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -26,20 +26,11 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
 class FileInStringTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FDir = fs::temp_directory_path() / ("qf_fis_" + std::to_string(std::random_device{}()));
-        fs::create_directories(FDir);
-    }
-    void TearDown() override {
-        std::error_code Ignored;
-        fs::remove_all(FDir, Ignored);
-    }
     std::string Write(const std::string& Name, const std::string& Content) {
-        const fs::path Path = FDir / Name;
-        std::ofstream(Path, std::ios::binary) << Content;
-        return Path.string();
+        return FScratch.Write(Name, Content);
     }
-    fs::path FDir;
+    TScratchDir FScratch;
+    const fs::path& FDir = FScratch.Path();
 };
 
 TEST_F(FileInStringTest, LoadsTheBytesUnchanged) {

@@ -1,7 +1,5 @@
 #include "support/mocatalog_helpers.h"
 
-#include <fstream>
-#include <random>
 #include <stdexcept>
 
 namespace {
@@ -52,30 +50,4 @@ void PatchWord(std::string& Catalog, std::size_t Offset, std::uint32_t Value) {
     std::string Word;
     AppendWord(Word, Value, false);
     Catalog.replace(Offset, 4, Word);
-}
-
-void WriteBytes(const std::filesystem::path& Path, const std::string& Bytes) {
-    std::ofstream Out(Path, std::ios::binary);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!Out)
-        throw std::runtime_error("cannot write " + Path.string());
-}
-
-TScratchDir::TScratchDir() {
-    std::random_device Random;
-    for (;;) {
-        FPath = std::filesystem::temp_directory_path() / ("qf_mo_" + std::to_string(Random()));
-        if (std::filesystem::create_directory(FPath))
-            return;
-    }
-}
-
-TScratchDir::~TScratchDir() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-}
-
-std::string Utf8Path(const std::filesystem::path& Path) {
-    const std::u8string Utf8 = Path.u8string();
-    return std::string(Utf8.begin(), Utf8.end());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ScratchDir.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,22 +18,3 @@ std::string MakeMOCatalog(const TMOEntries& Entries, bool BigEndian = false);
 
 // Overwrites the 32-bit word at Offset of a little-endian catalogue.
 void PatchWord(std::string& Catalog, std::size_t Offset, std::uint32_t Value);
-
-// A path as the core takes it: a UTF-8 string.
-std::string Utf8Path(const std::filesystem::path& Path);
-
-void WriteBytes(const std::filesystem::path& Path, const std::string& Bytes);
-
-// A fresh empty directory under the system's temporary directory, removed with its content.
-class TScratchDir {
-public:
-    TScratchDir();
-    ~TScratchDir();
-    TScratchDir(const TScratchDir&) = delete;
-    TScratchDir& operator=(const TScratchDir&) = delete;
-
-    const std::filesystem::path& Path() const { return FPath; }
-
-private:
-    std::filesystem::path FPath;
-};
