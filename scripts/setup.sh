@@ -8,9 +8,53 @@ packages=(
   libgtest-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth gettext xdg-utils desktop-file-utils fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix wine64 dpkg-dev xz-utils
   clang libclang-rt-14-dev
 )
+
+# Qt for the Windows build is compiled from Debian's own source package, which apt-get source fetches
+# only with a deb-src entry. Without one, every enabled binary entry gets its source twin.
+need_update=false
+add_deb_src_entries() {
+  local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list)
+  local stanzas=(/etc/apt/sources.list.d/*.sources)
+  if grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*[[:space:]]deb-src([[:space:]]|$))' \
+    "${lists[@]}" "${stanzas[@]}"; then
+    return
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "apt has no deb-src entry, which building Qt for Windows needs; as root this script adds it" >&2
+    return
+  fi
+  local one_line deb822
+  one_line=$(sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "${lists[@]}" 2>/dev/null || true)
+  # deb822 files: a paragraph whose Types has deb and that is not disabled, again with deb-src.
+  deb822=$(awk 'BEGIN { RS = ""; FS = "\n" }
+                {
+                  keep = 0; off = 0
+                  for (i = 1; i <= NF; i++) {
+                    if ($i ~ /^Types:/ && $i ~ /[[:space:]]deb([[:space:]]|$)/) keep = 1
+                    if ($i ~ /^Enabled:[[:space:]]*no/) off = 1
+                  }
+                  if (!keep || off) next
+                  for (i = 1; i <= NF; i++) print ($i ~ /^Types:/ ? "Types: deb-src" : $i)
+                  print ""
+                }' "${stanzas[@]}" 2>/dev/null || true)
+  if [ -z "$one_line$deb822" ]; then
+    echo "apt has no deb entry to derive a deb-src entry from; add one for Debian 12" >&2
+    exit 1
+  fi
+  if [ -n "$one_line" ]; then
+    echo "Adding /etc/apt/sources.list.d/quillforge-deb-src.list"
+    printf '%s\n' "$one_line" >/etc/apt/sources.list.d/quillforge-deb-src.list
+  fi
+  if [ -n "$deb822" ]; then
+    echo "Adding /etc/apt/sources.list.d/quillforge-deb-src.sources"
+    printf '%s\n' "$deb822" >/etc/apt/sources.list.d/quillforge-deb-src.sources
+  fi
+  need_update=true
+}
+add_deb_src_entries
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,6 +64,9 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  if $need_update; then
+    apt-get update -qq
+  fi
   exit 0
 fi
 
