@@ -12,8 +12,8 @@
 #   scripts/build-qt-mingw.sh               build when needed, then print the folder
 #   scripts/build-qt-mingw.sh --print-prefix  only print the folder, build nothing
 #
-# QF_CACHE_DIR overrides the cache area (default /var/cache/quillforge when it can be written,
-# otherwise ~/.cache/quillforge).
+# QF_CACHE_DIR overrides the cache area (default /var/cache/quillforge, or ~/.cache/quillforge for a
+# user who cannot write there).
 set -euo pipefail
 
 mode=build
@@ -62,7 +62,11 @@ options=(
   -DFEATURE_network=OFF
   -DFEATURE_sql=OFF
   -DFEATURE_dbus=OFF
-  -DFEATURE_opengl=OFF
+  # configure's -no-opengl: FEATURE_opengl=OFF alone leaves the choice of OpenGL library at run
+  # time on, which the Windows plugin then fails to compile.
+  -DINPUT_opengl=no
+  # The Direct2D platform plugin is a second Windows plugin that nothing here uses.
+  -DFEATURE_direct2d=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_xml=OFF
   -DFEATURE_concurrent=OFF
@@ -92,14 +96,17 @@ hash=$(
   } | sha256sum | cut -c1-12
 )
 
+# The machine's cache serves every clone and user; a user who cannot write there builds in their own
+# cache, unless the machine's already holds this Qt complete.
+name=qt-$qt_version-mingw-$hash
 cache=${QF_CACHE_DIR:-}
 if [ -z "$cache" ]; then
   cache=/var/cache/quillforge
-  if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
+  if [ ! -f "$cache/$name/.complete" ] && { ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; }; then
     cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillforge
   fi
 fi
-prefix=$cache/qt-$qt_version-mingw-$hash
+prefix=$cache/$name
 stamp=$prefix/.complete
 
 if [ "$mode" = print ] || [ -f "$stamp" ]; then
