@@ -65,8 +65,6 @@ options=(
   # configure's -no-opengl: FEATURE_opengl=OFF alone leaves the choice of OpenGL library at run
   # time on, which the Windows plugin then fails to compile.
   -DINPUT_opengl=no
-  # The Direct2D platform plugin is a second Windows plugin that nothing here uses.
-  -DFEATURE_direct2d=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_xml=OFF
   -DFEATURE_concurrent=OFF
