@@ -59,6 +59,39 @@ if(TARGET quillforge AND WIN32 AND NOT CMAKE_CROSSCOMPILING)
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallWindowsRuntime.cmake)
 endif()
 
+if(TARGET quillforge AND WIN32 AND CMAKE_CROSSCOMPILING)
+  # The Qt built for MinGW-w64 and the compiler's runtime, as ui/ lists them. The runtime DLLs come
+  # with their debugging information (libstdc++ alone is over 20 MB), which --strip removes.
+  get_target_property(runtime quillforge QF_RUNTIME_FILES)
+  set(installed)
+  foreach(entry IN LISTS runtime)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 folder)
+    list(GET parts 1 dll)
+    install(FILES ${dll} DESTINATION ${folder})
+    get_filename_component(name ${dll} NAME)
+    list(APPEND installed "${folder}/${name}")
+  endforeach()
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+                  foreach(dll ${installed})
+                    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${dll}\"
+                                    COMMAND_ERROR_IS_FATAL ANY)
+                  endforeach()
+                endif()")
+
+  # The portable folder dist/quillforge/ and its zip, which is what players download.
+  set(zip ${CMAKE_BINARY_DIR}/quillforge-${PROJECT_VERSION}-windows-x64.zip)
+  add_custom_target(windows_zip
+    COMMAND ${CMAKE_COMMAND} -E rm -rf dist ${zip}
+    COMMAND ${CMAKE_COMMAND} --install . --prefix ${CMAKE_BINARY_DIR}/dist/quillforge --strip
+    COMMAND ${CMAKE_COMMAND} -E chdir dist ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip quillforge
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Packing ${zip}"
+    VERBATIM)
+  add_dependencies(windows_zip quillforge quillforge-cli)
+endif()
+
 # Installs into a directory with blanks and Cyrillic letters and starts the installed programs there
 # (the Linux layout, launcher included).
 if(QF_BUILD_TESTS AND TARGET quillforge AND UNIX AND NOT APPLE)

@@ -20,6 +20,13 @@ target_compile_options(qf_settings INTERFACE
 if(WIN32)
   target_compile_definitions(qf_settings INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 endif()
+if(MINGW)
+  # Programs without Qt carry the compiler's runtime (libstdc++, libgcc, winpthread) inside and run
+  # from any folder alone. Programs with Qt load the runtime DLLs that Qt's own DLLs need anyway, so
+  # the process has one C++ runtime: a target that links Qt says so through the boolean property
+  # QF_SHARED_RUNTIME, which its Qt-using dependencies pass on (COMPATIBLE_INTERFACE_BOOL).
+  target_link_options(qf_settings INTERFACE $<$<NOT:$<BOOL:$<TARGET_PROPERTY:QF_SHARED_RUNTIME>>>:-static>)
+endif()
 
 if(QF_SANITIZE)
   target_compile_options(qf_settings INTERFACE

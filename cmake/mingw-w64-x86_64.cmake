@@ -15,10 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Fully static executables: they run on a bare Windows (and under Wine) without the compiler's
-# runtime DLLs (libstdc++, libgcc, winpthread) beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
 # The version resource is UTF-8 text.
 set(CMAKE_RC_FLAGS_INIT "-c 65001")
 

@@ -6,18 +6,31 @@
 #include <vector>
 #include <windows.h>
 
-// The version resource is what Explorer shows in the checker's file properties; read it back from
-// the built executable the way Windows does.
+// The version resource is what Explorer shows in a file's properties, and the first icon resource is
+// the program's icon there and on the taskbar; read them back from the built executables the way
+// Windows does.
 
 namespace {
 
-class VersionResourceWin : public ::testing::Test {
+struct TExecutable {
+    const char* Path;
+    const char* FileName;
+};
+
+const TExecutable Executables[] = {
+    {QF_CLI_PATH, "quillforge-cli.exe"},
+#ifdef QF_GUI_PATH
+    {QF_GUI_PATH, "quillforge.exe"},
+#endif
+};
+
+class VersionResourceWin : public ::testing::TestWithParam<TExecutable> {
 protected:
     void SetUp() override {
-        const std::wstring File = Utf8ToUtf16(QF_CLI_PATH);
+        const std::wstring File = Utf8ToUtf16(GetParam().Path);
         DWORD Ignored = 0;
         const DWORD Size = GetFileVersionInfoSizeW(File.c_str(), &Ignored);
-        ASSERT_GT(Size, 0u) << "no version resource in " << QF_CLI_PATH << ", error " << GetLastError();
+        ASSERT_GT(Size, 0u) << "no version resource in " << GetParam().Path << ", error " << GetLastError();
         FBlock.resize(Size);
         ASSERT_TRUE(GetFileVersionInfoW(File.c_str(), 0, Size, FBlock.data()));
     }
@@ -33,7 +46,7 @@ protected:
     std::vector<unsigned char> FBlock;
 };
 
-TEST_F(VersionResourceWin, NumbersAreTheProgramVersion) {
+TEST_P(VersionResourceWin, NumbersAreTheProgramVersion) {
     UINT Length = 0;
     const auto* Fixed = static_cast<const VS_FIXEDFILEINFO*>(Query(L"\\", Length));
     ASSERT_NE(Fixed, nullptr);
@@ -46,7 +59,7 @@ TEST_F(VersionResourceWin, NumbersAreTheProgramVersion) {
     EXPECT_EQ(Fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
-TEST_F(VersionResourceWin, TextsReadBackInTheirLanguage) {
+TEST_P(VersionResourceWin, TextsReadBackInTheirLanguage) {
     UINT Length = 0;
     const auto* Translation = static_cast<const WORD*>(Query(L"\\VarFileInfo\\Translation", Length));
     ASSERT_NE(Translation, nullptr);
@@ -61,7 +74,7 @@ TEST_F(VersionResourceWin, TextsReadBackInTheirLanguage) {
         {L"FileVersion", "0.1.0.61"},
         {L"ProductVersion", "0.1.0.61"},
         {L"ProductName", "quillforge"},
-        {L"OriginalFilename", "quillforge-cli.exe"},
+        {L"OriginalFilename", GetParam().FileName},
         {L"FileDescription", "Калькулятор крафта для Велимории"},
     };
     for (const auto& Text : Texts) {
@@ -79,5 +92,43 @@ TEST_F(VersionResourceWin, TextsReadBackInTheirLanguage) {
         EXPECT_GT(Length, 1u) << Utf16ToUtf8(Name);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Executables, VersionResourceWin, ::testing::ValuesIn(Executables),
+                         [](const ::testing::TestParamInfo<TExecutable>& Info) {
+                             return std::string(Info.param.FileName) == "quillforge.exe" ? "Gui" : "Cli";
+                         });
+
+#ifdef QF_GUI_PATH
+// The icon group as the resource compiler stores it: the .ico file's header, then one entry per image.
+#pragma pack(push, 2)
+struct TIconGroupHeader {
+    WORD Reserved;
+    WORD Type;
+    WORD Count;
+};
+#pragma pack(pop)
+
+TEST(ProgramIconWin, IsTheShippedIconWithAllItsSizes) {
+    std::FILE* Ico = std::fopen(QF_ICON_PATH, "rb");
+    ASSERT_NE(Ico, nullptr) << QF_ICON_PATH;
+    TIconGroupHeader FileHeader{};
+    const std::size_t Read = std::fread(&FileHeader, sizeof(FileHeader), 1, Ico);
+    std::fclose(Ico);
+    ASSERT_EQ(Read, 1u);
+
+    const HMODULE Program = LoadLibraryExW(Utf8ToUtf16(QF_GUI_PATH).c_str(), nullptr,
+                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(Program, nullptr) << GetLastError();
+    const HRSRC Group = FindResourceW(Program, L"IDI_ICON1", RT_GROUP_ICON);
+    ASSERT_NE(Group, nullptr) << "no icon IDI_ICON1 in " << QF_GUI_PATH;
+    const HGLOBAL Loaded = LoadResource(Program, Group);
+    ASSERT_NE(Loaded, nullptr);
+    ASSERT_GE(SizeofResource(Program, Group), sizeof(TIconGroupHeader));
+    const auto* Header = static_cast<const TIconGroupHeader*>(LockResource(Loaded));
+    EXPECT_EQ(Header->Type, 1u);
+    EXPECT_EQ(Header->Count, FileHeader.Count);
+    FreeLibrary(Program);
+}
+#endif
 
 } // namespace

@@ -42,6 +42,18 @@ TWindowFixture::TWindowFixture(const std::string& ConfigText) {
 
 TWindowFixture::~TWindowFixture() = default;
 
+TProgramDir::TProgramDir() {
+    QDir(Temp.path()).mkdir(QStringLiteral("Папка с пробелами"));
+    Window = std::make_unique<TMainF>(
+        QDir::toNativeSeparators(Temp.filePath(QStringLiteral("Папка с пробелами"))).toStdString());
+}
+
+TProgramDir::~TProgramDir() = default;
+
+const std::string& TProgramDir::AppDir() const {
+    return Window->Logic->AppDir;
+}
+
 void TWindowFixture::Choose(QComboBox& Box, int Index) {
     Box.setCurrentIndex(Index);
     emit Box.activated(Index);

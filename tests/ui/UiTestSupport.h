@@ -72,6 +72,21 @@ public:
     QString HeaderMarks() const;
 };
 
+// A main window over a program directory whose path has blanks and Cyrillic letters. It is never
+// shown: the dialogs and the menu entries need no configuration.
+class TProgramDir final {
+public:
+    TProgramDir();
+    ~TProgramDir();
+    TProgramDir(const TProgramDir&) = delete;
+    TProgramDir& operator=(const TProgramDir&) = delete;
+
+    const std::string& AppDir() const;
+
+    QTemporaryDir Temp;
+    std::unique_ptr<TMainF> Window;
+};
+
 // The worked example of the calculation: A (6 %, cost 30) and B (5 %, recipe cost 20).
 extern const char* const WorkedExampleConfig;
 

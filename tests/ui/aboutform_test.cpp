@@ -2,7 +2,6 @@
 #include "platform/ProcessStart.h"
 #include "ui/AboutForm.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,21 +31,6 @@ public:
 
 private:
     TDocumentStarter FSaved;
-};
-
-// A main window over a program directory whose path has blanks and Cyrillic letters. It is never
-// shown: the dialog and the menu entries need no configuration.
-class TProgramDir final {
-public:
-    TProgramDir() {
-        QDir(Temp.path()).mkdir(QStringLiteral("Папка с пробелами"));
-        Window = std::make_unique<TMainF>(
-            QDir::toNativeSeparators(Temp.filePath(QStringLiteral("Папка с пробелами"))).toStdString());
-    }
-    const std::string& AppDir() const { return Window->Logic->AppDir; }
-
-    QTemporaryDir Temp;
-    std::unique_ptr<TMainF> Window;
 };
 
 template <typename T> T& Child(const QWidget& Parent, const char* Name) {

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Unzips the Windows program into a folder whose path has blanks and Cyrillic letters, checks what it
+# holds, and starts it there under Wine with the windows platform plugin on the display of DISPLAY.
+# Through the test hook QF_EXIT_AFTER_LOAD=1 the status is, as on Linux, 0 with the shipped
+# configuration, 1 with a broken one and 1 with none.
+# Usage: windows_install_test.sh <zip>
+# Run with Wine set up (WINEPREFIX, WINELOADER, DISPLAY); scripts/test-windows.sh does.
+set -euo pipefail
+
+wine=${WINELOADER:?WINELOADER must name the Wine loader}
+: "${DISPLAY:?DISPLAY must name the display Wine draws on}"
+zip=$(realpath "$1")
+source_dir=$(realpath "$(dirname "$0")/../..")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+unpacked="$work/Мои программы/Игры и утилиты"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+dir="$unpacked/quillforge"
+
+# Everything the program needs on a bare Windows: no DLL may be left to the system's search path.
+for file in quillforge.exe quillforge-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+  platforms/qwindows.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll \
+  libwinpthread-1.dll configs/config.ini readme.txt License.txt; do
+  [ -f "$dir/$file" ] || fail "$file is missing from the zip"
+done
+[ -d "$dir/Languages" ] || fail "Languages/ is missing from the zip"
+cmp -s "$dir/configs/config.ini" "$source_dir/configs/config.ini" || fail "config.ini differs"
+for doc in readme.txt License.txt; do
+  [ "$(head -c 3 "$dir/$doc" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$doc has no byte order mark"
+  [ "$(grep -c $'\r$' "$dir/$doc")" -eq "$(wc -l <"$dir/$doc")" ] || fail "$doc does not end its lines with CR LF"
+done
+# Stripped: the runtime DLLs as Debian ships them carry their debugging information.
+if x86_64-w64-mingw32-objdump -h "$dir/libstdc++-6.dll" | grep -q '\.debug_'; then
+  fail "libstdc++-6.dll is not stripped"
+fi
+
+# Started from elsewhere, the program finds its configuration beside itself. The time limit only keeps
+# a program that never quits from holding the run.
+start_gui() {
+  (cd "$work" && env -u QT_QPA_PLATFORM QF_EXIT_AFTER_LOAD=1 timeout 120 "$wine" "$dir/quillforge.exe" \
+    </dev/null 2>"$work/gui.err")
+}
+status=0
+start_gui || status=$?
+[ "$status" -eq 0 ] || fail "quillforge.exe with the shipped configuration gave status $status: $(cat "$work/gui.err")"
+(cd "$work" && timeout 120 "$wine" "$dir/quillforge-cli.exe" check </dev/null >"$work/check.log" 2>&1) ||
+  fail "quillforge-cli.exe check: $(cat "$work/check.log")"
+
+printf '[Main]\r\nFormatName=something_else\r\nFormatVersion=1\r\n' >"$dir/configs/config.ini"
+status=0
+start_gui || status=$?
+[ "$status" -eq 1 ] || fail "quillforge.exe with a broken config.ini gave status $status: $(cat "$work/gui.err")"
+grep -q 'Неизвестный формат файла' "$work/gui.err" || fail "no message about the broken config.ini: $(cat "$work/gui.err")"
+
+rm "$dir/configs/config.ini"
+status=0
+start_gui || status=$?
+[ "$status" -eq 1 ] || fail "quillforge.exe without config.ini gave status $status: $(cat "$work/gui.err")"
+
+echo "Windows program folder: ok"
