@@ -2,14 +2,18 @@
 #include "cli/Commands.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
+#include "platform/Terminal.h"
 #include "recipes/QFR_Settings.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -66,42 +70,121 @@ struct TCalcOptions {
     std::string Format = "text";
 };
 
-std::vector<const TCraftCalcResult*> ShownResults(const TCraftCalcEngine& Engine, bool All) {
-    std::vector<const TCraftCalcResult*> Shown;
-    for (const auto& Result : Engine.Results)
-        if (All || !Result->IsBad)
-            Shown.push_back(Result.get());
+// The positions of the results to print, in list order.
+std::vector<std::size_t> ShownPositions(const TCraftCalcEngine& Engine, bool All) {
+    std::vector<std::size_t> Shown;
+    for (std::size_t Position = 0; Position < Engine.Results.size(); ++Position)
+        if (All || !Engine.Results.IsBadOf(Engine.Results.IdAt(Position)))
+            Shown.push_back(Position);
     return Shown;
 }
 
-void PrintTsv(const TRecipeInfo& Recipe, const std::vector<const TCraftCalcResult*>& Shown,
-              std::ostream& Out) {
+// For each printed result, the printed row (from 1) of the variant that makes it non-optimal, or 0
+// when it is optimal or that variant is not printed.
+std::vector<std::uint32_t> BetterRows(const ACraftCalcResults& Results,
+                                      const std::vector<std::size_t>& Shown) {
+    std::vector<std::uint32_t> Rows(Shown.size(), 0);
+    if (Shown.size() != Results.size())
+        return Rows;
+    const std::vector<std::uint32_t> Positions = Results.PositionsById();
+    for (std::size_t Row = 0; Row < Shown.size(); ++Row)
+        if (const auto Better = Results.BetterOf(Results.IdAt(Shown[Row])))
+            Rows[Row] = Positions[*Better] + 1;
+    return Rows;
+}
+
+// Text gathered in large pieces before it goes out: a list of a million lines written field by
+// field through the stream would take longer than its calculation.
+class TBufferedOutput final {
+public:
+    explicit TBufferedOutput(std::ostream& Out) : FOut(Out), FBuffer(Capacity) {}
+    ~TBufferedOutput() { Flush(); }
+    TBufferedOutput(const TBufferedOutput&) = delete;
+    TBufferedOutput& operator=(const TBufferedOutput&) = delete;
+
+    TBufferedOutput& operator<<(std::string_view Text) {
+        if (!MakeRoom(Text.size()))
+            FOut.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+        else
+            FEnd = std::copy(Text.begin(), Text.end(), FEnd);
+        return *this;
+    }
+    TBufferedOutput& operator<<(char C) {
+        MakeRoom(1);
+        *FEnd++ = C;
+        return *this;
+    }
+    template <class TInteger>
+    requires std::is_integral_v<TInteger> TBufferedOutput& operator<<(TInteger Value) {
+        MakeRoom(NumberLength);
+        FEnd = std::to_chars(FEnd, FEnd + NumberLength, Value).ptr;
+        return *this;
+    }
+    TBufferedOutput& operator<<(double Value) {
+        MakeRoom(FloatRoundTripMaxLength);
+        FEnd = FloatToCharsRoundTrip(FEnd, Value);
+        return *this;
+    }
+    void Flush() {
+        FOut.write(FBuffer.data(), FEnd - FBuffer.data());
+        FEnd = FBuffer.data();
+    }
+
+private:
+    static constexpr std::size_t Capacity = 1 << 16;
+    static constexpr std::size_t NumberLength = 24;
+    std::ostream& FOut;
+    std::vector<char> FBuffer;
+    char* FEnd = FBuffer.data();
+
+    // Whether Size more bytes fit, after writing out what is gathered if need be.
+    bool MakeRoom(std::size_t Size) {
+        if (static_cast<std::size_t>(FBuffer.data() + Capacity - FEnd) < Size)
+            Flush();
+        return Size <= Capacity;
+    }
+};
+
+void PrintTsv(const TCraftCalcEngine& Engine, const std::vector<std::size_t>& Shown, std::ostream& Stream) {
+    TBufferedOutput Out(Stream);
     Out << "total\tcost\tloss";
-    for (const RRecipeRegInfo& Reg : Recipe.Regs)
+    for (const RRecipeRegInfo& Reg : Engine.Recipe->Regs)
         Out << '\t' << Reg.RegName;
-    Out << "\tbad\n";
-    for (const TCraftCalcResult* Result : Shown) {
-        Out << Result->TotalCount << '\t' << Result->Cost << '\t' << FloatToStrRoundTrip(Result->LossPrcnt);
-        for (const std::int32_t Count : Result->RegCounts)
+    Out << "\tbad\tbetter\n";
+    const std::vector<std::uint32_t> Better = BetterRows(Engine.Results, Shown);
+    for (std::size_t Row = 0; Row < Shown.size(); ++Row) {
+        const TCraftCalcResult Result = Engine.Results[Shown[Row]];
+        Out << Result.TotalCount << '\t' << Result.Cost << '\t' << Result.LossPrcnt;
+        for (const std::int32_t Count : Result.RegCounts)
             Out << '\t' << Count;
-        Out << '\t' << (Result->IsBad ? 1 : 0) << '\n';
+        Out << '\t' << (Result.IsBad ? '1' : '0') << '\t';
+        if (Better[Row] != 0)
+            Out << Better[Row];
+        Out << '\n';
     }
 }
 
-// The table the desktop program's results grid shows, with its titles and number formats.
-void PrintText(const TCraftCalcEngine& Engine, const std::vector<const TCraftCalcResult*>& Shown,
+// The table the desktop program's results grid shows, with its titles and number formats; with the
+// non-optimal variants, a last column names the row of the variant that beats each of them.
+void PrintText(const TCraftCalcEngine& Engine, const std::vector<std::size_t>& Shown, bool All,
                std::ostream& Out) {
     if (!Shown.empty()) {
         std::vector<std::vector<std::string>> Rows;
         std::vector<std::string> Titles{"Количество", "Стоимость", "Потери %"};
         for (const RRecipeRegInfo& Reg : Engine.Recipe->Regs)
             Titles.push_back(Reg.RegName);
+        if (All)
+            Titles.push_back("Лучше");
         Rows.push_back(Titles);
-        for (const TCraftCalcResult* Result : Shown) {
-            std::vector<std::string> Cells{std::to_string(Result->TotalCount), std::to_string(Result->Cost),
-                                           FloatToStrGeneral(Result->LossPrcnt)};
-            for (const std::int32_t Count : Result->RegCounts)
+        const std::vector<std::uint32_t> Better = BetterRows(Engine.Results, Shown);
+        for (std::size_t Row = 0; Row < Shown.size(); ++Row) {
+            const TCraftCalcResult Result = Engine.Results[Shown[Row]];
+            std::vector<std::string> Cells{std::to_string(Result.TotalCount), std::to_string(Result.Cost),
+                                           FloatToStrGeneral(Result.LossPrcnt)};
+            for (const std::int32_t Count : Result.RegCounts)
                 Cells.push_back(std::to_string(Count));
+            if (All)
+                Cells.push_back(Better[Row] != 0 ? std::to_string(Better[Row]) : std::string());
             Rows.push_back(Cells);
         }
         std::vector<std::size_t> Widths(Titles.size(), 0);
@@ -116,12 +199,56 @@ void PrintText(const TCraftCalcEngine& Engine, const std::vector<const TCraftCal
                 Line.append(Widths[i] - DisplayWidth(Cells[i]), ' ');
                 Line += Cells[i];
             }
+            while (!Line.empty() && Line.back() == ' ')
+                Line.pop_back();
             Out << Line << '\n';
         }
     }
     Out << "Найдено вариантов: " << Engine.Results.size()
         << ", из них неоптимальных: " << Engine.BadResultsCount << '\n';
 }
+
+// A progress line on standard error, redrawn at most a few times a second, when a person watches it.
+class TTerminalProgress final {
+public:
+    explicit TTerminalProgress(TCraftCalcEngine& Engine) : FEngine(Engine) {
+        if (!StandardErrorIsTerminal())
+            return;
+        FProgress.Listener = [this](double Fraction) { Show(Fraction); };
+        FEngine.Progress = &FProgress;
+    }
+    ~TTerminalProgress() {
+        FEngine.Progress = nullptr;
+        if (FShown)
+            std::cerr << '\r' << std::string(FWidth, ' ') << '\r' << std::flush;
+    }
+    TTerminalProgress(const TTerminalProgress&) = delete;
+    TTerminalProgress& operator=(const TTerminalProgress&) = delete;
+
+    void SetTitle(std::string Title) { FTitle = std::move(Title); }
+
+private:
+    TCraftCalcEngine& FEngine;
+    TCalcProgress FProgress;
+    std::string FTitle;
+    std::chrono::steady_clock::time_point FStarted = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point FLastShown;
+    bool FShown = false;
+    std::size_t FWidth = 0;
+
+    void Show(double Fraction) {
+        const auto Now = std::chrono::steady_clock::now();
+        // Quick work finishes before anything is drawn; after that a few redraws a second suffice.
+        if (Now - FStarted < std::chrono::milliseconds(300) ||
+            (FShown && Now - FLastShown < std::chrono::milliseconds(200)))
+            return;
+        FLastShown = Now;
+        FShown = true;
+        const std::string Line = FTitle + ": " + std::to_string(static_cast<int>(Fraction * 100)) + "%";
+        FWidth = std::max(FWidth, DisplayWidth(Line));
+        std::cerr << '\r' << Line << std::flush;
+    }
+};
 
 void RunCalc(const TCalcOptions& Options, const std::vector<TSortKey>& SortKeys,
              const std::string& ConfigPath) {
@@ -149,6 +276,7 @@ void RunCalc(const TCalcOptions& Options, const std::vector<TSortKey>& SortKeys,
     }
 
     TCraftCalcEngine Engine;
+    TTerminalProgress Progress(Engine);
     try {
         Engine.Recipe = Recipe;
         for (std::size_t i = 0; i < Recipe->Regs.size(); ++i)
@@ -162,7 +290,9 @@ void RunCalc(const TCalcOptions& Options, const std::vector<TSortKey>& SortKeys,
             throw std::runtime_error("\"" + Options.Done + "\" is an invalid float");
         Engine.AlreadyDone = *Done;
 
+        Progress.SetTitle("Расчёт вариантов");
         Engine.Calculate();
+        Progress.SetTitle("Сортировка");
         for (const TSortKey& Key : SortKeys)
             Engine.SortResults(Key.Descending, Key.Field, Key.RegNum);
     } catch (const std::runtime_error& Error) {
@@ -170,11 +300,11 @@ void RunCalc(const TCalcOptions& Options, const std::vector<TSortKey>& SortKeys,
         throw CliExit{ExitRejected};
     }
 
-    const auto Shown = ShownResults(Engine, Options.All);
+    const auto Shown = ShownPositions(Engine, Options.All);
     if (Options.Format == "tsv")
-        PrintTsv(*Recipe, Shown, std::cout);
+        PrintTsv(Engine, Shown, std::cout);
     else
-        PrintText(Engine, Shown, std::cout);
+        PrintText(Engine, Shown, Options.All, std::cout);
     throw CliExit{ExitAccepted};
 }
 

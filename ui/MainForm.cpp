@@ -3,6 +3,7 @@
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
 #include "ui/AboutForm.h"
+#include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
@@ -232,15 +233,31 @@ void TMainF::CalcButClick() {
             break;
         }
     }
-    {
-        const TBusyCursor Busy;
-        Engine.Calculate();
-        FillResultsGrid();
+    try {
+        RunEngineWork(QStringLiteral("Расчёт вариантов..."), [&Engine] { Engine.Calculate(); });
+    } catch (const ECalcCancelled&) {
+        // Stopped by the user, who sees the previous rows again, as after a failed calculation.
+        return;
     }
+    FillResultsGrid();
     ResultsShown = true;
     SortColumn = 0;
     SortDescending = false;
     UpdateSortMarks();
+}
+
+void TMainF::RunEngineWork(const QString& Title, const std::function<void()>& Work) {
+    const TBusyCursor Busy;
+    TCalcProgress Progress;
+    TCraftCalcEngine& Engine = *Logic->Engine;
+    Engine.Progress = &Progress;
+    try {
+        RunInBackground(this, Title, Progress, Work);
+    } catch (...) {
+        Engine.Progress = nullptr;
+        throw;
+    }
+    Engine.Progress = nullptr;
 }
 
 void TMainF::DebugMenuClick() {}
@@ -274,8 +291,7 @@ void TMainF::FillResultsGrid() {
         return;
     }
     static const ARecipeRegs NoRegs;
-    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs,
-                        Engine.RegsMaxCount, ShowBad);
+    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs, ShowBad);
     QTableView& Grid = *m_ui->ResultsGrid;
     for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
         Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
@@ -320,11 +336,17 @@ void TMainF::ResultsGridHeaderClick(int Index) {
         break;
     }
     const bool Descending = Index == SortColumn && !SortDescending;
-    {
-        const TBusyCursor Busy;
-        Logic->Engine->SortResults(Descending, SortField, RegNum);
-        FillResultsGrid();
+    TCraftCalcEngine& Engine = *Logic->Engine;
+    // The grid goes on reading the list while the new order is worked out; it changes only here.
+    std::vector<TResultId> Order;
+    try {
+        RunEngineWork(QStringLiteral("Сортировка..."),
+                      [&] { Order = Engine.OrderedBy(Descending, SortField, RegNum); });
+    } catch (const ECalcCancelled&) {
+        return;
     }
+    Engine.Results.SetOrder(std::move(Order));
+    FillResultsGrid();
     ResultsShown = true;
     SortColumn = Index;
     SortDescending = Descending;

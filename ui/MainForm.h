@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ protected:
 
 private:
     void ShowEmptyReagentRow();
+    // Runs the engine's Work off the window's thread, with progress and "Отмена" when it takes long.
+    void RunEngineWork(const QString& Title, const std::function<void()>& Work);
     std::int32_t LimitOfRow(int Row) const;
 
     const std::unique_ptr<Ui::TMainF> m_ui;

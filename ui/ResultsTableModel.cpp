@@ -14,15 +14,6 @@ constexpr int FixedColumns = 3;
 
 } // namespace
 
-std::size_t TResultsTableModel::TCountsHash::operator()(const ALongInts& Counts) const noexcept {
-    std::size_t Hash = Counts.size();
-    for (const std::int32_t Count : Counts) {
-        Hash ^= static_cast<std::size_t>(static_cast<std::uint32_t>(Count)) + 0x9e3779b97f4a7c15ULL +
-                (Hash << 6) + (Hash >> 2);
-    }
-    return Hash;
-}
-
 TResultsTableModel::TResultsTableModel(QObject* Parent) : QAbstractTableModel(Parent) {}
 
 TResultsTableModel::~TResultsTableModel() = default;
@@ -31,40 +22,27 @@ void TResultsTableModel::Clear() {
     beginResetModel();
     FResults = nullptr;
     FKept.clear();
-    FShown.clear();
+    FShown.Clear();
     FHeaders.clear();
-    FLimits.clear();
     FSortColumn = -1;
     FSortDescending = false;
-    FIndexByCounts.clear();
-    FIndexBuilt = false;
     endResetModel();
 }
 
-void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs,
-                              const ALongInts& Limits, bool ShowBad) {
+void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad) {
     beginResetModel();
     FResults = &Results;
     // Whatever was kept for a failed calculation is of no more use once the engine has a list again.
     if (&Results != &FKept) {
         FKept.clear();
     }
-    FShown.clear();
-    FShown.reserve(Results.size());
-    for (std::size_t I = 0; I < Results.size(); ++I) {
-        if (ShowBad || !Results[I]->IsBad) {
-            FShown.push_back(I);
-        }
-    }
+    FShown.Build(Results, ShowBad);
     FHeaders = {QStringLiteral("Количество"), QStringLiteral("Стоимость"), QStringLiteral("Потери %")};
     for (const RRecipeRegInfo& Reg : Regs) {
         FHeaders.push_back(QString::fromStdString(Reg.RegName));
     }
-    FLimits = Limits;
     FSortColumn = -1;
     FSortDescending = false;
-    FIndexByCounts.clear();
-    FIndexBuilt = false;
     endResetModel();
 }
 
@@ -75,6 +53,10 @@ void TResultsTableModel::KeepRows(ACraftCalcResults& Results) {
     FKept = std::move(Results);
     Results.clear();
     FResults = &FKept;
+}
+
+TResultId TResultsTableModel::IdOfRow(int Row) const {
+    return FResults->IdAt(FShown.PositionOfRow(static_cast<std::size_t>(Row)));
 }
 
 void TResultsTableModel::SetSortMark(int Column, bool Descending) {
@@ -108,45 +90,30 @@ QString TResultsTableModel::CellText(const TCraftCalcResult& Result, int Column)
     }
 }
 
-QString TResultsTableModel::NonOptimalReason(const TCraftCalcResult& Result) const {
-    if (!FIndexBuilt) {
-        FIndexByCounts.reserve(FResults->size());
-        for (std::size_t I = 0; I < FResults->size(); ++I) {
-            FIndexByCounts.try_emplace((*FResults)[I]->RegCounts, I);
-        }
-        FIndexBuilt = true;
+QString TResultsTableModel::NonOptimalReason(TResultId Id) const {
+    const auto Better = FResults->BetterOf(Id);
+    if (!Better) {
+        return QStringLiteral("Неоптимальный вариант.");
     }
-    // The same one-unit moves towards a weaker reagent that made the engine mark the variant.
-    const ALongInts& Counts = Result.RegCounts;
-    const std::size_t N = std::min(Counts.size(), FLimits.size());
-    ALongInts Candidate = Counts;
-    for (std::size_t J = 0; J + 1 < N; ++J) {
-        if (Counts[J] == 0) {
-            continue;
+    // The better variant is this one with a unit moved from reagent J to the weaker reagent K.
+    const auto Counts = FResults->CountsOf(Id);
+    const auto BetterCounts = FResults->CountsOf(*Better);
+    std::size_t J = 0;
+    std::size_t K = 0;
+    QStringList Parts;
+    for (std::size_t R = 0; R < BetterCounts.size(); ++R) {
+        if (R < Counts.size() && BetterCounts[R] < Counts[R]) {
+            J = R;
+        } else if (R < Counts.size() && BetterCounts[R] > Counts[R]) {
+            K = R;
         }
-        for (std::size_t K = J + 1; K < N; ++K) {
-            if (Counts[K] >= FLimits[K]) {
-                continue;
-            }
-            Candidate[J] = static_cast<std::int32_t>(static_cast<std::uint32_t>(Counts[J]) - 1U);
-            Candidate[K] = Counts[K] + 1;
-            if (FIndexByCounts.contains(Candidate)) {
-                QStringList Parts;
-                for (std::size_t R = 0; R < N; ++R) {
-                    Parts.push_back(FHeaders.value(static_cast<int>(R) + FixedColumns) +
-                                    QStringLiteral(": ") + QString::number(Candidate[R]));
-                }
-                return QStringLiteral("Неоптимальный вариант: замена одной единицы «%1» на «%2» даёт вариант "
-                                      "из списка (%3).")
-                    .arg(FHeaders.value(static_cast<int>(J) + FixedColumns),
-                         FHeaders.value(static_cast<int>(K) + FixedColumns),
-                         Parts.join(QStringLiteral(", ")));
-            }
-            Candidate[J] = Counts[J];
-            Candidate[K] = Counts[K];
-        }
+        Parts.push_back(FHeaders.value(static_cast<int>(R) + FixedColumns) + QStringLiteral(": ") +
+                        QString::number(BetterCounts[R]));
     }
-    return QStringLiteral("Неоптимальный вариант.");
+    return QStringLiteral("Неоптимальный вариант: замена одной единицы «%1» на «%2» даёт вариант "
+                          "из списка (%3).")
+        .arg(FHeaders.value(static_cast<int>(J) + FixedColumns),
+             FHeaders.value(static_cast<int>(K) + FixedColumns), Parts.join(QStringLiteral(", ")));
 }
 
 QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
@@ -154,7 +121,8 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
         Index.column() >= columnCount()) {
         return {};
     }
-    const TCraftCalcResult& Result = *(*FResults)[FShown[static_cast<std::size_t>(Index.row())]];
+    const TResultId Id = IdOfRow(Index.row());
+    const TCraftCalcResult Result = FResults->ById(Id);
     switch (Role) {
     case Qt::DisplayRole:
         return CellText(Result, Index.column());
@@ -165,7 +133,7 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
         return {};
     case Qt::ToolTipRole:
         if (Result.IsBad) {
-            return NonOptimalReason(Result);
+            return NonOptimalReason(Id);
         }
         return {};
     default:
@@ -203,7 +171,7 @@ QString TResultsTableModel::RowsAsText(QList<int> Rows) const {
         if (Row < 0 || Row >= rowCount()) {
             continue;
         }
-        const TCraftCalcResult& Result = *(*FResults)[FShown[static_cast<std::size_t>(Row)]];
+        const TCraftCalcResult Result = FResults->ById(IdOfRow(Row));
         QStringList Cells;
         for (int Column = 0; Column < columnCount(); ++Column) {
             Cells.push_back(CellText(Result, Column));

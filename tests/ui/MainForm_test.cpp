@@ -218,7 +218,7 @@ private slots:
         Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
         F.PressCalc();
         QCOMPARE(F.Messages.ErrorReports.size(), std::size_t{1});
-        QVERIFY(F.Messages.ErrorReports[0].starts_with("Слишком много вариантов: больше 2,"));
+        QVERIFY(F.Messages.ErrorReports[0].starts_with("Слишком много вариантов: около 3, "));
         QVERIFY(Engine.Results.empty());
         QCOMPARE(F.GridRows(), Before);
         QVERIFY(F.Window->isVisible());
