@@ -91,19 +91,18 @@ void TCheckObserver::RowRead(const RConfigPlace& Place, const std::string& Recip
             FReagentNames.insert(Reagent.Name);
         FReagentNamesKnown = true;
     }
-    if (Recipe == nullptr)
-        FRowWarnings.push_back(Warning(
-            Place, RecipeName.empty()
-                       ? "строка не относится ни к одному рецепту (RecipeName пуст или не задан ни в ней, ни "
-                         "выше): программа её пропустит."
-                       : "рецепта " + Quoted(RecipeName) +
-                             " нет в секции [Recipes]: программа пропустит эту "
-                             "строку."));
-    if (!(Row.CraftPrcnt > 0.0))
+    if (Recipe == nullptr && RecipeName.empty())
+        FRowWarnings.push_back(Warning(Place,
+                                       "строка не относится ни к одному рецепту (RecipeName пуст или не "
+                                       "задан ни в ней, ни выше): программа её пропустит."));
+    else if (Recipe == nullptr)
         FRowWarnings.push_back(
-            Warning(Place, "CraftPrcnt реагента " + Quoted(Row.RegName) +
-                               " не больше нуля: расчёт остановится с ошибкой «Division by "
-                               "zero» или не даст вариантов."));
+            Warning(Place, "рецепта " + Quoted(RecipeName) +
+                               " нет в секции [Recipes]: программа пропустит эту строку."));
+    if (!(Row.CraftPrcnt > 0.0))
+        FRowWarnings.push_back(Warning(Place, "CraftPrcnt реагента " + Quoted(Row.RegName) +
+                                                  " не больше нуля: расчёт остановится с ошибкой "
+                                                  "«Division by zero» или не даст вариантов."));
     if (!FReagentNames.contains(Row.RegName))
         FRowWarnings.push_back(
             Warning(Place, "реагента " + Quoted(Row.RegName) + " нет в секции [Reagents]."));

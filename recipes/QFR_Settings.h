@@ -3,6 +3,7 @@
 #include "recipes/QFR_RecipesDataContainers.h"
 #include "support/MessageSink.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
