@@ -132,7 +132,7 @@ TEST(CalcCommandTest, RejectedConfigurationPrintsTheLoaderMessages) {
     const TCliRun Run = RunCli({"calc", "--config", Path, "--server", "Примеры", "--recipe", "Семь"});
     EXPECT_EQ(Run.ExitStatus, 1);
     EXPECT_EQ(Run.Out, "");
-    EXPECT_EQ(Run.Err, RunCli({"check", "--config", Path}).Err);
+    EXPECT_EQ(Run.Err, LoaderMessages(Path));
 }
 
 } // namespace

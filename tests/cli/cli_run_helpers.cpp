@@ -1,5 +1,7 @@
 #include "cli/cli_run_helpers.h"
 
+#include "recipes/QFR_Settings.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -82,4 +84,11 @@ std::string ShippedConfigPath() {
 
 std::string TestDataPath(const std::string& Name) {
     return std::string(QF_TEST_DATA_DIR) + "/" + Name;
+}
+
+std::string LoaderMessages(const std::string& Path) {
+    std::string Lines;
+    TQFR_Settings Settings([&Lines](const std::string& Text) { Lines += Text + "\n"; });
+    Settings.LoadFromFile(Path);
+    return Lines;
 }

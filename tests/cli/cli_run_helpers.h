@@ -20,3 +20,6 @@ std::string ShippedConfigPath();
 
 // A file of tests/data.
 std::string TestDataPath(const std::string& Name);
+
+// What the program's own load shows for the configuration at Path, one message a line.
+std::string LoaderMessages(const std::string& Path);
