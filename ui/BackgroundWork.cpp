@@ -53,8 +53,16 @@ protected:
 
 } // namespace
 
+std::function<void(TCalcProgress&)>& BackgroundWorkStartHook() {
+    static std::function<void(TCalcProgress&)> Hook;
+    return Hook;
+}
+
 void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progress,
                      const std::function<void()>& Work) {
+    if (BackgroundWorkStartHook()) {
+        BackgroundWorkStartHook()(Progress);
+    }
     std::mutex Mutex;
     std::condition_variable Finished;
     bool Done = false;

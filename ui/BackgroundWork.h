@@ -14,3 +14,7 @@ class QWidget;
 // finished. Work must not touch widgets, and nothing may change what it reads until it returns.
 void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progress,
                      const std::function<void()>& Work);
+
+// Called with the progress of every work just before it starts; empty but in tests, which use it to
+// stop work the way "Отмена" does without racing a dialog.
+std::function<void(TCalcProgress&)>& BackgroundWorkStartHook();

@@ -1,10 +1,16 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
+#include "ui/BackgroundWork.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -222,6 +228,69 @@ private slots:
         QVERIFY(Engine.Results.empty());
         QCOMPARE(F.GridRows(), Before);
         QVERIFY(F.Window->isVisible());
+    }
+
+    // "Отмена" during a calculation: no message, the previous rows and marks stay; the same for a
+    // header click, whose order stays. The hook stops the work as the button does, before it starts.
+    void cancelledWorkKeepsThePreviousRows() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        F.ClickHeader(1);
+        const QStringList Before = F.GridRows();
+        QCOMPARE(Before.size(), 3);
+
+        BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), Before);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        F.SetAlreadyDone(QStringLiteral("85"));
+        F.PressCalc();
+        BackgroundWorkStartHook() = nullptr;
+        QVERIFY(F.Messages.ErrorReports.empty());
+        QCOMPARE(F.GridRows(), Before);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+
+        // The window works on: the next press calculates.
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), QStringList({"3 60 0 0 3", "3 70 1 1 2", "3 80 2 2 1", "3 90 3 3 0"}));
+    }
+
+    // Work still running after a moment gets a modal dialog; its "Отмена" stops the work, and what
+    // the work threw comes out on the caller's side.
+    void longWorkShowsAProgressDialogThatCancels() {
+        TWindowFixture F(WorkedExampleConfig);
+        TCalcProgress Progress;
+        bool DialogSeen = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            auto* Dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (Dialog == nullptr || DialogSeen) {
+                return;
+            }
+            DialogSeen = true;
+            QCOMPARE(Dialog->labelText(), QStringLiteral("Расчёт вариантов..."));
+            auto* Cancel = Dialog->findChild<QPushButton*>();
+            QVERIFY(Cancel != nullptr);
+            QCOMPARE(Cancel->text(), QStringLiteral("Отмена"));
+            Cancel->click();
+        });
+        Watch.start(20);
+        bool Cancelled = false;
+        try {
+            RunInBackground(F.Window.get(), QStringLiteral("Расчёт вариантов..."), Progress, [&Progress] {
+                while (!Progress.StopRequested()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                Progress.ThrowIfStopRequested();
+            });
+        } catch (const ECalcCancelled&) {
+            Cancelled = true;
+        }
+        QVERIFY(DialogSeen);
+        QVERIFY(Cancelled);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void acceptedInputReachesTheEngine() {
