@@ -1,5 +1,7 @@
 #include "calc/QFR_CraftCalcMarking.h"
 
+#include "calc/LargeVector.h"
+
 #include <algorithm>
 #include <bit>
 #include <optional>
@@ -61,7 +63,7 @@ public:
         TPackedOrder Order;
         for (const int Shift : Shifts)
             Order.FUnits.push_back(std::uint64_t{1} << Shift);
-        Order.FKeys.resize(Count);
+        Order.FKeys = MakeLargeVector<std::uint64_t>(Count);
         for (std::size_t s = 0; s < Count; ++s) {
             const std::int32_t* Row = Counts(s);
             std::uint64_t Key = 0;

@@ -1,5 +1,7 @@
 #include "calc/QFR_CraftCalcOrdering.h"
 
+#include "calc/LargeVector.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -88,7 +90,7 @@ std::vector<TResultId> SortedOrder(const ACraftCalcResults& Results, bool Descen
     std::vector<TResultId> Order = Results.Order();
     if (Order.size() < 2)
         return Order;
-    std::vector<TResultId> Buffer(Order.size());
+    std::vector<TResultId> Buffer = MakeLargeVector<TResultId>(Order.size());
     const auto Sort = [&](std::size_t First, std::size_t Last, const auto& Key, const TProgressSpan& Part) {
         RadixSortRange(Order, First, Last, Descending, Key, Buffer, Part);
     };

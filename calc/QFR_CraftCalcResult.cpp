@@ -1,5 +1,7 @@
 #include "calc/QFR_CraftCalcResult.h"
 
+#include "calc/LargeVector.h"
+
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -25,14 +27,13 @@ void ACraftCalcResults::clear() {
 }
 
 void ACraftCalcResults::Reserve(std::size_t Count, std::size_t Width) {
-    const std::size_t Total = FTotals.size() + Count;
-    FCounts.reserve(FCounts.size() + Count * Width);
-    FTotals.reserve(Total);
-    FCosts.reserve(Total);
-    FLosses.reserve(Total);
-    FBetter.reserve(Total);
+    ReserveLarge(FCounts, Count * Width);
+    ReserveLarge(FTotals, Count);
+    ReserveLarge(FCosts, Count);
+    ReserveLarge(FLosses, Count);
+    ReserveLarge(FBetter, Count);
     if (!FOrder.empty())
-        FOrder.reserve(Total);
+        ReserveLarge(FOrder, Count);
 }
 
 const ACraftCalcResults::TSegment& ACraftCalcResults::SegmentOf(TResultId Id) const {
@@ -106,13 +107,13 @@ void ACraftCalcResults::SetOrder(std::vector<TResultId>&& Order) {
 std::vector<TResultId> ACraftCalcResults::Order() const {
     if (!FOrder.empty())
         return FOrder;
-    std::vector<TResultId> Identity(size());
+    std::vector<TResultId> Identity = MakeLargeVector<TResultId>(size());
     std::iota(Identity.begin(), Identity.end(), TResultId{0});
     return Identity;
 }
 
 std::vector<std::uint32_t> ACraftCalcResults::PositionsById() const {
-    std::vector<std::uint32_t> Positions(size());
+    std::vector<std::uint32_t> Positions = MakeLargeVector<std::uint32_t>(size());
     for (std::size_t Position = 0; Position < size(); ++Position)
         Positions[IdAt(Position)] = static_cast<std::uint32_t>(Position);
     return Positions;

@@ -70,27 +70,21 @@ struct TCalcOptions {
     std::string Format = "text";
 };
 
-// The positions of the results to print, in list order.
-std::vector<std::size_t> ShownPositions(const TCraftCalcEngine& Engine, bool All) {
-    std::vector<std::size_t> Shown;
-    for (std::size_t Position = 0; Position < Engine.Results.size(); ++Position)
-        if (All || !Engine.Results.IsBadOf(Engine.Results.IdAt(Position)))
-            Shown.push_back(Position);
-    return Shown;
-}
-
-// For each printed result, the printed row (from 1) of the variant that makes it non-optimal, or 0
-// when it is optimal or that variant is not printed.
-std::vector<std::uint32_t> BetterRows(const ACraftCalcResults& Results,
-                                      const std::vector<std::size_t>& Shown) {
-    std::vector<std::uint32_t> Rows(Shown.size(), 0);
-    if (Shown.size() != Results.size())
-        return Rows;
+// Goes through the results to print, in list order: all of them, or only the optimal ones. Visit is
+// given each one's position and the printed row (from 1) of the variant that makes it non-optimal,
+// or 0 when it is optimal; only with all of them printed is that variant always printed too.
+template <class TVisit> void ForEachPrinted(const ACraftCalcResults& Results, bool All, const TVisit& Visit) {
+    if (!All) {
+        for (std::size_t Position = 0; Position < Results.size(); ++Position)
+            if (!Results.IsBadOf(Results.IdAt(Position)))
+                Visit(Position, std::uint32_t{0});
+        return;
+    }
     const std::vector<std::uint32_t> Positions = Results.PositionsById();
-    for (std::size_t Row = 0; Row < Shown.size(); ++Row)
-        if (const auto Better = Results.BetterOf(Results.IdAt(Shown[Row])))
-            Rows[Row] = Positions[*Better] + 1;
-    return Rows;
+    for (std::size_t Position = 0; Position < Results.size(); ++Position) {
+        const auto Better = Results.BetterOf(Results.IdAt(Position));
+        Visit(Position, Better ? Positions[*Better] + 1 : std::uint32_t{0});
+    }
 }
 
 // Text gathered in large pieces before it goes out: a list of a million lines written field by
@@ -145,48 +139,45 @@ private:
     }
 };
 
-void PrintTsv(const TCraftCalcEngine& Engine, const std::vector<std::size_t>& Shown, std::ostream& Stream) {
+void PrintTsv(const TCraftCalcEngine& Engine, bool All, std::ostream& Stream) {
     TBufferedOutput Out(Stream);
     Out << "total\tcost\tloss";
     for (const RRecipeRegInfo& Reg : Engine.Recipe->Regs)
         Out << '\t' << Reg.RegName;
     Out << "\tbad\tbetter\n";
-    const std::vector<std::uint32_t> Better = BetterRows(Engine.Results, Shown);
-    for (std::size_t Row = 0; Row < Shown.size(); ++Row) {
-        const TCraftCalcResult Result = Engine.Results[Shown[Row]];
+    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
+        const TCraftCalcResult Result = Engine.Results[Position];
         Out << Result.TotalCount << '\t' << Result.Cost << '\t' << Result.LossPrcnt;
         for (const std::int32_t Count : Result.RegCounts)
             Out << '\t' << Count;
         Out << '\t' << (Result.IsBad ? '1' : '0') << '\t';
-        if (Better[Row] != 0)
-            Out << Better[Row];
+        if (BetterRow != 0)
+            Out << BetterRow;
         Out << '\n';
-    }
+    });
 }
 
 // The table the desktop program's results grid shows, with its titles and number formats; with the
 // non-optimal variants, a last column names the row of the variant that beats each of them.
-void PrintText(const TCraftCalcEngine& Engine, const std::vector<std::size_t>& Shown, bool All,
-               std::ostream& Out) {
-    if (!Shown.empty()) {
-        std::vector<std::vector<std::string>> Rows;
+void PrintText(const TCraftCalcEngine& Engine, bool All, std::ostream& Out) {
+    std::vector<std::vector<std::string>> Rows;
+    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
+        const TCraftCalcResult Result = Engine.Results[Position];
+        std::vector<std::string> Cells{std::to_string(Result.TotalCount), std::to_string(Result.Cost),
+                                       FloatToStrGeneral(Result.LossPrcnt)};
+        for (const std::int32_t Count : Result.RegCounts)
+            Cells.push_back(std::to_string(Count));
+        if (All)
+            Cells.push_back(BetterRow != 0 ? std::to_string(BetterRow) : std::string());
+        Rows.push_back(std::move(Cells));
+    });
+    if (!Rows.empty()) {
         std::vector<std::string> Titles{"Количество", "Стоимость", "Потери %"};
         for (const RRecipeRegInfo& Reg : Engine.Recipe->Regs)
             Titles.push_back(Reg.RegName);
         if (All)
             Titles.push_back("Лучше");
-        Rows.push_back(Titles);
-        const std::vector<std::uint32_t> Better = BetterRows(Engine.Results, Shown);
-        for (std::size_t Row = 0; Row < Shown.size(); ++Row) {
-            const TCraftCalcResult Result = Engine.Results[Shown[Row]];
-            std::vector<std::string> Cells{std::to_string(Result.TotalCount), std::to_string(Result.Cost),
-                                           FloatToStrGeneral(Result.LossPrcnt)};
-            for (const std::int32_t Count : Result.RegCounts)
-                Cells.push_back(std::to_string(Count));
-            if (All)
-                Cells.push_back(Better[Row] != 0 ? std::to_string(Better[Row]) : std::string());
-            Rows.push_back(Cells);
-        }
+        Rows.insert(Rows.begin(), Titles);
         std::vector<std::size_t> Widths(Titles.size(), 0);
         for (const auto& Cells : Rows)
             for (std::size_t i = 0; i < Cells.size() && i < Widths.size(); ++i)
@@ -300,11 +291,10 @@ void RunCalc(const TCalcOptions& Options, const std::vector<TSortKey>& SortKeys,
         throw CliExit{ExitRejected};
     }
 
-    const auto Shown = ShownPositions(Engine, Options.All);
     if (Options.Format == "tsv")
-        PrintTsv(Engine, Shown, std::cout);
+        PrintTsv(Engine, Options.All, std::cout);
     else
-        PrintText(Engine, Shown, Options.All, std::cout);
+        PrintText(Engine, Options.All, std::cout);
     throw CliExit{ExitAccepted};
 }
 
