@@ -244,6 +244,8 @@ void RunLegacy(benchmark::State& State, const TCase& Case) {
     auto Engine = std::make_unique<Legacy::TCraftCalcEngine>();
     GLegacySeconds[Case.Name] =
         TimeCalculations(State, *Engine, Case, [](Legacy::TCraftCalcEngine& E) { E.Calculate(); });
+    // Millions of small blocks freed: gathered up here, not in the next case's time.
+    malloc_trim(0);
     GLegacyStates[Case.Name] = std::move(Engine);
 }
 
