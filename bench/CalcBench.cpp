@@ -1,7 +1,6 @@
 #include "calc/CalcReference.h"
 #include "calc/CalcTestSupport.h"
 #include "calc/QFR_CraftCalcEngine.h"
-#include "legacy/QFR_CraftCalcEngine.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -15,12 +14,11 @@
 #include <vector>
 
 // The calculation engine against the straightforward reference (the tests' odometer, quadratic
-// marking and insertion sort) and against the engine it replaced (a heap object per variant), case
-// by case in one run. Each engine case reports how many times faster it is than the reference
-// ("x_faster") and than the engine before ("x_faster_than_legacy"), and the heap it takes per
-// result at the peak of the calculation and once it is done. Where the reference would run for
-// minutes it is not run; the case then reports the time the reference was measured at when the
-// problem was reported, and a reduced variant runs both.
+// marking and insertion sort), case by case in one run. Each engine case reports how many times
+// faster it is than the reference ("x_faster") and the heap it takes per result at the peak of the
+// calculation and once it is done. Where the reference would run for minutes it is not run; the
+// case then reports the time the reference was measured at when the problem was reported, and a
+// reduced variant runs both.
 
 namespace {
 
@@ -94,7 +92,6 @@ struct TCase {
     double ReportedReferenceSeconds = 0;
     // 0 lets the library choose; the slow ones run once.
     int ReferenceIterations = 0;
-    int LegacyIterations = 0;
     // Every reagent at the recipe's price of 10, as players' recipes mostly are; otherwise prices
     // of their own on every other reagent.
     bool RecipePrices = false;
@@ -104,7 +101,7 @@ struct TCase {
 // Every limit automatic, as the main window leaves them by default.
 const std::vector<TCase> Cases = {
     {"10,5,2,1/done:0", {10, 5, 2, 1}, 0, 0, 1},
-    {"10,5,2,1,0.5/done:50", {10, 5, 2, 1, 0.5}, 50, 12 * 60, 0, 0, false, false},
+    {"10,5,2,1,0.5/done:50", {10, 5, 2, 1, 0.5}, 50, 12 * 60, 0, false, false},
     // Reduced variants that the reference finishes in about a second.
     {"10,5,2,1,0.5/done:90", {10, 5, 2, 1, 0.5}, 90},
     {"1,1,1,1,1/done:85", {1, 1, 1, 1, 1}, 85},
@@ -115,9 +112,9 @@ const std::vector<TCase> Cases = {
     {"6,5/done:90", {6, 5}, 90},
     // The large answers players get with the default limits: 135,751 and 744,972 variants, and one
     // that cannot fit (about 2.9 billion).
-    {"1,1,1,1,1/done:60", {1, 1, 1, 1, 1}, 60, 107, 0, 0, true, false},
-    {"1,0.7,0.5,0.3,0.2,0.1/done:85", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 85, 0, 0, 1, true, false},
-    {"0.5x6/done:0", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 0, 0, 0, 1, true, false},
+    {"1,1,1,1,1/done:60", {1, 1, 1, 1, 1}, 60, 107, 0, true, false},
+    {"1,0.7,0.5,0.3,0.2,0.1/done:85", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 85, 0, 0, true, false},
+    {"0.5x6/done:0", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 0, 0, 0, true, false},
 };
 
 std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
@@ -129,63 +126,32 @@ std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
     return MakeRecipe(Regs, Case.RecipePrices ? 10 : 300);
 }
 
-template <class TEngine> void ShrinkResults(TEngine& Engine) {
-    // Clear keeps a vector's capacity; dropping it counts the whole list in each run's heap figures.
-    if constexpr (requires { Engine.Results.shrink_to_fit(); })
-        Engine.Results.shrink_to_fit();
-}
-
-template <class TEngine> void SetInputs(TEngine& Engine, const TRecipeInfo& Recipe, double AlreadyDone) {
+void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, double AlreadyDone) {
     Engine.Clear();
-    ShrinkResults(Engine);
     Engine.Recipe = &Recipe;
     Engine.RegsMaxCount.assign(Recipe.Regs.size(), 0);
     Engine.AlreadyDone = AlreadyDone;
 }
 
-// The list as plain values, so that both engines' lists compare: sums as the engine before kept
-// them, wrapped around in 32 bits.
-struct TPlainResult {
-    ALongInts Counts;
-    std::uint32_t Total;
-    std::uint32_t Cost;
-    std::uint64_t LossBits;
-    bool Bad;
-    bool operator==(const TPlainResult&) const = default;
-};
-
-std::vector<TPlainResult> PlainResults(const TCraftCalcEngine& Engine) {
-    std::vector<TPlainResult> Out;
-    for (const TCraftCalcResult R : Engine.Results) {
-        std::uint64_t Loss = 0;
-        std::memcpy(&Loss, &R.LossPrcnt, sizeof Loss);
-        Out.push_back({ALongInts(R.RegCounts.begin(), R.RegCounts.end()),
-                       static_cast<std::uint32_t>(R.TotalCount),
-                       static_cast<std::uint32_t>(static_cast<std::uint64_t>(R.Cost)), Loss, R.IsBad});
+// Results compared field by field, the losses bit for bit, and the count of marks.
+bool SameResults(const TCraftCalcEngine& A, const TCraftCalcEngine& B) {
+    if (A.Results.size() != B.Results.size() || A.BadResultsCount != B.BadResultsCount ||
+        A.RegsMaxCount != B.RegsMaxCount)
+        return false;
+    for (std::size_t i = 0; i < A.Results.size(); ++i) {
+        const TCraftCalcResult X = A.Results[i];
+        const TCraftCalcResult Y = B.Results[i];
+        if (!std::ranges::equal(X.RegCounts, Y.RegCounts) || X.TotalCount != Y.TotalCount ||
+            X.Cost != Y.Cost || std::memcmp(&X.LossPrcnt, &Y.LossPrcnt, sizeof(double)) != 0 ||
+            X.IsBad != Y.IsBad)
+            return false;
     }
-    return Out;
+    return true;
 }
 
-std::vector<TPlainResult> PlainResults(const Legacy::TCraftCalcEngine& Engine) {
-    std::vector<TPlainResult> Out;
-    for (const auto& R : Engine.Results) {
-        std::uint64_t Loss = 0;
-        std::memcpy(&Loss, &R->LossPrcnt, sizeof Loss);
-        Out.push_back({R->RegCounts, R->TotalCount, R->Cost, Loss, R->IsBad});
-    }
-    return Out;
-}
-
-template <class TA, class TB> bool SameResults(const TA& A, const TB& B) {
-    return A.BadResultsCount == B.BadResultsCount && A.RegsMaxCount == B.RegsMaxCount &&
-           PlainResults(A) == PlainResults(B);
-}
-
-// Per case and kind of engine: seconds per run and the final state, for the new engine to compare.
+// Per case: the reference's seconds per run and its final state, for the engine's case to compare.
 std::map<std::string, double> GReferenceSeconds;
 std::map<std::string, std::unique_ptr<TCraftCalcEngine>> GReferenceStates;
-std::map<std::string, double> GLegacySeconds;
-std::map<std::string, std::unique_ptr<Legacy::TCraftCalcEngine>> GLegacyStates;
 std::map<std::string, std::unique_ptr<TRecipeInfo>> GRecipes;
 
 const TRecipeInfo& RecipeFor(const TCase& Case) {
@@ -240,15 +206,6 @@ void RunReference(benchmark::State& State, const TCase& Case) {
     GReferenceStates[Case.Name] = std::move(Engine);
 }
 
-void RunLegacy(benchmark::State& State, const TCase& Case) {
-    auto Engine = std::make_unique<Legacy::TCraftCalcEngine>();
-    GLegacySeconds[Case.Name] =
-        TimeCalculations(State, *Engine, Case, [](Legacy::TCraftCalcEngine& E) { E.Calculate(); });
-    // Millions of small blocks freed: gathered up here, not in the next case's time.
-    malloc_trim(0);
-    GLegacyStates[Case.Name] = std::move(Engine);
-}
-
 void RunEngine(benchmark::State& State, const TCase& Case) {
     TCraftCalcEngine Engine;
     const double Seconds = TimeCalculations(State, Engine, Case, [](TCraftCalcEngine& E) { E.Calculate(); });
@@ -262,13 +219,6 @@ void RunEngine(benchmark::State& State, const TCase& Case) {
         State.counters["x_faster"] = Case.ReportedReferenceSeconds / Seconds;
         State.SetLabel("reference not run: x_faster against its reported " +
                        std::to_string(static_cast<int>(Case.ReportedReferenceSeconds)) + " s");
-    }
-    if (const auto Legacy = GLegacyStates.find(Case.Name); Legacy != GLegacyStates.end()) {
-        if (!SameResults(Engine, *Legacy->second)) {
-            State.SkipWithError("the engine's list differs from the engine before");
-            return;
-        }
-        State.counters["x_faster_than_legacy"] = GLegacySeconds[Case.Name] / Seconds;
     }
 }
 
@@ -286,10 +236,9 @@ const std::vector<TClick> Clicks = {{false, TCalcSortField::sfCost, 0},
 
 std::map<std::string, double> GReferenceSortSeconds;
 std::map<std::string, std::unique_ptr<TCraftCalcEngine>> GReferenceSortStates;
-std::map<std::string, double> GLegacySortSeconds;
 
-template <class TEngine, class TSort>
-double TimeClicks(benchmark::State& State, TEngine& Engine, const TCase& Case, const TSort& Sort) {
+template <class TSort>
+double TimeClicks(benchmark::State& State, TCraftCalcEngine& Engine, const TCase& Case, const TSort& Sort) {
     double Seconds = 0;
     for (auto _ : State) {
         // Each run starts from the list as a calculation leaves it.
@@ -317,15 +266,6 @@ void RunReferenceClicks(benchmark::State& State, const TCase& Case) {
     GReferenceSortStates[Case.Name] = std::move(Engine);
 }
 
-void RunLegacyClicks(benchmark::State& State, const TCase& Case) {
-    Legacy::TCraftCalcEngine Engine;
-    GLegacySortSeconds[Case.Name] =
-        TimeClicks(State, Engine, Case, [](Legacy::TCraftCalcEngine& E, const TClick& C) {
-            E.SortResults(C.Descending,
-                          static_cast<Legacy::TCalcSortField>(static_cast<std::uint8_t>(C.Field)), C.RegNum);
-        });
-}
-
 void RunEngineClicks(benchmark::State& State, const TCase& Case) {
     TCraftCalcEngine Engine;
     const double Seconds = TimeClicks(State, Engine, Case, [](TCraftCalcEngine& E, const TClick& C) {
@@ -339,8 +279,6 @@ void RunEngineClicks(benchmark::State& State, const TCase& Case) {
         }
         State.counters["x_faster"] = GReferenceSortSeconds[Case.Name] / Seconds;
     }
-    if (const auto Legacy = GLegacySortSeconds.find(Case.Name); Legacy != GLegacySortSeconds.end())
-        State.counters["x_faster_than_legacy"] = Legacy->second / Seconds;
 }
 
 const TCase& CaseNamed(const std::string& Name) {
@@ -362,18 +300,16 @@ benchmark::internal::Benchmark* Register(const std::string& Name,
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (const TCase& Case : Cases) {
-        // The others first, so that the new engine's case finds their times and lists.
+        // The reference first, so that its engine counterpart finds its time and list.
         if (Case.ReferenceRuns && Case.ReportedReferenceSeconds == 0)
             Register("Calculate/Reference/" + Case.Name, RunReference, Case, Case.ReferenceIterations);
-        Register("Calculate/Legacy/" + Case.Name, RunLegacy, Case, Case.LegacyIterations);
         Register("Calculate/Engine/" + Case.Name, RunEngine, Case);
     }
-    // The insertion sort on the large lists would take hours: there the engines run alone.
+    // The insertion sort on the large lists would take hours: there the engine runs alone.
     const TCase& Medium = CaseNamed("1,1,1,1,1/done:85");
     Register("HeaderClicks/Reference/" + Medium.Name, RunReferenceClicks, Medium, 1);
     Register("HeaderClicks/Engine/" + Medium.Name, RunEngineClicks, Medium);
     for (const TCase* Case : {&CaseNamed("1,1,1,1,1/done:60"), &CaseNamed("1,0.7,0.5,0.3,0.2,0.1/done:85")}) {
-        Register("HeaderClicks/Legacy/" + Case->Name, RunLegacyClicks, *Case, 1);
         Register("HeaderClicks/Engine/" + Case->Name, RunEngineClicks, *Case);
     }
     benchmark::RunSpecifiedBenchmarks();
