@@ -1,18 +1,10 @@
 #include "ui/ResultsTableModel.h"
 
-#include "platform/NumberConversion.h"
-
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-constexpr int FixedColumns = 3;
-
-} // namespace
 
 TResultsTableModel::TResultsTableModel(QObject* Parent) : QAbstractTableModel(Parent) {}
 
@@ -23,7 +15,7 @@ void TResultsTableModel::Clear() {
     FResults = nullptr;
     FKept.clear();
     FShown.Clear();
-    FHeaders.clear();
+    FPresentation.reset();
     FSortColumn = -1;
     FSortDescending = false;
     endResetModel();
@@ -37,10 +29,7 @@ void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeReg
         FKept.clear();
     }
     FShown.Build(Results, ShowBad);
-    FHeaders = {QStringLiteral("Количество"), QStringLiteral("Стоимость"), QStringLiteral("Потери %")};
-    for (const RRecipeRegInfo& Reg : Regs) {
-        FHeaders.push_back(QString::fromStdString(Reg.RegName));
-    }
+    FPresentation.emplace(Regs);
     FSortColumn = -1;
     FSortDescending = false;
     endResetModel();
@@ -55,15 +44,11 @@ void TResultsTableModel::KeepRows(ACraftCalcResults& Results) {
     FResults = &FKept;
 }
 
-TResultId TResultsTableModel::IdOfRow(int Row) const {
-    return FResults->IdAt(FShown.PositionOfRow(static_cast<std::size_t>(Row)));
-}
-
 void TResultsTableModel::SetSortMark(int Column, bool Descending) {
     FSortColumn = Column;
     FSortDescending = Descending;
-    if (!FHeaders.isEmpty()) {
-        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(FHeaders.size()) - 1);
+    if (columnCount() > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
 }
 
@@ -72,48 +57,16 @@ int TResultsTableModel::rowCount(const QModelIndex& Parent) const {
 }
 
 int TResultsTableModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : static_cast<int>(FHeaders.size());
+    return Parent.isValid() || !FPresentation ? 0 : static_cast<int>(FPresentation->ColumnCount());
 }
 
-QString TResultsTableModel::CellText(const TCraftCalcResult& Result, int Column) const {
-    switch (Column) {
-    case 0:
-        return QString::number(Result.TotalCount);
-    case 1:
-        return QString::number(Result.Cost);
-    case 2:
-        return QString::fromStdString(FloatToStrGeneral(Result.LossPrcnt));
-    default: {
-        const auto Reg = static_cast<std::size_t>(Column - FixedColumns);
-        return Reg < Result.RegCounts.size() ? QString::number(Result.RegCounts[Reg]) : QString();
-    }
-    }
+TResultId TResultsTableModel::IdOfRow(int Row) const {
+    return FResults->IdAt(FShown.PositionOfRow(static_cast<std::size_t>(Row)));
 }
 
-QString TResultsTableModel::NonOptimalReason(TResultId Id) const {
-    const auto Better = FResults->BetterOf(Id);
-    if (!Better) {
-        return QStringLiteral("Неоптимальный вариант.");
-    }
-    // The better variant is this one with a unit moved from reagent J to the weaker reagent K.
-    const auto Counts = FResults->CountsOf(Id);
-    const auto BetterCounts = FResults->CountsOf(*Better);
-    std::size_t J = 0;
-    std::size_t K = 0;
-    QStringList Parts;
-    for (std::size_t R = 0; R < BetterCounts.size(); ++R) {
-        if (R < Counts.size() && BetterCounts[R] < Counts[R]) {
-            J = R;
-        } else if (R < Counts.size() && BetterCounts[R] > Counts[R]) {
-            K = R;
-        }
-        Parts.push_back(FHeaders.value(static_cast<int>(R) + FixedColumns) + QStringLiteral(": ") +
-                        QString::number(BetterCounts[R]));
-    }
-    return QStringLiteral("Неоптимальный вариант: замена одной единицы «%1» на «%2» даёт вариант "
-                          "из списка (%3).")
-        .arg(FHeaders.value(static_cast<int>(J) + FixedColumns),
-             FHeaders.value(static_cast<int>(K) + FixedColumns), Parts.join(QStringLiteral(", ")));
+QString TResultsTableModel::CellText(TResultId Id, int Column) const {
+    return QString::fromStdString(
+        FPresentation->CellText(FResults->ById(Id), static_cast<std::size_t>(Column)));
 }
 
 QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
@@ -122,18 +75,17 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
         return {};
     }
     const TResultId Id = IdOfRow(Index.row());
-    const TCraftCalcResult Result = FResults->ById(Id);
     switch (Role) {
     case Qt::DisplayRole:
-        return CellText(Result, Index.column());
+        return CellText(Id, Index.column());
     case Qt::ForegroundRole:
-        if (Result.IsBad) {
+        if (FResults->IsBadOf(Id)) {
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         }
         return {};
     case Qt::ToolTipRole:
-        if (Result.IsBad) {
-            return NonOptimalReason(Id);
+        if (FResults->IsBadOf(Id)) {
+            return QString::fromStdString(FPresentation->NonOptimalReason(*FResults, Id));
         }
         return {};
     default:
@@ -142,19 +94,25 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
 }
 
 QVariant TResultsTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-    if (Orientation != Qt::Horizontal || Section < 0 || Section >= FHeaders.size()) {
+    if (Orientation != Qt::Horizontal || Section < 0 || Section >= columnCount()) {
         return QAbstractTableModel::headerData(Section, Orientation, Role);
     }
-    if (Role == Qt::DisplayRole) {
-        return FHeaders[Section];
+    switch (Role) {
+    case Qt::DisplayRole:
+    // A narrow column cuts its title: the whole of it shows when the pointer rests on the header.
+    case Qt::ToolTipRole:
+        return QString::fromStdString(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
+    case Qt::FontRole:
+        if (Section == FSortColumn) {
+            QFont Font = QApplication::font("QHeaderView");
+            Font.setBold(!FSortDescending);
+            Font.setUnderline(FSortDescending);
+            return Font;
+        }
+        return {};
+    default:
+        return {};
     }
-    if (Role == Qt::FontRole && Section == FSortColumn) {
-        QFont Font = QApplication::font("QHeaderView");
-        Font.setBold(!FSortDescending);
-        Font.setUnderline(FSortDescending);
-        return Font;
-    }
-    return {};
 }
 
 Qt::ItemFlags TResultsTableModel::flags(const QModelIndex& Index) const {
@@ -166,15 +124,18 @@ Qt::ItemFlags TResultsTableModel::flags(const QModelIndex& Index) const {
 
 QString TResultsTableModel::RowsAsText(QList<int> Rows) const {
     std::sort(Rows.begin(), Rows.end());
-    QString Text = FHeaders.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QStringList Titles;
+    for (int Column = 0; Column < columnCount(); ++Column) {
+        Titles.push_back(headerData(Column, Qt::Horizontal).toString());
+    }
+    QString Text = Titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const int Row : Rows) {
         if (Row < 0 || Row >= rowCount()) {
             continue;
         }
-        const TCraftCalcResult Result = FResults->ById(IdOfRow(Row));
         QStringList Cells;
         for (int Column = 0; Column < columnCount(); ++Column) {
-            Cells.push_back(CellText(Result, Column));
+            Cells.push_back(CellText(IdOfRow(Row), Column));
         }
         Text += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }

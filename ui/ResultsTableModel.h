@@ -1,15 +1,17 @@
 #pragma once
 
 #include "calc/QFR_CraftCalcResult.h"
+#include "calc/ResultsPresentation.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 #include "ui/ShownPositions.h"
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QStringList>
+#include <optional>
 
-// The results grid's view of the engine's result list: it reads the list in place and keeps only a
-// bit per variant for the rows on view, so a refill of a huge list costs one pass.
+// The results grid's view of the engine's result list, laid out as the results presentation says:
+// it reads the list in place and keeps only a bit per variant for the rows on view, so a refill of a
+// huge list costs one pass.
 class TResultsTableModel final : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TResultsTableModel)
@@ -37,14 +39,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
 private:
-    QString CellText(const TCraftCalcResult& Result, int Column) const;
-    QString NonOptimalReason(TResultId Id) const;
     TResultId IdOfRow(int Row) const;
+    QString CellText(TResultId Id, int Column) const;
 
     const ACraftCalcResults* FResults = nullptr;
     ACraftCalcResults FKept;
     TShownPositions FShown;
-    QStringList FHeaders;
+    std::optional<TResultsPresentation> FPresentation;
     int FSortColumn = -1;
     bool FSortDescending = false;
 };
