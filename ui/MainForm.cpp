@@ -2,6 +2,7 @@
 
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
+#include "recipes/RecipeLookup.h"
 #include "ui/AboutForm.h"
 #include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
@@ -158,7 +159,7 @@ void TMainF::FillRecipes(const std::string& ServerType) {
     }
     if (Box.count() > 0) {
         Box.setCurrentIndex(0);
-        FillReagents(SelectedText(Box));
+        FillReagents(ServerType, SelectedText(Box));
     }
 }
 
@@ -169,16 +170,14 @@ void TMainF::ShowEmptyReagentRow() {
     Editor.setItem(0, 1, ReadOnlyItem(QString()));
 }
 
-void TMainF::FillReagents(const std::string& RecipeName) {
+void TMainF::FillReagents(const std::string& ServerType, const std::string& RecipeName) {
     QTableWidget& Editor = *m_ui->RegsVLEditor;
     Editor.setRowCount(0);
-    const auto& Recipes = Logic->Settings->Recipes;
-    const auto Found = std::find_if(Recipes.begin(), Recipes.end(),
-                                    [&](const auto& Recipe) { return Recipe->Name == RecipeName; });
-    if (Found == Recipes.end() || (*Found)->Regs.empty()) {
+    const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName);
+    if (Recipe == nullptr || Recipe->Regs.empty()) {
         ShowEmptyReagentRow();
     } else {
-        const ARecipeRegs& Regs = (*Found)->Regs;
+        const ARecipeRegs& Regs = Recipe->Regs;
         Editor.setRowCount(static_cast<int>(Regs.size()));
         for (int Row = 0; Row < static_cast<int>(Regs.size()); ++Row) {
             Editor.setItem(Row, 0,
@@ -197,14 +196,13 @@ void TMainF::ServerTypeCBChange() {
 
 void TMainF::RecipeCBChange() {
     if (m_ui->RecipeCB->currentIndex() >= 0) {
-        FillReagents(SelectedText(*m_ui->RecipeCB));
+        FillReagents(SelectedText(*m_ui->ServerTypeCB), SelectedText(*m_ui->RecipeCB));
     }
 }
 
 std::int32_t TMainF::LimitOfRow(int Row) const {
-    // The editor shows the first recipe of the selected name, and the loader gives every reagent row
-    // of a name to that first recipe, so the row is always there; a missing cell is still reported
-    // rather than read through a null pointer.
+    // The editor shows the reagents of the recipe calculated, so the row is always there; a missing
+    // cell is still reported rather than read through a null pointer.
     const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, 1);
     if (Item == nullptr) {
         throw std::runtime_error("TMainF.CalcButClick - no limit for reagent " + std::to_string(Row + 1) +
@@ -222,16 +220,13 @@ void TMainF::CalcButClick() {
     }
     const std::string RecipeName = SelectedText(*m_ui->RecipeCB);
     const std::string ServerType = SelectedText(*m_ui->ServerTypeCB);
-    for (const auto& Recipe : Logic->Settings->Recipes) {
-        if (Recipe->Name == RecipeName && Recipe->ServerType == ServerType) {
-            Engine.Recipe = Recipe.get();
-            Engine.RegsMaxCount.assign(Recipe->Regs.size(), 0);
-            for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
-                Engine.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
-            }
-            Engine.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
-            break;
+    if (const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName)) {
+        Engine.Recipe = Recipe;
+        Engine.RegsMaxCount.assign(Recipe->Regs.size(), 0);
+        for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
+            Engine.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
         }
+        Engine.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
     }
     try {
         RunEngineWork(QStringLiteral("Расчёт вариантов..."), [&Engine] { Engine.Calculate(); });
@@ -319,33 +314,18 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     if (Index < 0) {
         throw std::runtime_error("TMainF.ResultsGridHeaderClick - incorrect index (<0)");
     }
-    TCalcSortField SortField = TCalcSortField::sfRegCount;
-    std::int32_t RegNum = 0;
-    switch (Index) {
-    case 0:
-        SortField = TCalcSortField::sfTotalCount;
-        break;
-    case 1:
-        SortField = TCalcSortField::sfCost;
-        break;
-    case 2:
-        SortField = TCalcSortField::sfLossPrcnt;
-        break;
-    default:
-        RegNum = Index - 3;
-        break;
-    }
+    const TColumnOrder Order = OrderOfColumn(static_cast<std::size_t>(Index));
     const bool Descending = Index == SortColumn && !SortDescending;
     TCraftCalcEngine& Engine = *Logic->Engine;
     // The grid goes on reading the list while the new order is worked out; it changes only here.
-    std::vector<TResultId> Order;
+    std::vector<TResultId> NewOrder;
     try {
         RunEngineWork(QStringLiteral("Сортировка..."),
-                      [&] { Order = Engine.OrderedBy(Descending, SortField, RegNum); });
+                      [&] { NewOrder = Engine.OrderedBy(Descending, Order.Field, Order.RegNum); });
     } catch (const ECalcCancelled&) {
         return;
     }
-    Engine.Results.SetOrder(std::move(Order));
+    Engine.Results.SetOrder(std::move(NewOrder));
     FillResultsGrid();
     ResultsShown = true;
     SortColumn = Index;

@@ -41,7 +41,7 @@ public:
     void FormShow();
     void FillServerTypes();
     void FillRecipes(const std::string& ServerType);
-    void FillReagents(const std::string& RecipeName);
+    void FillReagents(const std::string& ServerType, const std::string& RecipeName);
     void ClearResults();
     void FillResultsGrid();
     void UpdateSortMarks();

@@ -117,8 +117,8 @@ private slots:
                    "Name: Меч; ServerType: PvP; UpgradeCost: 20\r\n",
                    "RecipeName: Меч; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n"
                    "RegName: B; CraftPrcnt: 5; UpgradeCost: -1\r\nRecipeName: Щит; RegName: S\r\n");
-        // The editor shows the rows of the first "Меч"; the PvP one has none of its own (rows go to
-        // the first recipe of a name), so its calculation finds nothing.
+        // The PvP "Меч" has no rows of its own (rows go to the first recipe of a name): the editor
+        // shows none, and its calculation finds nothing.
         TWindowFixture F(Text);
         F.SetAlreadyDone(QStringLiteral("90"));
         F.PressCalc();
@@ -126,7 +126,7 @@ private slots:
         F.Choose(F.ServerTypeCB(), 1);
         F.Choose(F.RecipeCB(), 1);
         QCOMPARE(F.RecipeCB().currentText(), QStringLiteral("Меч"));
-        QCOMPARE(F.EditorColumn(0), QStringList({"A", "B"}));
+        QCOMPARE(F.EditorColumn(0), QStringList({""}));
         F.SetAlreadyDone(QStringLiteral("90"));
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
