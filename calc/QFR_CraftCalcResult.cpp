@@ -37,28 +37,9 @@ void ACraftCalcResults::Reserve(std::size_t Count, std::size_t Width) {
 }
 
 const ACraftCalcResults::TSegment& ACraftCalcResults::SegmentOf(TResultId Id) const {
-    if (FSegments.size() == 1)
-        return FSegments.front();
     const auto After = std::upper_bound(FSegments.begin(), FSegments.end(), Id,
                                         [](TResultId Value, const TSegment& S) { return Value < S.First; });
     return *(After - 1);
-}
-
-std::span<const std::int32_t> ACraftCalcResults::CountsOf(TResultId Id) const {
-    const TSegment& Segment = SegmentOf(Id);
-    return {FCounts.data() + Segment.CountsOffset + std::size_t{Id - Segment.First} * Segment.Width,
-            Segment.Width};
-}
-
-TCraftCalcResult ACraftCalcResults::ById(TResultId Id) const {
-    return {CountsOf(Id), FTotals[Id], FLosses[Id], FCosts[Id], FBetter[Id] != NotBad};
-}
-
-std::optional<TResultId> ACraftCalcResults::BetterOf(TResultId Id) const {
-    const TResultId Better = FBetter[Id];
-    if (Better == NotBad || Better == BadWithoutBetter)
-        return std::nullopt;
-    return Better;
 }
 
 void ACraftCalcResults::Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount,

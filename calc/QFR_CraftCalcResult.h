@@ -56,14 +56,25 @@ public:
     TResultId IdAt(std::size_t Position) const {
         return FOrder.empty() ? static_cast<TResultId>(Position) : FOrder[Position];
     }
-    TCraftCalcResult ById(TResultId Id) const;
-    std::span<const std::int32_t> CountsOf(TResultId Id) const;
+    TCraftCalcResult ById(TResultId Id) const {
+        return {CountsOf(Id), FTotals[Id], FLosses[Id], FCosts[Id], FBetter[Id] != NotBad};
+    }
+    std::span<const std::int32_t> CountsOf(TResultId Id) const {
+        const TSegment& Segment = FSegments.size() == 1 ? FSegments.front() : SegmentOf(Id);
+        return {FCounts.data() + Segment.CountsOffset + std::size_t{Id - Segment.First} * Segment.Width,
+                Segment.Width};
+    }
     std::uint64_t TotalCountOf(TResultId Id) const { return FTotals[Id]; }
     std::int64_t CostOf(TResultId Id) const { return FCosts[Id]; }
     double LossPrcntOf(TResultId Id) const { return FLosses[Id]; }
     bool IsBadOf(TResultId Id) const { return FBetter[Id] != NotBad; }
     // The variant whose presence made the marking call this one non-optimal, when it recorded one.
-    std::optional<TResultId> BetterOf(TResultId Id) const;
+    std::optional<TResultId> BetterOf(TResultId Id) const {
+        const TResultId Better = FBetter[Id];
+        if (Better == NotBad || Better == BadWithoutBetter)
+            return std::nullopt;
+        return Better;
+    }
     // For every place, the position in the list of the variant there (what the better ones' places
     // turn into when a list is printed).
     std::vector<std::uint32_t> PositionsById() const;
