@@ -1,5 +1,6 @@
 #include "ui/AboutForm.h"
 
+#include "core/ProgramVersion.h"
 #include "core/QFR_LogicClass.h"
 #include "platform/ProcessStart.h"
 #include "ui/WindowPlacement.h"
@@ -53,7 +54,7 @@ void TAboutF::FormShow() {
     }
     FirstShowDone = true;
     m_ui->AppNameLab->setText(QStringLiteral("quillforge"));
-    m_ui->DescrLab->setText(QStringLiteral("Калькулятор крафта для Велимории"));
+    m_ui->DescrLab->setText(QString::fromUtf8(ProgramDescription));
     m_ui->VerLab->setText(QString::fromStdString(FLogic.VerInfo->FullText()));
     m_ui->CopyrightLab->setText(QStringLiteral("© 2026 quillforge developers"));
     for (QLabel* Label : {m_ui->AppNameLab, m_ui->DescrLab, m_ui->VerLab, m_ui->CopyrightLab}) {
