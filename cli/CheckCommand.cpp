@@ -50,7 +50,7 @@ std::string ProblemsJson(const std::string& Path, const RConfigCheck& Check) {
 
 } // namespace
 
-void AddCheckCommand(CLI::App& App) {
+TCommand AddCheckCommand(CLI::App& App) {
     CLI::App* Command = App.add_subcommand(
         "check",
         "Check a configuration and list every problem with its line: first the errors, in the order "
@@ -67,18 +67,17 @@ void AddCheckCommand(CLI::App& App) {
         ->check(CLI::IsMember({"text", "json"}));
     auto Strict = std::make_shared<bool>(false);
     Command->add_flag("--strict", *Strict, "Exit with status 1 when there are warnings, too");
-    Command->callback([Config, Format, Strict] {
-        const std::string Path = Config->ConfigPath();
-        const RConfigCheck Check = CheckConfigFile(Path);
-        if (*Format == "json") {
-            std::cout << ProblemsJson(Path, Check) << '\n';
-        } else {
-            for (const RConfigProblem& Problem : Check.Problems)
-                std::cout << ProblemLine(Path, Problem) << '\n';
-            std::cout << Summary(Check) << '\n';
-        }
-        std::cout.flush();
-        const bool Warned = Check.Count(EConfigSeverity::Warning) > 0;
-        throw CliExit{Check.Accepted && !(*Strict && Warned) ? ExitAccepted : ExitRejected};
-    });
+    return {Command, [Config, Format, Strict] {
+                const std::string Path = Config->ConfigPath();
+                const RConfigCheck Check = CheckConfigFile(Path);
+                if (*Format == "json") {
+                    std::cout << ProblemsJson(Path, Check) << '\n';
+                } else {
+                    for (const RConfigProblem& Problem : Check.Problems)
+                        std::cout << ProblemLine(Path, Problem) << '\n';
+                    std::cout << Summary(Check) << '\n';
+                }
+                const bool Warned = Check.Count(EConfigSeverity::Warning) > 0;
+                return Check.Accepted && !(*Strict && Warned) ? ExitAccepted : ExitRejected;
+            }};
 }

@@ -101,13 +101,15 @@ TEST_P(CalcCommandErrorTest, ReportsOnStandardError) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, CalcCommandErrorTest, ::testing::Values(
     TCalcCliErrorCase{"UnknownRecipe", "Пять", {}, 1, "No recipe \"Пять\" for the server type \"Примеры\"\n"},
-    TCalcCliErrorCase{"BadLimit", "Шесть и пять", {"--limit", "1", "--limit", "2 "}, 1, "\"2 \" is an invalid integer\n"},
-    TCalcCliErrorCase{"FractionLimit", "Шесть и пять", {"--limit", "1.5"}, 1, "\"1.5\" is an invalid integer\n"},
-    TCalcCliErrorCase{"CommaInDone", "Шесть и пять", {"--done", "1,5"}, 1, "\"1,5\" is an invalid float\n"},
-    TCalcCliErrorCase{"EmptyDone", "Шесть и пять", {"--done", ""}, 1, "\"\" is an invalid float\n"},
+    // Values that cannot be used are usage errors too, with the conversion's message.
+    TCalcCliErrorCase{"BadLimit", "Шесть и пять", {"--limit", "1", "--limit", "2 "}, 2, "\"2 \" is an invalid integer\n"},
+    TCalcCliErrorCase{"FractionLimit", "Шесть и пять", {"--limit", "1.5"}, 2, "\"1.5\" is an invalid integer\n"},
+    TCalcCliErrorCase{"CommaInDone", "Шесть и пять", {"--done", "1,5"}, 2, "\"1,5\" is an invalid float\n"},
+    TCalcCliErrorCase{"EmptyDone", "Шесть и пять", {"--done", ""}, 2, "\"\" is an invalid float\n"},
+    TCalcCliErrorCase{"BadLimitBeforeAnyRecipe", "Нет такого", {"--limit", "x"}, 2, "\"x\" is an invalid integer\n"},
     TCalcCliErrorCase{"DivisionByZero", "Ноль", {"--done", "50"}, 1, "Division by zero\n"},
-    TCalcCliErrorCase{"ReagentPastTheEnd", "Шесть и пять", {"--done", "90", "--sort", "reg:2"}, 1,
-                      "Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.\n"},
+    TCalcCliErrorCase{"ReagentPastTheEnd", "Шесть и пять", {"--done", "90", "--sort", "reg:2"}, 2,
+                      "--sort reg:2: the recipe has 2 reagents\n"},
     TCalcCliErrorCase{"TooManyLimits", "Семь", {"--limit", "1", "--limit", "2"}, 2, "Too many --limit values"},
     TCalcCliErrorCase{"UnknownSortKey", "Семь", {"--sort", "price"}, 2, "--sort"},
     TCalcCliErrorCase{"NegativeReagentKey", "Семь", {"--sort", "reg:-1"}, 2, "--sort"},

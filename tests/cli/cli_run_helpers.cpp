@@ -36,7 +36,7 @@ std::string ReadAll(const std::string& Path) {
 
 } // namespace
 
-TCliRun RunCli(const std::vector<std::string>& Args) {
+TCliRun RunCli(const std::vector<std::string>& Args, const std::string& OutPath) {
     const TTempConfigFile OutFile("");
     const TTempConfigFile ErrFile("");
     std::string Command = Quote(QF_CLI_PATH);
@@ -51,7 +51,7 @@ TCliRun RunCli(const std::vector<std::string>& Args) {
 #endif
     // Appended piece by piece: GCC 12 warns falsely about string temporaries joined with '+'.
     Command += NoInput;
-    Command += Quote(OutFile.Path());
+    Command += Quote(OutPath.empty() ? OutFile.Path() : OutPath);
     Command += " 2>";
     Command += Quote(ErrFile.Path());
 #ifdef _WIN32
