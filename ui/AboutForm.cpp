@@ -3,6 +3,7 @@
 #include "core/ProgramVersion.h"
 #include "core/QFR_LogicClass.h"
 #include "platform/ProcessStart.h"
+#include "ui/GuardedHandler.h"
 #include "ui/WindowPlacement.h"
 #include "ui_AboutForm.h"
 
@@ -36,16 +37,18 @@ void TAboutF::FormCreate() {
     m_ui->UsedLibsMemo->setPalette(Palette);
     m_ui->VerCaptLab->adjustSize();
 
-    connect(m_ui->CloseBut, &QPushButton::clicked, this, &TAboutF::CloseButClick);
-    connect(m_ui->LicenseBut, &QPushButton::clicked, this, &TAboutF::LicenseButClick);
+    connect(m_ui->CloseBut, &QPushButton::clicked, this, Guarded(this, &TAboutF::CloseButClick));
+    connect(m_ui->LicenseBut, &QPushButton::clicked, this, Guarded(this, &TAboutF::LicenseButClick));
 }
 
 void TAboutF::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
-    if (!FirstShowDone) {
-        CentreOnScreen(*this);
-    }
-    FormShow();
+    RunGuarded([this] {
+        if (!FirstShowDone) {
+            CentreOnScreen(*this);
+        }
+        FormShow();
+    });
 }
 
 void TAboutF::FormShow() {

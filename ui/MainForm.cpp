@@ -6,6 +6,7 @@
 #include "ui/AboutForm.h"
 #include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
+#include "ui/GuardedHandler.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowPlacement.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int ClientWidth = 728;
 constexpr int ClientHeight = 687;
 constexpr int ReagentColumnWidth = 264;
-constexpr int LimitColumnWidth = 216;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 
@@ -71,9 +71,16 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     m_ui->DelimMenu2->setSeparator(true);
     resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height());
 
+    QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
     m_ui->RegsVLEditor->setColumnWidth(0, ReagentColumnWidth);
-    m_ui->RegsVLEditor->setColumnWidth(1, LimitColumnWidth);
-    m_ui->RegsVLEditor->horizontalHeader()->setSectionsMovable(false);
+    EditorHeader.setSectionsMovable(false);
+    // The limits take whatever width the names leave (the designed 216 pixels and the frame's few),
+    // less the vertical scroll bar that five or six reagents bring: the limit column is never cut and
+    // never needs a horizontal scroll bar. A stretched last column never shrinks below the width it
+    // had when the stretching began, so it begins at the smallest.
+    m_ui->RegsVLEditor->setColumnWidth(1, EditorHeader.minimumSectionSize());
+    EditorHeader.setStretchLastSection(true);
+    m_ui->RegsVLEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The style's default rows are roomy; a line of text with a little air reads better in long lists.
     const int RowHeight = fontMetrics().height() + 8;
     m_ui->RegsVLEditor->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -89,16 +96,28 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ui->ResultsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
-    connect(m_ui->ServerTypeCB, &QComboBox::activated, this, &TMainF::ServerTypeCBChange);
-    connect(m_ui->RecipeCB, &QComboBox::activated, this, &TMainF::RecipeCBChange);
-    connect(m_ui->CalcBut, &QPushButton::clicked, this, &TMainF::CalcButClick);
-    connect(m_ui->ShowBadResultsChB, &QCheckBox::clicked, this, &TMainF::ShowBadResultsChBClick);
-    connect(Header, &QHeaderView::sectionClicked, this, &TMainF::ResultsGridHeaderClick);
-    connect(m_ui->DebugMenu, &QAction::triggered, this, &TMainF::DebugMenuClick);
-    connect(m_ui->ExitMenu, &QAction::triggered, this, &TMainF::ExitMenuClick);
-    connect(m_ui->ManualMenu, &QAction::triggered, this, &TMainF::ManualMenuClick);
-    connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainF::AboutMenuClick);
-    connect(m_ui->CopyResultsMenu, &QAction::triggered, this, &TMainF::CopyResultsMenuClick);
+    connect(m_ui->ServerTypeCB, &QComboBox::activated, this, Guarded(this, &TMainF::ServerTypeCBChange));
+    connect(m_ui->RecipeCB, &QComboBox::activated, this, Guarded(this, &TMainF::RecipeCBChange));
+    connect(m_ui->CalcBut, &QPushButton::clicked, this, Guarded(this, &TMainF::CalcButClick));
+    connect(m_ui->ShowBadResultsChB, &QCheckBox::clicked, this,
+            Guarded(this, &TMainF::ShowBadResultsChBClick));
+    connect(Header, &QHeaderView::sectionClicked, this, Guarded(this, &TMainF::ResultsGridHeaderClick));
+    connect(m_ui->DebugMenu, &QAction::triggered, this, Guarded(this, &TMainF::DebugMenuClick));
+    connect(m_ui->ExitMenu, &QAction::triggered, this, Guarded(this, &TMainF::ExitMenuClick));
+    connect(m_ui->ManualMenu, &QAction::triggered, this, Guarded(this, &TMainF::ManualMenuClick));
+    connect(m_ui->AboutMenu, &QAction::triggered, this, Guarded(this, &TMainF::AboutMenuClick));
+    connect(m_ui->CopyResultsMenu, &QAction::triggered, this, Guarded(this, &TMainF::CopyResultsMenuClick));
+
+    // "Считать!" is the window's default button: Enter in the percentage field calculates, and so does
+    // Enter that ends the typing of a limit, once the limit is in the editor.
+    m_ui->CalcBut->setDefault(true);
+    connect(m_ui->AlreadyDoneEd, &QLineEdit::returnPressed, m_ui->CalcBut, &QPushButton::click);
+    connect(m_ui->RegsVLEditor->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
+                if (Hint == QAbstractItemDelegate::SubmitModelCache) {
+                    QMetaObject::invokeMethod(m_ui->CalcBut, &QPushButton::click, Qt::QueuedConnection);
+                }
+            });
 
     ClearResults();
 }
@@ -114,7 +133,7 @@ bool TMainF::ConfigLoadFailed() const {
 
 void TMainF::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
-    FormShow();
+    RunGuarded([this] { FormShow(); });
 }
 
 void TMainF::FormShow() {

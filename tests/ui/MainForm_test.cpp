@@ -1,12 +1,17 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
 #include "ui/BackgroundWork.h"
+#include "ui/UserMessages.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <chrono>
@@ -48,7 +53,9 @@ private slots:
         QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("0"));
         QCOMPARE(F.RegsVLEditor().horizontalHeaderItem(1)->text(), QStringLiteral("Максимальное количество"));
         QCOMPARE(F.RegsVLEditor().columnWidth(0), 264);
-        QCOMPARE(F.RegsVLEditor().columnWidth(1), 216);
+        // The limits take the rest of the editor's width (216 pixels and the two of a thin frame).
+        QCOMPARE(F.RegsVLEditor().columnWidth(1), F.RegsVLEditor().viewport()->width() - 264);
+        QVERIFY(F.RegsVLEditor().columnWidth(1) >= 216);
 
         QStringList Menus;
         for (const QAction* Top : F.Child<QMenuBar>("MainF_Menu").actions()) {
@@ -291,6 +298,79 @@ private slots:
         QVERIFY(DialogSeen);
         QVERIFY(Cancelled);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // An error that leaves a handler is reported through the general error report, and the window
+    // goes on: the button calculates again and a header click sorts.
+    void handlersCatchTheirErrorsAndTheWindowGoesOn() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        emit F.ResultsGrid().horizontalHeader()->sectionClicked(-1);
+        F.SetLimit(0, QStringLiteral("x"));
+        F.PressCalc();
+        QCOMPARE(F.Messages.ErrorReports,
+                 (std::vector<std::string>{"TMainF.ResultsGridHeaderClick - incorrect index (<0)",
+                                           "\"x\" is an invalid integer"}));
+        F.SetLimit(0, QStringLiteral("0"));
+        F.PressCalc();
+        F.ClickHeader(1);
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
+        QCOMPARE(F.Messages.ErrorReports.size(), std::size_t{2});
+    }
+
+    // Enter in the percentage field calculates, and so does Enter that ends the typing of a limit.
+    void enterCalculates() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.ClickShowBad();
+        QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Done.setText(QStringLiteral("90"));
+        QTest::keyClick(&Done, Qt::Key_Return);
+        QCOMPARE(F.GridRows().size(), 3);
+        QVERIFY(F.Child<QPushButton>("CalcBut").isDefault());
+
+        QTableWidget& Editor = F.RegsVLEditor();
+        Editor.setCurrentCell(0, 1);
+        Editor.editItem(Editor.item(0, 1));
+        auto* Cell = Editor.findChild<QLineEdit*>();
+        QVERIFY(Cell != nullptr);
+        Cell->selectAll();
+        QTest::keyClicks(Cell, QStringLiteral("1"));
+        QTest::keyClick(Cell, Qt::Key_Return);
+        QTRY_COMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // Six reagents bring a vertical scroll bar into the limits editor: the limit column gives way to
+    // it, whole, and no horizontal scroll bar appears.
+    void limitsEditorFitsSixReagents() {
+        TWindowFixture F(
+            Config("Name: Шесть; ServerType: S\r\n",
+                   "RecipeName: Шесть; RegName: A; CraftPrcnt: 6\r\nRegName: B; CraftPrcnt: 5\r\n"
+                   "RegName: C; CraftPrcnt: 4\r\nRegName: D; CraftPrcnt: 3\r\n"
+                   "RegName: E; CraftPrcnt: 2\r\nRegName: F; CraftPrcnt: 1\r\n"));
+        QTableWidget& Editor = F.RegsVLEditor();
+        QCOMPARE(Editor.rowCount(), 6);
+        QTRY_VERIFY(Editor.verticalScrollBar()->isVisible());
+        QVERIFY(!Editor.horizontalScrollBar()->isVisible());
+        QCOMPARE(Editor.columnWidth(0), 264);
+        QTRY_COMPARE(Editor.columnViewportPosition(1) + Editor.columnWidth(1), Editor.viewport()->width());
+    }
+
+    // Loader messages quote names and values as they are: tags show as tags.
+    void messageBoxesShowPlainText() {
+        const std::string Text = "Неизвестный элемент <b>Name</b> в структуре файла C:\\a&b\\config.ini";
+        const auto Box = UserMessages::MakeErrorBox(Text);
+        QCOMPARE(Box->textFormat(), Qt::PlainText);
+        QCOMPARE(Box->text(), QString::fromStdString(Text));
+        QCOMPARE(Box->windowTitle(), QStringLiteral("Ошибка"));
+        QCOMPARE(Box->icon(), QMessageBox::Critical);
+        QCOMPARE(Box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(Label != nullptr);
+        QCOMPARE(Label->textFormat(), Qt::PlainText);
     }
 
     void acceptedInputReachesTheEngine() {

@@ -18,6 +18,11 @@ private slots:
         F.PressCalc();
         QCOMPARE(F.GridHeaders(), QStringList({"Количество", "Стоимость", "Потери %", "A", "B"}));
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+        // A title the narrow column cuts can still be read whole.
+        const QAbstractItemModel& Model = *F.ResultsGrid().model();
+        QCOMPARE(Model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Количество"));
+        QCOMPARE(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("B"));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.Window->ShownCount, 1);
         const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
