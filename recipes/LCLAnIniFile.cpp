@@ -1,6 +1,7 @@
 #include "recipes/LCLAnIniFile.h"
 
 #include "platform/NumberFormat.h"
+#include "support/AsciiText.h"
 #include "support/LCLTextFileInString.h"
 
 #include <algorithm>
@@ -11,28 +12,6 @@ namespace {
 
 const std::string CrLf = "\r\n";
 const std::string LineBlanks = " \r\n";
-
-bool IsBlankChar(char C) {
-    return static_cast<unsigned char>(C) <= 32;
-}
-
-std::string_view TrimBlanksLeft(std::string_view S) {
-    std::size_t First = 0;
-    while (First < S.size() && IsBlankChar(S[First]))
-        ++First;
-    return S.substr(First);
-}
-
-std::string_view TrimBlanksRight(std::string_view S) {
-    std::size_t Last = S.size();
-    while (Last > 0 && IsBlankChar(S[Last - 1]))
-        --Last;
-    return S.substr(0, Last);
-}
-
-char UpperAscii(char C) {
-    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
-}
 
 bool IsLineBreakChar(char C) {
     return C == '\r' || C == '\n' || C == '\f';
@@ -77,29 +56,20 @@ std::int32_t CountCrLf(std::string_view Text) {
     return Count;
 }
 
-std::string UpperHeader(const std::string& Section) {
-    std::string Header = "[" + Section + "]";
-    for (char& C : Header)
-        C = UpperAscii(C);
-    return Header;
-}
-
-bool IsHeaderLine(const std::string& Line, const std::string& UpperHeader) {
-    if (Line.size() < UpperHeader.size() || Line[0] != '[')
-        return false;
-    for (std::size_t i = 0; i < UpperHeader.size(); ++i)
-        if (UpperAscii(Line[i]) != UpperHeader[i])
-            return false;
-    return true;
+// The line starts with the section's header, the case of Latin letters aside.
+bool IsHeaderLine(const std::string& Line, const std::string& Header) {
+    return Line.size() >= Header.size() &&
+           SameIgnoringAsciiCase(std::string_view(Line).substr(0, Header.size()), Header);
 }
 
 RIniValueListElement ParseField(std::string_view Part) {
-    Part = TrimBlanksRight(TrimBlanksLeft(Part));
+    Part = TrimControlsAndBlanks(Part);
     const std::size_t Colon = Part.find(':');
     if (Colon == std::string_view::npos)
         return {std::string(Part), std::string()};
-    return {std::string(TrimBlanksRight(Part.substr(0, Colon))),
-            std::string(TrimBlanksLeft(Part.substr(Colon + 1)))};
+    // The field is trimmed at both ends already: trimming its two halves trims around the colon.
+    return {std::string(TrimControlsAndBlanks(Part.substr(0, Colon))),
+            std::string(TrimControlsAndBlanks(Part.substr(Colon + 1)))};
 }
 
 AIniValueListElements ParseRecordLine(std::string_view Line) {
@@ -149,7 +119,7 @@ std::int32_t TAnIniFile::FileLine(std::int32_t TextLine) const {
 std::int32_t TAnIniFile::LocateSection(const std::string& Section) {
     if (FText->Size() == 0)
         return 0;
-    const std::string Header = UpperHeader(Section);
+    const std::string Header = "[" + Section + "]";
     FText->Position = 1;
     while (!FText->IsEOF()) {
         if (IsHeaderLine(FText->ReadLine(), Header))
@@ -160,7 +130,7 @@ std::int32_t TAnIniFile::LocateSection(const std::string& Section) {
 
 std::vector<std::int32_t> TAnIniFile::HeaderLines(const std::string& Section) {
     std::vector<std::int32_t> Lines;
-    const std::string Header = UpperHeader(Section);
+    const std::string Header = "[" + Section + "]";
     FText->Position = 1;
     std::int32_t TextLine = 1;
     for (; !FText->IsEOF(); ++TextLine)

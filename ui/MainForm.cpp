@@ -3,6 +3,7 @@
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
 #include "recipes/RecipeLookup.h"
+#include "support/AsciiText.h"
 #include "ui/AboutForm.h"
 #include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
@@ -29,18 +30,6 @@ constexpr int ClientHeight = 687;
 constexpr int ReagentColumnWidth = 264;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
-
-// Server types fold the case of Latin A-Z only; every other byte, Cyrillic included, must match as is.
-// Server types are told apart ignoring the case of the Latin letters only; every other byte,
-// Cyrillic letters included, must match exactly. Two texts compare equal so when their keys do.
-std::string LatinCaseKey(std::string Text) {
-    for (char& C : Text) {
-        if (C >= 'A' && C <= 'Z') {
-            C = static_cast<char>(C - 'A' + 'a');
-        }
-    }
-    return Text;
-}
 
 // Entries keep the configuration's bytes beside their display text, so lookups stay exact even
 // for text that is not valid UTF-8.
@@ -155,10 +144,12 @@ void TMainF::FormShow() {
 void TMainF::FillServerTypes() {
     QComboBox& Box = *m_ui->ServerTypeCB;
     Box.clear();
-    // A set of keys keeps this linear on configurations with many recipes and server types.
+    // Server types are told apart ignoring the case of the Latin letters only; every other byte,
+    // Cyrillic letters included, must match exactly. A set of such keys keeps this linear on
+    // configurations with many recipes and server types.
     std::unordered_set<std::string> Listed;
     for (const auto& Recipe : Logic->Settings->Recipes) {
-        if (Listed.insert(LatinCaseKey(Recipe->ServerType)).second) {
+        if (Listed.insert(AsciiLowerCase(Recipe->ServerType)).second) {
             AddEntry(Box, Recipe->ServerType);
         }
     }
