@@ -7,6 +7,7 @@
 #include "ui/AboutForm.h"
 #include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
+#include "ui/FailedViewerReport.h"
 #include "ui/GuardedHandler.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
@@ -108,6 +109,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
                 }
             });
 
+    new TFailedViewerReport(this);
     ClearResults();
 }
 
