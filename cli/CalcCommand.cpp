@@ -2,14 +2,13 @@
 #include "calc/ResultsPresentation.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/TerminalProgress.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
-#include "platform/Terminal.h"
 #include "recipes/QFR_Settings.h"
 #include "recipes/RecipeLookup.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -116,48 +115,6 @@ void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Prese
     Out << "Найдено вариантов: " << Engine.Results.size()
         << ", из них неоптимальных: " << Engine.BadResultsCount << '\n';
 }
-
-// A progress line on standard error, redrawn at most a few times a second, when a person watches it.
-class TTerminalProgress final {
-public:
-    explicit TTerminalProgress(TCraftCalcEngine& Engine) : FEngine(Engine) {
-        if (!StandardErrorIsTerminal())
-            return;
-        FProgress.Listener = [this](double Fraction) { Show(Fraction); };
-        FEngine.Progress = &FProgress;
-    }
-    ~TTerminalProgress() {
-        FEngine.Progress = nullptr;
-        if (FShown)
-            std::cerr << '\r' << std::string(FWidth, ' ') << '\r' << std::flush;
-    }
-    TTerminalProgress(const TTerminalProgress&) = delete;
-    TTerminalProgress& operator=(const TTerminalProgress&) = delete;
-
-    void SetTitle(std::string Title) { FTitle = std::move(Title); }
-
-private:
-    TCraftCalcEngine& FEngine;
-    TCalcProgress FProgress;
-    std::string FTitle;
-    std::chrono::steady_clock::time_point FStarted = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point FLastShown;
-    bool FShown = false;
-    std::size_t FWidth = 0;
-
-    void Show(double Fraction) {
-        const auto Now = std::chrono::steady_clock::now();
-        // Quick work finishes before anything is drawn; after that a few redraws a second suffice.
-        if (Now - FStarted < std::chrono::milliseconds(300) ||
-            (FShown && Now - FLastShown < std::chrono::milliseconds(200)))
-            return;
-        FLastShown = Now;
-        FShown = true;
-        const std::string Line = FTitle + ": " + std::to_string(static_cast<int>(Fraction * 100)) + "%";
-        FWidth = std::max(FWidth, DisplayWidth(Line));
-        std::cerr << '\r' << Line << std::flush;
-    }
-};
 
 // The values of the command line, converted as the window converts its fields (the percentage with
 // a point here); a malformed one is a usage error with the conversion's message.
