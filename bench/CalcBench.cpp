@@ -15,9 +15,10 @@
 
 // The calculation engine against the straightforward reference (the tests' odometer, quadratic
 // marking and insertion sort), case by case in one run. Each engine case reports how many times
-// faster it is than the reference ("x_faster") and how much heap it takes per result. Where the
-// reference would run for minutes it is not run; the case then reports the time the reference was
-// measured at when the problem was reported, and a reduced variant runs both.
+// faster it is than the reference ("x_faster") and the heap it takes per result at the peak of the
+// calculation and once it is done. Where the reference would run for minutes it is not run; the
+// case then reports the time the reference was measured at when the problem was reported, and a
+// reduced variant runs both.
 
 namespace {
 
@@ -25,7 +26,8 @@ namespace {
 std::size_t GLiveBytes = 0;
 std::size_t GPeakBytes = 0;
 
-void* CountedAlloc(std::size_t Size) noexcept {
+// Not inlined into the replaced operators: the compiler would then pair this free with their new.
+[[gnu::noinline]] void* CountedAlloc(std::size_t Size) noexcept {
     void* Block = std::malloc(Size == 0 ? 1 : Size);
     if (Block != nullptr) {
         GLiveBytes += malloc_usable_size(Block);
@@ -34,7 +36,7 @@ void* CountedAlloc(std::size_t Size) noexcept {
     return Block;
 }
 
-void CountedFree(void* Block) noexcept {
+[[gnu::noinline]] void CountedFree(void* Block) noexcept {
     if (Block == nullptr)
         return;
     GLiveBytes -= malloc_usable_size(Block);
@@ -88,16 +90,19 @@ struct TCase {
     double AlreadyDone;
     // Seconds the reference took when the problem was reported; set where it is not run here.
     double ReportedReferenceSeconds = 0;
-    // 0 lets the library choose; the slow reference runs once.
+    // 0 lets the library choose; the slow ones run once.
     int ReferenceIterations = 0;
+    // Every reagent at the recipe's price of 10, as players' recipes mostly are; otherwise prices
+    // of their own on every other reagent.
+    bool RecipePrices = false;
+    bool ReferenceRuns = true;
 };
 
 // Every limit automatic, as the main window leaves them by default.
 const std::vector<TCase> Cases = {
     {"10,5,2,1/done:0", {10, 5, 2, 1}, 0, 0, 1},
-    {"10,5,2,1,0.5/done:50", {10, 5, 2, 1, 0.5}, 50, 12 * 60},
-    {"1,1,1,1,1/done:60", {1, 1, 1, 1, 1}, 60, 107},
-    // Reduced variants of the two above that the reference finishes in about a second.
+    {"10,5,2,1,0.5/done:50", {10, 5, 2, 1, 0.5}, 50, 12 * 60, 0, false, false},
+    // Reduced variants that the reference finishes in about a second.
     {"10,5,2,1,0.5/done:90", {10, 5, 2, 1, 0.5}, 90},
     {"1,1,1,1,1/done:85", {1, 1, 1, 1, 1}, 85},
     {"10,5,2,1/done:50", {10, 5, 2, 1}, 50},
@@ -105,19 +110,24 @@ const std::vector<TCase> Cases = {
     {"20,10,7.5,5/done:0", {20, 10, 7.5, 5}, 0},
     {"0.3,0.1/done:0", {0.3, 0.1}, 0},
     {"6,5/done:90", {6, 5}, 90},
+    // The large answers players get with the default limits: 135,751 and 744,972 variants, and one
+    // that cannot fit (about 2.9 billion).
+    {"1,1,1,1,1/done:60", {1, 1, 1, 1, 1}, 60, 107, 0, true, false},
+    {"1,0.7,0.5,0.3,0.2,0.1/done:85", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 85, 0, 0, true, false},
+    {"0.5x6/done:0", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 0, 0, 0, true, false},
 };
 
 std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
     std::vector<TRegSpec> Regs;
-    for (std::size_t i = 0; i < Case.Prcnts.size(); ++i)
-        Regs.push_back({Case.Prcnts[i], i % 2 == 0 ? -1 : static_cast<std::int32_t>(40 * (i + 1))});
-    return MakeRecipe(Regs, 300);
+    for (std::size_t i = 0; i < Case.Prcnts.size(); ++i) {
+        const bool OwnPrice = !Case.RecipePrices && i % 2 == 1;
+        Regs.push_back({Case.Prcnts[i], OwnPrice ? static_cast<std::int32_t>(40 * (i + 1)) : -1});
+    }
+    return MakeRecipe(Regs, Case.RecipePrices ? 10 : 300);
 }
 
 void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, double AlreadyDone) {
     Engine.Clear();
-    // Clear keeps the list's capacity; dropping it counts the whole list in each run's heap figures.
-    Engine.Results.shrink_to_fit();
     Engine.Recipe = &Recipe;
     Engine.RegsMaxCount.assign(Recipe.Regs.size(), 0);
     Engine.AlreadyDone = AlreadyDone;
@@ -129,10 +139,11 @@ bool SameResults(const TCraftCalcEngine& A, const TCraftCalcEngine& B) {
         A.RegsMaxCount != B.RegsMaxCount)
         return false;
     for (std::size_t i = 0; i < A.Results.size(); ++i) {
-        const TCraftCalcResult& X = *A.Results[i];
-        const TCraftCalcResult& Y = *B.Results[i];
-        if (X.RegCounts != Y.RegCounts || X.TotalCount != Y.TotalCount || X.Cost != Y.Cost ||
-            std::memcmp(&X.LossPrcnt, &Y.LossPrcnt, sizeof(double)) != 0 || X.IsBad != Y.IsBad)
+        const TCraftCalcResult X = A.Results[i];
+        const TCraftCalcResult Y = B.Results[i];
+        if (!std::ranges::equal(X.RegCounts, Y.RegCounts) || X.TotalCount != Y.TotalCount ||
+            X.Cost != Y.Cost || std::memcmp(&X.LossPrcnt, &Y.LossPrcnt, sizeof(double)) != 0 ||
+            X.IsBad != Y.IsBad)
             return false;
     }
     return true;
@@ -150,20 +161,26 @@ const TRecipeInfo& RecipeFor(const TCase& Case) {
     return *Recipe;
 }
 
-// Times Calculate alone and reports the heap it needs beyond the engine's empty state.
-template <class TCalculate>
-double TimeCalculations(benchmark::State& State, TCraftCalcEngine& Engine, const TCase& Case,
+// Times Calculate alone and reports the heap it needs beyond the engine's empty state. A
+// calculation that is refused reports its time and its peak all the same.
+template <class TEngine, class TCalculate>
+double TimeCalculations(benchmark::State& State, TEngine& Engine, const TCase& Case,
                         const TCalculate& Calculate) {
     const TRecipeInfo& Recipe = RecipeFor(Case);
     double Seconds = 0;
     std::size_t Peak = 0;
     std::size_t Kept = 0;
+    bool Refused = false;
     for (auto _ : State) {
         SetInputs(Engine, Recipe, Case.AlreadyDone);
         const std::size_t Base = GLiveBytes;
         GPeakBytes = GLiveBytes;
         const auto Start = TClock::now();
-        Calculate(Engine);
+        try {
+            Calculate(Engine);
+        } catch (const std::runtime_error&) {
+            Refused = true;
+        }
         const double Elapsed = std::chrono::duration<double>(TClock::now() - Start).count();
         Peak = GPeakBytes - Base;
         Kept = GLiveBytes - Base;
@@ -173,10 +190,13 @@ double TimeCalculations(benchmark::State& State, TCraftCalcEngine& Engine, const
     const auto Results = static_cast<double>(Engine.Results.size());
     State.counters["results"] = Results;
     State.counters["bad"] = Engine.BadResultsCount;
+    State.counters["peak_MB"] = static_cast<double>(Peak) / 1e6;
     if (Results > 0) {
         State.counters["peak_B_per_result"] = static_cast<double>(Peak) / Results;
         State.counters["kept_B_per_result"] = static_cast<double>(Kept) / Results;
     }
+    if (Refused)
+        State.SetLabel("refused: too many variants");
     return Seconds / static_cast<double>(State.iterations());
 }
 
@@ -232,6 +252,8 @@ double TimeClicks(benchmark::State& State, TCraftCalcEngine& Engine, const TCase
         Seconds += Elapsed;
     }
     State.counters["results"] = static_cast<double>(Engine.Results.size());
+    State.counters["ms_per_click"] =
+        Seconds / static_cast<double>(State.iterations()) * 1000 / static_cast<double>(Clicks.size());
     return Seconds / static_cast<double>(State.iterations());
 }
 
@@ -263,35 +285,33 @@ const TCase& CaseNamed(const std::string& Name) {
     return *std::find_if(Cases.begin(), Cases.end(), [&](const TCase& Case) { return Case.Name == Name; });
 }
 
+benchmark::internal::Benchmark* Register(const std::string& Name,
+                                         void (*Run)(benchmark::State&, const TCase&), const TCase& Case,
+                                         int Iterations = 0) {
+    auto* Benchmark =
+        benchmark::RegisterBenchmark(Name.c_str(), Run, Case)->UseManualTime()->Unit(benchmark::kMillisecond);
+    if (Iterations > 0)
+        Benchmark->Iterations(Iterations);
+    return Benchmark;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (const TCase& Case : Cases) {
         // The reference first, so that its engine counterpart finds its time and list.
-        if (Case.ReportedReferenceSeconds == 0) {
-            auto* Reference =
-                benchmark::RegisterBenchmark(("Calculate/Reference/" + Case.Name).c_str(), RunReference, Case)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond);
-            if (Case.ReferenceIterations > 0)
-                Reference->Iterations(Case.ReferenceIterations);
-        }
-        benchmark::RegisterBenchmark(("Calculate/Engine/" + Case.Name).c_str(), RunEngine, Case)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        if (Case.ReferenceRuns && Case.ReportedReferenceSeconds == 0)
+            Register("Calculate/Reference/" + Case.Name, RunReference, Case, Case.ReferenceIterations);
+        Register("Calculate/Engine/" + Case.Name, RunEngine, Case);
     }
-    // The insertion sort on the largest list would take hours: there the engine runs alone.
+    // The insertion sort on the large lists would take hours: there the engine runs alone.
     const TCase& Medium = CaseNamed("1,1,1,1,1/done:85");
-    benchmark::RegisterBenchmark(("HeaderClicks/Reference/" + Medium.Name).c_str(), RunReferenceClicks,
-                                 Medium)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    for (const TCase* Case : {&Medium, &CaseNamed("1,1,1,1,1/done:60")})
-        benchmark::RegisterBenchmark(("HeaderClicks/Engine/" + Case->Name).c_str(), RunEngineClicks, *Case)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    Register("HeaderClicks/Reference/" + Medium.Name, RunReferenceClicks, Medium, 1);
+    Register("HeaderClicks/Engine/" + Medium.Name, RunEngineClicks, Medium);
+    for (const TCase* Case : {&CaseNamed("1,1,1,1,1/done:60"), &CaseNamed("1,0.7,0.5,0.3,0.2,0.1/done:85")}) {
+        Register("HeaderClicks/Engine/" + Case->Name, RunEngineClicks, *Case);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -53,24 +53,41 @@ inline double AddToCraftTotal(double Total, std::int32_t Count, double Prcnt) {
     return static_cast<double>(static_cast<long double>(Count) * Prcnt + static_cast<long double>(Total));
 }
 
+// Costs are summed in 128 bits and only the sum is brought into 64: a product of a count and a price
+// always fits in 64 bits, but six of them need not, and that only with a percentage already done far
+// below zero. Such a sum is clamped to the 64-bit range instead of wrapping around.
+__extension__ using TWideCost = __int128;
+
+inline TWideCost CalcCostOfUnits(std::int64_t Count, std::int32_t UnitCost) {
+    return static_cast<TWideCost>(Count * static_cast<std::int64_t>(UnitCost));
+}
+
+inline std::int64_t ClampCost(TWideCost Cost) {
+    constexpr auto Max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto Min = std::numeric_limits<std::int64_t>::min();
+    return Cost > Max ? Max : Cost < Min ? Min : static_cast<std::int64_t>(Cost);
+}
+
 struct TCombinationSums {
     double Total = 0.0;
-    // Both wrap around in 32 bits, as the stored counts and costs always have.
-    std::uint32_t Units = 0;
-    std::uint32_t Cost = 0;
+    // Exact: the counts are never negative here, and six of them fit easily.
+    std::uint64_t Units = 0;
+    std::int64_t Cost = 0;
 };
 
 // Sums one combination, reagent by reagent in list order; each new total is the extended product
-// plus the previous total, rounded to double. Counts holds one entry per reagent of Recipe.
+// plus the previous total, rounded to double. Counts holds one entry per reagent of Recipe, none
+// below 0.
 inline TCombinationSums CalcCombinationSums(const TRecipeInfo& Recipe, std::span<const std::int32_t> Counts) {
     TCombinationSums Sums;
+    TWideCost Cost = 0;
     for (std::size_t i = 0; i < Counts.size(); ++i) {
         const RRecipeRegInfo& Reg = Recipe.Regs[i];
         Sums.Total = AddToCraftTotal(Sums.Total, Counts[i], Reg.CraftPrcnt);
-        const auto Count = static_cast<std::uint32_t>(Counts[i]);
-        Sums.Units += Count;
-        Sums.Cost += Count * static_cast<std::uint32_t>(CalcUnitCost(Recipe, Reg));
+        Sums.Units += static_cast<std::uint64_t>(Counts[i]);
+        Cost += CalcCostOfUnits(Counts[i], CalcUnitCost(Recipe, Reg));
     }
+    Sums.Cost = ClampCost(Cost);
     return Sums;
 }
 

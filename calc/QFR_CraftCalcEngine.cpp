@@ -1,34 +1,19 @@
 #include "calc/QFR_CraftCalcEngine.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
+#include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
+#include "calc/VariantCountEstimate.h"
 #include "platform/SystemMemory.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <new>
 #include <span>
 #include <stdexcept>
 
 namespace {
-
-// Any stable sort by the same comparison gives the order of the straight insertion sort; this one
-// takes n log n comparisons, and n - 1 on a list already in order, which it leaves untouched.
-template <class TKey>
-void StableSortBy(ACraftCalcResults::iterator First, ACraftCalcResults::iterator Last, bool Descending,
-                  const TKey& Key) {
-    const auto Sort = [&](const auto& Before) {
-        const auto Less = [&](const auto& A, const auto& B) { return Before(Key(*A), Key(*B)); };
-        if (!std::is_sorted(First, Last, Less))
-            std::stable_sort(First, Last, Less);
-    };
-    if (Descending)
-        Sort(std::greater<>());
-    else
-        Sort(std::less<>());
-}
 
 // When the system does not tell its memory size, a size any machine running the program has.
 constexpr std::uint64_t FallbackPhysicalMemory = std::uint64_t{2} << 30;
@@ -38,25 +23,66 @@ std::uint64_t DefaultResultsMemoryBudget() {
     return (Physical != 0 ? Physical : FallbackPhysicalMemory) / 4;
 }
 
+// A count for people: two significant digits, thousands apart by blanks ("2 900 000 000"), and
+// beyond trillions a power of ten ("3,4 × 10^40").
+std::string RoughCountText(double Count) {
+    int Exponent = Count < 1 ? 0 : static_cast<int>(std::floor(std::log10(Count)));
+    auto Leading = std::llround(Count / std::pow(10.0, Exponent - 1));
+    if (Leading >= 100) {
+        ++Exponent;
+        Leading = std::llround(static_cast<double>(Leading) / 10);
+    }
+    if (Exponent >= 15)
+        return std::to_string(Leading / 10) + "," + std::to_string(Leading % 10) + " × 10^" +
+               std::to_string(Exponent);
+    std::string Digits = std::to_string(Count < 100 ? std::llround(Count) : Leading);
+    if (Count >= 100)
+        Digits.append(static_cast<std::size_t>(Exponent - 1), '0');
+    std::string Grouped;
+    for (std::size_t i = 0; i < Digits.size(); ++i) {
+        if (i > 0 && (Digits.size() - i) % 3 == 0)
+            Grouped += ' ';
+        Grouped += Digits[i];
+    }
+    return Grouped;
+}
+
+std::string TooManyVariantsText(std::uint64_t MaxCount, std::optional<double> EstimatedCount) {
+    const std::string Advice = " Задайте максимальное количество реагентов вместо 0 (или больше процентов, "
+                               "которые уже есть) и посчитайте снова.";
+    if (EstimatedCount && *EstimatedCount > static_cast<double>(MaxCount))
+        return "Слишком много вариантов: около " + RoughCountText(*EstimatedCount) +
+               ", столько не поместится в памяти." + Advice;
+    return "Слишком много вариантов: больше " + std::to_string(MaxCount) +
+           ", столько не поместится в памяти." + Advice;
+}
+
+// How sure an estimate must be over the room before a calculation is refused without counting.
+// An exact count misses only variants at the threshold; a grid one may be off by a few percent
+// per reagent.
+double RefusalMargin(const TVariantCountEstimate& Estimate) {
+    return Estimate.Exact ? 1.1 : 4.0;
+}
+
 } // namespace
 
-ETooManyVariants::ETooManyVariants(std::uint64_t Count)
-    : std::runtime_error("Слишком много вариантов: больше " + std::to_string(Count) +
-                         ", столько не поместится в памяти. Задайте максимальное количество реагентов "
-                         "вместо 0 (или больше процентов, которые уже есть) и посчитайте снова."),
-      MaxCount(Count) {}
+ETooManyVariants::ETooManyVariants(std::uint64_t Count, std::optional<double> Estimated)
+    : std::runtime_error(TooManyVariantsText(Count, Estimated)), MaxCount(Count), EstimatedCount(Estimated) {}
 
 TCraftCalcEngine::TCraftCalcEngine() : ResultsMemoryBudget(DefaultResultsMemoryBudget()) {
     Clear();
 }
 
-// The result object and its counts, each a heap block with the allocator's overhead, and about
-// four pointer-sized slots beside them: the list with its spare capacity, the sort buffer, the
-// marking index and the window's row index.
+TCraftCalcEngine::~TCraftCalcEngine() = default;
+
+// The stored variant: its counts and its total, cost, loss and mark, and its place in the order.
+// Around it at the peak, never both at once: the two orders a sort works with, or the marking's
+// counts packed into one number.
 std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
-    constexpr std::uint64_t HeapBlockOverhead = 16;
-    return sizeof(TCraftCalcResult) + HeapBlockOverhead + RegsCount * sizeof(std::int32_t) +
-           HeapBlockOverhead + 4 * sizeof(void*);
+    constexpr std::uint64_t Stored =
+        sizeof(std::uint64_t) + sizeof(std::int64_t) + sizeof(double) + sizeof(TResultId) + sizeof(TResultId);
+    constexpr std::uint64_t Working = std::max(2 * sizeof(TResultId), sizeof(std::uint64_t));
+    return RegsCount * sizeof(std::int32_t) + Stored + Working;
 }
 
 std::uint64_t TCraftCalcEngine::MaxResultsCount(std::size_t RegsCount) const {
@@ -65,10 +91,8 @@ std::uint64_t TCraftCalcEngine::MaxResultsCount(std::size_t RegsCount) const {
     return std::min(ResultsMemoryBudget / PeakBytesPerResult(RegsCount), RowLimit);
 }
 
-TCraftCalcEngine::~TCraftCalcEngine() = default;
-
 void TCraftCalcEngine::Clear() {
-    SetResultsCount(0);
+    Results.clear();
     RegsMaxCount.clear();
     Recipe = nullptr;
     AlreadyDone = 0.0;
@@ -76,10 +100,7 @@ void TCraftCalcEngine::Clear() {
 }
 
 void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {
-    if (Count < Results.size())
-        Results.resize(Count);
-    while (Results.size() < Count)
-        Results.push_back(std::make_unique<TCraftCalcResult>());
+    Results.Resize(Count);
 }
 
 void TCraftCalcEngine::Calculate() {
@@ -102,37 +123,50 @@ void TCraftCalcEngine::Calculate() {
         else if (RegsMaxCount[i] == -1)
             RegsMaxCount[i] = 0;
     }
+    const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
 
-    // The only way a calculation ends early: its list would not fit in memory. What this run
-    // appended is dropped again, so nobody sees half a list.
+    // A list that cannot fit is refused before it is built: an estimate in integer arithmetic turns
+    // away the hopeless ones at once, a count settles the rest and lets the list be allocated once.
     const std::uint64_t MaxCount = MaxResultsCount(n);
+    const std::uint64_t Room = MaxCount - std::min<std::uint64_t>(MaxCount, Results.size());
+    const TProgressSpan Whole(Progress, 0, 1);
+    const auto Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
+    const std::optional<double> EstimatedCount =
+        Estimate ? std::optional<double>(Estimate->Count) : std::nullopt;
+    if (Estimate && Estimate->Count > static_cast<double>(Room) * RefusalMargin(*Estimate))
+        throw ETooManyVariants(MaxCount, EstimatedCount);
+    const std::uint64_t Count = CountAcceptedCombinations(*Recipe, Limits, Needed, Room,
+                                                          EstimatedCount.value_or(0), Whole.Part(0, 0.15));
+    if (Count > Room)
+        throw ETooManyVariants(MaxCount, EstimatedCount);
+
+    // Whatever stops the calculation from here on, nobody sees half a list: what this run appended
+    // goes again, the earlier variants get their marks back, and the order is applied last.
     const std::size_t CountBefore = Results.size();
+    std::vector<TResultId> MarksBefore;
+    const auto Undo = [&] {
+        Results.TruncateTo(CountBefore);
+        if (CountBefore > 0)
+            Results.RestoreMarks(std::move(MarksBefore));
+    };
     try {
-        SearchAcceptedCombinations(*Recipe, std::span<const std::int32_t>(RegsMaxCount.data(), n), Needed,
-                                   [this, Needed, MaxCount](std::span<const std::int32_t> Counts,
-                                                            double Total, std::uint32_t Units,
-                                                            std::uint32_t Cost) {
-                                       if (Results.size() >= MaxCount)
-                                           throw ETooManyVariants(MaxCount);
-                                       auto Result = std::make_unique<TCraftCalcResult>();
-                                       Result->RegCounts.assign(Counts.begin(), Counts.end());
-                                       Result->Cost = Cost;
-                                       Result->LossPrcnt = CalcLossPrcnt(Total, Needed);
-                                       Result->TotalCount = Units;
-                                       Results.push_back(std::move(Result));
-                                   });
-    } catch (const ETooManyVariants&) {
-        Results.resize(CountBefore);
-        throw;
+        if (CountBefore > 0)
+            MarksBefore = Results.SavedMarks();
+        Results.Reserve(Count, n);
+        AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7));
+        std::int32_t Marked = 0;
+        if (Results.size() > 1 && n > 1)
+            Marked = MarkNonOptimalResults(Results, Limits, Whole.Part(0.7, 0.95));
+        Results.SetOrder(SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(0.95, 1)));
+        BadResultsCount = Marked;
     } catch (const std::bad_alloc&) {
         // The budget is a quarter of the memory, but other programs may hold the rest.
-        const std::uint64_t Reached = Results.size();
-        Results.resize(CountBefore);
-        throw ETooManyVariants(Reached);
+        Undo();
+        throw ETooManyVariants(CountBefore, static_cast<double>(CountBefore + Count));
+    } catch (...) {
+        Undo();
+        throw;
     }
-
-    SortResults(false, TCalcSortField::sfTotalCount, 0);
-    MarkBadResults();
 }
 
 void TCraftCalcEngine::MarkBadResults() {
@@ -142,8 +176,8 @@ void TCraftCalcEngine::MarkBadResults() {
     const std::size_t n = Recipe->Regs.size();
     if (Results.size() <= 1 || n <= 1 || RegsMaxCount.size() < n)
         return;
-
-    BadResultsCount = MarkNonOptimalResults(Results, std::span<const std::int32_t>(RegsMaxCount.data(), n));
+    BadResultsCount = MarkNonOptimalResults(Results, std::span<const std::int32_t>(RegsMaxCount.data(), n),
+                                            TProgressSpan(Progress, 0, 1));
 }
 
 bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortField,
@@ -171,41 +205,12 @@ bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortF
     throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
 }
 
-void TCraftCalcEngine::SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum) {
-    const std::size_t c = Results.size();
-    if (c < 2)
-        return;
-    // A straight insertion sort compares every result at least once, so one comparison of each with
-    // the first raises the same errors, and raises them before anything has moved.
-    for (std::size_t i = 1; i < c; ++i)
-        SortCompareFunction(Descending, SortField, *Results[0], *Results[i], RegNum);
+std::vector<TResultId> TCraftCalcEngine::OrderedBy(bool Descending, TCalcSortField SortField,
+                                                   std::int32_t RegNum) const {
+    CheckSortArguments(Results, SortField, RegNum);
+    return SortedOrder(Results, Descending, SortField, RegNum, TProgressSpan(Progress, 0, 1));
+}
 
-    switch (SortField) {
-    case TCalcSortField::sfRegCount: {
-        const auto Index = static_cast<std::size_t>(RegNum);
-        StableSortBy(Results.begin(), Results.end(), Descending,
-                     [Index](const TCraftCalcResult& Result) { return Result.RegCounts[Index]; });
-        break;
-    }
-    case TCalcSortField::sfTotalCount:
-        StableSortBy(Results.begin(), Results.end(), Descending,
-                     [](const TCraftCalcResult& Result) { return Result.TotalCount; });
-        break;
-    case TCalcSortField::sfLossPrcnt: {
-        // A NaN compares neither way, so the insertion sort never moves one and never carries
-        // anything past one: each stretch between NaNs is sorted on its own.
-        const auto IsNaN = [](const auto& Result) { return std::isnan(Result->LossPrcnt); };
-        for (auto First = Results.begin(); First != Results.end();) {
-            const auto Last = std::find_if(First, Results.end(), IsNaN);
-            StableSortBy(First, Last, Descending,
-                         [](const TCraftCalcResult& Result) { return Result.LossPrcnt; });
-            First = Last == Results.end() ? Last : Last + 1;
-        }
-        break;
-    }
-    case TCalcSortField::sfCost:
-        StableSortBy(Results.begin(), Results.end(), Descending,
-                     [](const TCraftCalcResult& Result) { return Result.Cost; });
-        break;
-    }
+void TCraftCalcEngine::SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum) {
+    Results.SetOrder(OrderedBy(Descending, SortField, RegNum));
 }

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "calc/CalcProgress.h"
+#include "calc/QFR_CraftCalcOrdering.h"
 #include "calc/QFR_CraftCalcResult.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
-
-// What SortResults orders by. Stored in one byte; values above sfCost are rejected when compared.
-enum class TCalcSortField : std::uint8_t { sfRegCount = 0, sfTotalCount = 1, sfLossPrcnt = 2, sfCost = 3 };
+#include <vector>
 
 // A calculation that would list more variants than the memory can hold. The message is for the
-// player: it says so and asks for limits.
+// player: it says so, roughly how many there would be when that is known, and asks for limits.
 class ETooManyVariants final : public std::runtime_error {
 public:
-    explicit ETooManyVariants(std::uint64_t MaxCount);
+    ETooManyVariants(std::uint64_t MaxCount, std::optional<double> EstimatedCount);
     const std::uint64_t MaxCount;
+    const std::optional<double> EstimatedCount;
 };
 
 class TCraftCalcEngine final {
@@ -32,6 +34,9 @@ public:
     // physical memory: the list, its sorting, its marking and the window's index of shown rows
     // then stay in memory with room for the rest of the system. Clear keeps it.
     std::uint64_t ResultsMemoryBudget;
+    // Where a long Calculate or sort reports how far it has got and learns that it should stop; it
+    // then throws ECalcCancelled and leaves Results as they were. Borrowed, optional; Clear keeps it.
+    TCalcProgress* Progress = nullptr;
 
     TCraftCalcEngine();
     ~TCraftCalcEngine();
@@ -40,23 +45,27 @@ public:
 
     void Clear();
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
-    // The work grows with the number of variants, not with the product of the limits.
+    // The work grows with the number of variants, not with the product of the limits; a list that
+    // cannot fit is refused before it is built.
     void Calculate();
-    // Stable, in n log n; throws std::runtime_error before anything moves for an unknown field or a
-    // RegNum outside any result's counts.
+    // Stable; throws std::runtime_error before anything moves for an unknown field or a RegNum
+    // outside any result's counts.
     void SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum);
+    // The order SortResults would give, computed without changing Results, so that another thread
+    // may read the list meanwhile; Results.SetOrder then applies it.
+    std::vector<TResultId> OrderedBy(bool Descending, TCalcSortField SortField, std::int32_t RegNum) const;
     // True when First (nearer the front) must be placed after Second.
     static bool SortCompareFunction(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
                                     const TCraftCalcResult& Second, std::int32_t RegNum);
 
-    // What one result of a recipe with RegsCount reagents costs at the peak of a calculation.
+    // What one result of a recipe with RegsCount reagents costs at the peak of a calculation or sort.
     static std::uint64_t PeakBytesPerResult(std::size_t RegsCount);
     // The most results a list for a recipe of RegsCount reagents may hold within the budget.
     std::uint64_t MaxResultsCount(std::size_t RegsCount) const;
 
-    // Grows with fresh results or frees the surplus at the back.
+    // Grows with empty results or drops the last positions of the list.
     void SetResultsCount(std::uint32_t Count);
     // Marks X when moving one unit of X to a later, weaker reagent within its limit gives another
-    // listed variant. Needs Recipe and the effective limits in RegsMaxCount.
+    // listed variant, and records that variant. Needs Recipe and the effective limits in RegsMaxCount.
     void MarkBadResults();
 };

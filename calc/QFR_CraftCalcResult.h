@@ -1,25 +1,197 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <vector>
 
 using ALongInts = std::vector<std::int32_t>;
 using ALongInts2D = std::vector<ALongInts>;
 
-// One variant that completes a craft.
-class TCraftCalcResult final {
-public:
+// One variant that completes a craft, as a caller reads it: a view into the engine's list, valid
+// until that list next changes.
+struct TCraftCalcResult {
     // Units of each reagent, in the order of the recipe's (sorted) reagent rows.
-    ALongInts RegCounts;
-    // Unsigned: the sums wrap around in 32 bits, and they are compared and shown as unsigned.
-    std::uint32_t TotalCount = 0;
+    std::span<const std::int32_t> RegCounts;
+    // Both sums are exact: 32 bits would wrap around on large counts or prices, and a negative
+    // price would make the cheapest variant look the dearest.
+    std::uint64_t TotalCount = 0;
     // Percentage points of progress beyond what the craft needed.
     double LossPrcnt = 0.0;
-    std::uint32_t Cost = 0;
+    std::int64_t Cost = 0;
     // Non-optimal: moving one unit to a weaker reagent gives another listed variant.
     bool IsBad = false;
 };
 
-// The engine owns the results; sorting reorders the pointers only.
-using ACraftCalcResults = std::vector<std::unique_ptr<TCraftCalcResult>>;
+// A variant's place in the store. It stays the same while the list is reordered, so the marking can
+// name the variant that makes another one non-optimal.
+using TResultId = std::uint32_t;
+
+// The engine's result list. The variants live in one contiguous store, a column per field and all
+// counts in one array, and the list's order is a permutation of their places: a list of a million
+// variants is a handful of allocations, and reordering it moves four bytes per variant.
+class ACraftCalcResults final {
+public:
+    class const_iterator;
+
+    std::size_t size() const noexcept { return FTotals.size(); }
+    bool empty() const noexcept { return FTotals.empty(); }
+    // The variant at a position of the list.
+    TCraftCalcResult operator[](std::size_t Position) const { return ById(IdAt(Position)); }
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    // Empties the list and gives its memory back.
+    void clear();
+    // Room for Count more variants of Width counts each, so that appending them allocates nothing.
+    void Reserve(std::size_t Count, std::size_t Width);
+    // Appends a variant at the end of the list.
+    void Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount, std::int64_t Cost,
+                double LossPrcnt, bool IsBad = false);
+    // Grows the list with empty variants, or drops its last positions.
+    void Resize(std::size_t Count);
+
+    TResultId IdAt(std::size_t Position) const {
+        return FOrder.empty() ? static_cast<TResultId>(Position) : FOrder[Position];
+    }
+    TCraftCalcResult ById(TResultId Id) const {
+        return {CountsOf(Id), FTotals[Id], FLosses[Id], FCosts[Id], FBetter[Id] != NotBad};
+    }
+    std::span<const std::int32_t> CountsOf(TResultId Id) const {
+        const TSegment& Segment = FSegments.size() == 1 ? FSegments.front() : SegmentOf(Id);
+        return {FCounts.data() + Segment.CountsOffset + std::size_t{Id - Segment.First} * Segment.Width,
+                Segment.Width};
+    }
+    std::uint64_t TotalCountOf(TResultId Id) const { return FTotals[Id]; }
+    std::int64_t CostOf(TResultId Id) const { return FCosts[Id]; }
+    double LossPrcntOf(TResultId Id) const { return FLosses[Id]; }
+    bool IsBadOf(TResultId Id) const { return FBetter[Id] != NotBad; }
+    // The variant whose presence made the marking call this one non-optimal, when it recorded one.
+    std::optional<TResultId> BetterOf(TResultId Id) const {
+        const TResultId Better = FBetter[Id];
+        if (Better == NotBad || Better == BadWithoutBetter)
+            return std::nullopt;
+        return Better;
+    }
+    // For every place, the position in the list of the variant there (what the better ones' places
+    // turn into when a list is printed).
+    std::vector<std::uint32_t> PositionsById() const;
+
+    // The columns by place, for work that reads a whole field.
+    std::span<const std::uint64_t> TotalCounts() const { return FTotals; }
+    std::span<const std::int64_t> Costs() const { return FCosts; }
+    std::span<const double> LossPrcnts() const { return FLosses; }
+    // All counts, place after place, when every variant has the same number of them (Width).
+    std::optional<std::span<const std::int32_t>> UniformCounts(std::size_t& Width) const;
+    // The fewest counts any variant has (0 for an empty list).
+    std::size_t MinWidth() const;
+
+    // Marks a variant non-optimal because of Better.
+    void MarkBad(TResultId Id, TResultId Better);
+    // The marks of every variant, to be put back after work that was stopped half-way.
+    std::vector<TResultId> SavedMarks() const { return FBetter; }
+    void RestoreMarks(std::vector<TResultId>&& Marks);
+    // The places in list order. A new order must hold every place once.
+    std::vector<TResultId> Order() const;
+    void SetOrder(std::vector<TResultId>&& Order);
+
+    // Every variant has Width counts and the places hold them in increasing lexicographic order
+    // (reagent 0 most significant), as a search delivers them: the marking then needs no index.
+    bool StoredInCountsOrder(std::size_t Width) const;
+    // Drops the variants appended after the list had Count places; the order must still list those
+    // places last, as it does until the list is reordered.
+    void TruncateTo(std::size_t Count);
+
+private:
+    static constexpr TResultId NotBad = 0xFFFFFFFFu;
+    // Marked by hand, or by a variant dropped since.
+    static constexpr TResultId BadWithoutBetter = 0xFFFFFFFEu;
+
+    // Variants appended with one number of counts; a list mixes them only when a calculation is
+    // appended to one of another recipe, or in tests.
+    struct TSegment {
+        TResultId First;
+        std::uint32_t Width;
+        std::size_t CountsOffset;
+    };
+
+    std::vector<std::int32_t> FCounts;
+    std::vector<std::uint64_t> FTotals;
+    std::vector<std::int64_t> FCosts;
+    std::vector<double> FLosses;
+    std::vector<TResultId> FBetter;
+    // Empty while the list is in the order of the places, as a calculation appends it: a search's
+    // list is then marked and sorted without the memory of an order besides.
+    std::vector<TResultId> FOrder;
+    std::vector<TSegment> FSegments;
+    bool FInCountsOrder = true;
+
+    const TSegment& SegmentOf(TResultId Id) const;
+};
+
+class ACraftCalcResults::const_iterator final {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = TCraftCalcResult;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = TCraftCalcResult;
+
+    const_iterator() = default;
+    const_iterator(const ACraftCalcResults* Results, std::size_t Position)
+        : FResults(Results), FPosition(Position) {}
+
+    TCraftCalcResult operator*() const { return (*FResults)[FPosition]; }
+    TCraftCalcResult operator[](difference_type Offset) const {
+        return (*FResults)[static_cast<std::size_t>(static_cast<difference_type>(FPosition) + Offset)];
+    }
+    const_iterator& operator++() {
+        ++FPosition;
+        return *this;
+    }
+    const_iterator operator++(int) {
+        const const_iterator Before = *this;
+        ++FPosition;
+        return Before;
+    }
+    const_iterator& operator--() {
+        --FPosition;
+        return *this;
+    }
+    const_iterator operator--(int) {
+        const const_iterator Before = *this;
+        --FPosition;
+        return Before;
+    }
+    const_iterator& operator+=(difference_type Offset) {
+        FPosition = static_cast<std::size_t>(static_cast<difference_type>(FPosition) + Offset);
+        return *this;
+    }
+    const_iterator& operator-=(difference_type Offset) { return *this += -Offset; }
+    friend const_iterator operator+(const_iterator It, difference_type Offset) { return It += Offset; }
+    friend const_iterator operator+(difference_type Offset, const_iterator It) { return It += Offset; }
+    friend const_iterator operator-(const_iterator It, difference_type Offset) { return It -= Offset; }
+    friend difference_type operator-(const const_iterator& A, const const_iterator& B) {
+        return static_cast<difference_type>(A.FPosition) - static_cast<difference_type>(B.FPosition);
+    }
+    friend bool operator==(const const_iterator& A, const const_iterator& B) {
+        return A.FPosition == B.FPosition;
+    }
+    friend auto operator<=>(const const_iterator& A, const const_iterator& B) {
+        return A.FPosition <=> B.FPosition;
+    }
+
+private:
+    const ACraftCalcResults* FResults = nullptr;
+    std::size_t FPosition = 0;
+};
+
+inline ACraftCalcResults::const_iterator ACraftCalcResults::begin() const {
+    return {this, 0};
+}
+
+inline ACraftCalcResults::const_iterator ACraftCalcResults::end() const {
+    return {this, size()};
+}

@@ -3,7 +3,6 @@
 #include "calc/QFR_CraftCalcCombination.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -55,6 +54,12 @@ std::int64_t FirstCountReaching(std::int64_t Guess, std::int64_t Limit, const TR
     return Low;
 }
 
+// What the walk does with the weakest reagent's accepted counts: list each, or only count them.
+enum class TSearchMode { List, Count };
+
+// Thrown to end a count as soon as it passes its cap.
+struct TCountCapReached {};
+
 // A depth-first walk over the counts in increasing order, reagent 0 outermost: the odometer's order.
 //
 // Every total is formed exactly as the step-by-step evaluation forms it, reagent by reagent,
@@ -63,15 +68,16 @@ std::int64_t FirstCountReaching(std::int64_t Guess, std::int64_t Limit, const TR
 // as a count grows, nor as later reagents add to it. So a prefix whose total already wastes p_min or
 // more can only waste more, and neither can any larger count at its level; and a prefix that stays
 // short of the goal with every later reagent at its limit can never reach it.
-class TCombinationSearch final {
+template <TSearchMode Mode> class TCombinationSearch final {
 public:
     TCombinationSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
-                       const TAcceptedCombinationSink& Accept)
-        : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt), FAccept(Accept),
-          FCount(Recipe.Regs.size()), FCounts(FCount, 0), FRisingFrom(FCount + 1, true) {
+                       const TProgressSpan& Progress, double ExpectedCount)
+        : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt), FCount(Recipe.Regs.size()),
+          FCounts(FCount, 0), FRisingFrom(FCount + 1, true), FProgress(Progress),
+          FExpectedCount(ExpectedCount) {
         for (std::size_t i = 0; i < FCount; ++i) {
             FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
-            FUnitCosts.push_back(static_cast<std::uint32_t>(CalcUnitCost(Recipe, Recipe.Regs[i])));
+            FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
             FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
         }
         // Loaded recipes are ordered strongest first, so every percentage is at least the weakest
@@ -81,19 +87,33 @@ public:
             FRisingFrom[i] = FRisingFrom[i + 1] && FPrcnts[i] >= 0.0;
     }
 
-    void Run() { Walk(0, 0.0, 0, 0); }
+    // Lists into Results (Mode List), or counts up to Cap (Mode Count) and returns the count.
+    std::uint64_t Run(ACraftCalcResults* Results, std::uint64_t Cap) {
+        FResults = Results;
+        FCap = Cap;
+        Walk(0, 0.0, 0, 0);
+        return FFound;
+    }
 
 private:
+    // How often the walk looks up from its work: reports progress and notices a request to stop.
+    static constexpr std::uint64_t CheckInterval = 1 << 14;
+
     const double FNeeded;
     const double FMinPrcnt;
-    const TAcceptedCombinationSink& FAccept;
     const std::size_t FCount;
     std::vector<std::int32_t> FCounts;
     std::vector<std::int64_t> FLimits;
-    std::vector<std::uint32_t> FUnitCosts;
+    std::vector<std::int32_t> FUnitCosts;
     std::vector<double> FPrcnts;
     // Entry i: no reagent from i on can lower a total.
     std::vector<bool> FRisingFrom;
+    const TProgressSpan& FProgress;
+    const double FExpectedCount;
+    ACraftCalcResults* FResults = nullptr;
+    std::uint64_t FCap = 0;
+    std::uint64_t FFound = 0;
+    std::uint64_t FSteps = 0;
 
     double Step(double Total, std::int64_t Count, std::size_t Reg) const {
         return AddToCraftTotal(Total, static_cast<std::int32_t>(Count), FPrcnts[Reg]);
@@ -111,16 +131,27 @@ private:
         return Total >= FNeeded;
     }
 
-    void Walk(std::size_t Reg, double Total, std::uint32_t Units, std::uint32_t Cost) {
+    // Counts units of work (visited prefixes, found variants) and looks up from time to time.
+    void Tick(std::uint64_t Work) {
+        FSteps += Work;
+        if (FSteps < CheckInterval)
+            return;
+        FSteps = 0;
+        FProgress.Report(FExpectedCount > 0 ? std::min(static_cast<double>(FFound) / FExpectedCount, 1.0)
+                                            : 0.0);
+    }
+
+    void Walk(std::size_t Reg, double Total, std::uint64_t Units, TWideCost Cost) {
         if (Reg + 1 == FCount) {
             WalkWeakest(Total, Units, Cost);
             return;
         }
+        Tick(1);
         const std::int64_t Limit = FLimits[Reg];
         const auto Visit = [&](std::int64_t c, double Next) {
             FCounts[Reg] = static_cast<std::int32_t>(c);
-            const auto Count = static_cast<std::uint32_t>(c);
-            Walk(Reg + 1, Next, Units + Count, Cost + Count * FUnitCosts[Reg]);
+            Walk(Reg + 1, Next, Units + static_cast<std::uint64_t>(c),
+                 Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
         };
         if (FRisingFrom[Reg]) {
             // The counts worth a visit form one range: from the first whose prefix can still reach
@@ -151,7 +182,7 @@ private:
     // With the stronger reagents fixed, the weakest one's accepted counts form one range: its total
     // rises with the count, the goal bounds the range from below and the waste from above. The
     // division only guesses the lower end; the exact steps decide it.
-    void WalkWeakest(double Total, std::uint32_t Units, std::uint32_t Cost) {
+    void WalkWeakest(double Total, std::uint64_t Units, TWideCost Cost) {
         const std::size_t Reg = FCount - 1;
         const std::int64_t Limit = FLimits[Reg];
         // Plain double arithmetic is enough for a guess, and far cheaper than an extended ceiling.
@@ -166,120 +197,74 @@ private:
         }
         std::int64_t c = FirstCountReaching(
             Guess, Limit, [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
-        for (; c <= Limit; ++c) {
-            const double Final = Step(Total, c, Reg);
-            if (!IsAcceptedTotal(Final, FNeeded, FMinPrcnt))
-                break;
-            FCounts[Reg] = static_cast<std::int32_t>(c);
-            const auto Count = static_cast<std::uint32_t>(c);
-            FAccept(FCounts, Final, Units + Count, Cost + Count * FUnitCosts[Reg]);
+        if (c > Limit)
+            return;
+        if constexpr (Mode == TSearchMode::Count) {
+            // Past the first count that reaches the goal, acceptance ends where the waste grows too
+            // large, and the waste only grows with the count.
+            const std::int64_t End = FirstCountReaching(
+                c + 1, Limit, [&](std::int64_t Probe) { return WastesTooMuch(Step(Total, Probe, Reg)); });
+            FFound += static_cast<std::uint64_t>(std::max<std::int64_t>(End - c, 0));
+            if (FFound > FCap)
+                throw TCountCapReached();
+            Tick(1);
+        } else {
+            std::uint64_t Listed = 0;
+            for (; c <= Limit; ++c) {
+                const double Final = Step(Total, c, Reg);
+                if (!IsAcceptedTotal(Final, FNeeded, FMinPrcnt))
+                    break;
+                FCounts[Reg] = static_cast<std::int32_t>(c);
+                FResults->Append(FCounts, Units + static_cast<std::uint64_t>(c),
+                                 ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg])),
+                                 CalcLossPrcnt(Final, FNeeded));
+                ++Listed;
+            }
+            FCounts[Reg] = 0;
+            FFound += Listed;
+            Tick(Listed + 1);
         }
-        FCounts[Reg] = 0;
     }
 };
 
-// Open addressing over the positions of the results, keyed by their counts. Each slot keeps the
-// upper half of the hash, so a probe that meets another key rarely has to read that result.
-class TCountsIndex final {
-public:
-    TCountsIndex(const ACraftCalcResults& Results, std::size_t RegsCount) : FResults(Results) {
-        if (Results.size() >= NoResult)
-            throw std::length_error("Too many results in TCountsIndex.");
-        const std::size_t Size = std::bit_ceil(std::max<std::size_t>(Results.size() * 2, 16));
-        FSlots.assign(Size, TSlot{0, NoResult});
-        FMask = Size - 1;
-        for (std::size_t i = 0; i < Results.size(); ++i) {
-            const ALongInts& Counts = Results[i]->RegCounts;
-            if (Counts.size() != RegsCount)
-                continue;
-            const std::uint64_t Hash = HashOf(Counts);
-            std::size_t Slot = static_cast<std::size_t>(Hash) & FMask;
-            while (FSlots[Slot].Position != NoResult)
-                Slot = (Slot + 1) & FMask;
-            FSlots[Slot] = TSlot{static_cast<std::uint32_t>(Hash >> 32), static_cast<std::uint32_t>(i)};
-        }
-    }
-
-    bool Contains(std::span<const std::int32_t> Counts) const {
-        const std::uint64_t Hash = HashOf(Counts);
-        const auto Tag = static_cast<std::uint32_t>(Hash >> 32);
-        for (std::size_t Slot = static_cast<std::size_t>(Hash) & FMask; FSlots[Slot].Position != NoResult;
-             Slot = (Slot + 1) & FMask) {
-            if (FSlots[Slot].Tag != Tag)
-                continue;
-            const ALongInts& Other = FResults[FSlots[Slot].Position]->RegCounts;
-            if (std::equal(Other.begin(), Other.end(), Counts.begin(), Counts.end()))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    struct TSlot {
-        std::uint32_t Tag;
-        std::uint32_t Position;
-    };
-    static constexpr std::uint32_t NoResult = 0xFFFFFFFFu;
-
-    const ACraftCalcResults& FResults;
-    std::vector<TSlot> FSlots;
-    std::size_t FMask = 0;
-
-    static std::uint64_t HashOf(std::span<const std::int32_t> Counts) {
-        std::uint64_t Hash = 0x9E3779B97F4A7C15ull;
-        for (const std::int32_t Count : Counts) {
-            Hash = (Hash ^ static_cast<std::uint32_t>(Count)) * 0xFF51AFD7ED558CCDull;
-            Hash ^= Hash >> 32;
-        }
-        Hash *= 0xC4CEB9FE1A85EC53ull;
-        return Hash ^ (Hash >> 29);
-    }
-};
-
-} // namespace
-
-void SearchAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                double Needed, const TAcceptedCombinationSink& Accept) {
+// Whether the search can accept anything at all; when it can, every percentage is finite and the
+// weakest one positive.
+bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed) {
     const std::size_t n = Recipe.Regs.size();
     if (n == 0 || Limits.size() < n || !(Needed > 0.0))
-        return;
+        return false;
     // Nothing wastes less than a weakest reagent of 0 or less (or NaN); a limit below 0 on the
     // weakest reagent leaves nothing to evaluate; and an infinite or NaN percentage makes every
     // total NaN, since even a count of 0 times infinity is NaN.
     if (!(Recipe.Regs.back().CraftPrcnt > 0.0) || Limits[n - 1] < 0)
-        return;
+        return false;
     for (const RRecipeRegInfo& Reg : Recipe.Regs)
         if (!std::isfinite(Reg.CraftPrcnt))
-            return;
-    TCombinationSearch(Recipe, Limits, Needed, Accept).Run();
+            return false;
+    return true;
 }
 
-std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits) {
-    const std::size_t n = Limits.size();
-    const TCountsIndex Index(Results, n);
-    std::int32_t Marked = 0;
-    ALongInts Candidate(n);
-    for (const auto& X : Results) {
-        if (X->RegCounts.size() != n)
-            continue;
-        bool Found = false;
-        for (std::size_t j = 0; j + 1 < n && !Found; ++j) {
-            if (X->RegCounts[j] == 0)
-                continue;
-            for (std::size_t k = j + 1; k < n && !Found; ++k) {
-                if (X->RegCounts[k] >= Limits[k])
-                    continue;
-                std::copy(X->RegCounts.begin(), X->RegCounts.end(), Candidate.begin());
-                // Unsigned so that a hand-made count at the bottom of the range cannot overflow.
-                Candidate[j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(Candidate[j]) - 1u);
-                ++Candidate[k];
-                Found = Index.Contains(Candidate);
-            }
-        }
-        if (Found) {
-            X->IsBad = true;
-            ++Marked;
-        }
+} // namespace
+
+std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                                        double Needed, std::uint64_t Cap, double ExpectedCount,
+                                        const TProgressSpan& Progress) {
+    if (!SearchCanAccept(Recipe, Limits, Needed))
+        return 0;
+    try {
+        return TCombinationSearch<TSearchMode::Count>(Recipe, Limits, Needed, Progress, ExpectedCount)
+            .Run(nullptr, Cap);
+    } catch (const TCountCapReached&) {
+        return Cap + 1;
     }
-    return Marked;
+}
+
+void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                                double Needed, ACraftCalcResults& Results, std::uint64_t ExpectedCount,
+                                const TProgressSpan& Progress) {
+    if (!SearchCanAccept(Recipe, Limits, Needed))
+        return;
+    TCombinationSearch<TSearchMode::List>(Recipe, Limits, Needed, Progress,
+                                          static_cast<double>(ExpectedCount))
+        .Run(&Results, 0);
 }

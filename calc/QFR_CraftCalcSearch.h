@@ -1,30 +1,30 @@
 #pragma once
 
+#include "calc/CalcProgress.h"
 #include "calc/QFR_CraftCalcResult.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
-// Receives one accepted combination: its counts (one per reagent), its total formed step by step
-// as CalcCombinationSums forms it, and its units and cost wrapped around in 32 bits.
-using TAcceptedCombinationSink = std::function<void(std::span<const std::int32_t> Counts, double Total,
-                                                    std::uint32_t Units, std::uint32_t Cost)>;
+// The search for every combination within Limits (the effective limits, one per reagent of Recipe;
+// a limit below 0 lets a reagent take no unit, and on the weakest reagent leaves nothing at all)
+// whose total reaches Needed and wastes less than one unit of the weakest reagent. The combinations
+// come in the order a full odometer over the counts would meet them (reagent 0 slowest, the weakest
+// reagent fastest), so the list is the same, in the same order; but whole ranges of counts that
+// cannot complete are skipped, so the work follows the number of variants, not the product of the
+// limits. Needed must be above 0, as it is for any progress below 100: the all-zero combination is
+// then never accepted, just as the odometer never evaluates it.
 
-// Finds every combination within Limits (the effective limits, one per reagent of Recipe; a limit
-// below 0 lets a reagent take no unit, and on the weakest reagent leaves nothing at all) whose total
-// reaches Needed and wastes less than one unit of the weakest reagent. They come in the order a
-// full odometer over the counts would meet them (reagent 0 slowest, the weakest reagent fastest),
-// so the list is the same, in the same order; but whole ranges of counts that cannot complete are
-// skipped, so the work follows the number of variants, not the product of the limits.
-// Needed must be above 0, as it is for any progress below 100: the all-zero combination is then
-// never accepted, just as the odometer never evaluates it.
-void SearchAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                double Needed, const TAcceptedCombinationSink& Accept);
+// How many combinations the search accepts, or Cap + 1 as soon as it knows there are more than Cap.
+// Counting skips through the weakest reagent's accepted counts instead of visiting them, so it costs
+// a fraction of the search that lists them. Progress goes by ExpectedCount, a guess that may be 0.
+std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                                        double Needed, std::uint64_t Cap, double ExpectedCount,
+                                        const TProgressSpan& Progress);
 
-// Marks every result that becomes another listed result when one of its units moves from a reagent
-// to a later, weaker one that is still below its limit (Limits holds one effective limit per
-// reagent), and returns how many it marked. Results with another number of counts are neither
-// marked nor found. Marks already set stay set; the returned count covers this run only.
-std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits);
+// Appends every accepted combination to Results, with its exact units and cost and its loss. Progress
+// goes by ExpectedCount, the number it will append.
+void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                                double Needed, ACraftCalcResults& Results, std::uint64_t ExpectedCount,
+                                const TProgressSpan& Progress);

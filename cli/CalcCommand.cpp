@@ -1,60 +1,20 @@
 #include "calc/QFR_CraftCalcEngine.h"
+#include "calc/ResultsPresentation.h"
 #include "cli/Commands.h"
+#include "cli/Output.h"
+#include "cli/TerminalProgress.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 #include "recipes/QFR_Settings.h"
+#include "recipes/RecipeLookup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 namespace {
-
-struct TSortKey {
-    TCalcSortField Field = TCalcSortField::sfTotalCount;
-    std::int32_t RegNum = 0;
-    bool Descending = false;
-};
-
-// total, cost, loss or reg:I, each optionally followed by ":desc".
-std::optional<TSortKey> ParseSortKey(std::string Text) {
-    TSortKey Key;
-    const std::string Desc = ":desc";
-    if (Text.size() > Desc.size() && Text.compare(Text.size() - Desc.size(), Desc.size(), Desc) == 0) {
-        Key.Descending = true;
-        Text.resize(Text.size() - Desc.size());
-    }
-    if (Text == "total")
-        Key.Field = TCalcSortField::sfTotalCount;
-    else if (Text == "cost")
-        Key.Field = TCalcSortField::sfCost;
-    else if (Text == "loss")
-        Key.Field = TCalcSortField::sfLossPrcnt;
-    else if (Text.starts_with("reg:") && Text.size() > 4) {
-        Key.Field = TCalcSortField::sfRegCount;
-        const char* const First = Text.data() + 4;
-        const char* const Last = Text.data() + Text.size();
-        if (*First < '0' || *First > '9')
-            return std::nullopt;
-        const auto [End, Error] = std::from_chars(First, Last, Key.RegNum);
-        if (Error != std::errc{} || End != Last)
-            return std::nullopt;
-    } else
-        return std::nullopt;
-    return Key;
-}
-
-// Columns line up on a terminal only when counted in characters, not in UTF-8 bytes.
-std::size_t DisplayWidth(const std::string& Text) {
-    std::size_t Width = 0;
-    for (const char C : Text)
-        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80)
-            ++Width;
-    return Width;
-}
 
 struct TCalcOptions {
     std::string Server;
@@ -66,56 +26,89 @@ struct TCalcOptions {
     std::string Format = "text";
 };
 
-std::vector<const TCraftCalcResult*> ShownResults(const TCraftCalcEngine& Engine, bool All) {
-    std::vector<const TCraftCalcResult*> Shown;
-    for (const auto& Result : Engine.Results)
-        if (All || !Result->IsBad)
-            Shown.push_back(Result.get());
-    return Shown;
-}
+// A value of the command line that cannot be used: its message goes to standard error, and the exit
+// status says the command line was wrong.
+struct TUsageError {
+    std::string Message;
+};
 
-void PrintTsv(const TRecipeInfo& Recipe, const std::vector<const TCraftCalcResult*>& Shown,
-              std::ostream& Out) {
-    Out << "total\tcost\tloss";
-    for (const RRecipeRegInfo& Reg : Recipe.Regs)
-        Out << '\t' << Reg.RegName;
-    Out << "\tbad\n";
-    for (const TCraftCalcResult* Result : Shown) {
-        Out << Result->TotalCount << '\t' << Result->Cost << '\t' << FloatToStrRoundTrip(Result->LossPrcnt);
-        for (const std::int32_t Count : Result->RegCounts)
-            Out << '\t' << Count;
-        Out << '\t' << (Result->IsBad ? 1 : 0) << '\n';
+// Goes through the results to print, in list order: all of them, or only the optimal ones. Visit is
+// given each one's position and the printed row (from 1) of the variant that makes it non-optimal,
+// or 0 when it is optimal; only with all of them printed is that variant always printed too.
+template <class TVisit> void ForEachPrinted(const ACraftCalcResults& Results, bool All, const TVisit& Visit) {
+    if (!All) {
+        for (std::size_t Position = 0; Position < Results.size(); ++Position)
+            if (!Results.IsBadOf(Results.IdAt(Position)))
+                Visit(Position, std::uint32_t{0});
+        return;
+    }
+    const std::vector<std::uint32_t> Positions = Results.PositionsById();
+    for (std::size_t Position = 0; Position < Results.size(); ++Position) {
+        const auto Better = Results.BetterOf(Results.IdAt(Position));
+        Visit(Position, Better ? Positions[*Better] + 1 : std::uint32_t{0});
     }
 }
 
-// The table the desktop program's results grid shows, with its titles and number formats.
-void PrintText(const TCraftCalcEngine& Engine, const std::vector<const TCraftCalcResult*>& Shown,
-               std::ostream& Out) {
-    if (!Shown.empty()) {
-        std::vector<std::vector<std::string>> Rows;
-        std::vector<std::string> Titles{"Количество", "Стоимость", "Потери %"};
-        for (const RRecipeRegInfo& Reg : Engine.Recipe->Regs)
-            Titles.push_back(Reg.RegName);
-        Rows.push_back(Titles);
-        for (const TCraftCalcResult* Result : Shown) {
-            std::vector<std::string> Cells{std::to_string(Result->TotalCount), std::to_string(Result->Cost),
-                                           FloatToStrGeneral(Result->LossPrcnt)};
-            for (const std::int32_t Count : Result->RegCounts)
-                Cells.push_back(std::to_string(Count));
-            Rows.push_back(Cells);
+// The columns of the presentation, then whether a variant is non-optimal and the row that beats it.
+void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
+              std::ostream& Stream) {
+    TOutputBuffer Out(Stream);
+    std::string& Line = Out.Text();
+    for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column) {
+        AppendTsvField(Line, Presentation.MachineColumnName(Column));
+        Line += '\t';
+    }
+    Line += "bad\tbetter";
+    Out.EndLine();
+    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
+        const TCraftCalcResult Result = Engine.Results[Position];
+        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column) {
+            Presentation.AppendMachineCellText(Line, Result, Column);
+            Line += '\t';
         }
+        Line += Result.IsBad ? "1\t" : "0\t";
+        if (BetterRow != 0)
+            Line += std::to_string(BetterRow);
+        Out.EndLine();
+    });
+}
+
+// The table the desktop program's results grid shows, aligned; with the non-optimal variants, a last
+// column names the row of the variant that beats each of them.
+void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
+               std::ostream& Out) {
+    std::vector<std::vector<std::string>> Rows;
+    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
+        const TCraftCalcResult Result = Engine.Results[Position];
+        std::vector<std::string> Cells;
+        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column)
+            Cells.push_back(Presentation.CellText(Result, Column));
+        if (All)
+            Cells.push_back(BetterRow != 0 ? std::to_string(BetterRow) : std::string());
+        Rows.push_back(std::move(Cells));
+    });
+    if (!Rows.empty()) {
+        std::vector<std::string> Titles;
+        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column)
+            Titles.push_back(Presentation.ColumnTitle(Column));
+        if (All)
+            Titles.push_back("Лучше");
+        Rows.insert(Rows.begin(), Titles);
         std::vector<std::size_t> Widths(Titles.size(), 0);
         for (const auto& Cells : Rows)
-            for (std::size_t i = 0; i < Cells.size() && i < Widths.size(); ++i)
+            for (std::size_t i = 0; i < Cells.size(); ++i)
                 Widths[i] = std::max(Widths[i], DisplayWidth(Cells[i]));
         for (const auto& Cells : Rows) {
             std::string Line;
-            for (std::size_t i = 0; i < Cells.size() && i < Widths.size(); ++i) {
+            for (std::size_t i = 0; i < Cells.size(); ++i) {
                 if (i > 0)
                     Line += "  ";
                 Line.append(Widths[i] - DisplayWidth(Cells[i]), ' ');
                 Line += Cells[i];
             }
+            // An empty last cell leaves only blanks at the end.
+            while (!Line.empty() && Line.back() == ' ')
+                Line.pop_back();
             Out << Line << '\n';
         }
     }
@@ -123,64 +116,87 @@ void PrintText(const TCraftCalcEngine& Engine, const std::vector<const TCraftCal
         << ", из них неоптимальных: " << Engine.BadResultsCount << '\n';
 }
 
-void RunCalc(const TCalcOptions& Options, const std::vector<TSortKey>& SortKeys,
-             const std::string& ConfigPath) {
+// The values of the command line, converted as the window converts its fields (the percentage with
+// a point here); a malformed one is a usage error with the conversion's message.
+ALongInts ConvertLimits(const std::vector<std::string>& Limits) {
+    ALongInts Values;
+    for (const std::string& Text : Limits) {
+        try {
+            Values.push_back(StrToInt(Text));
+        } catch (const std::runtime_error& Error) {
+            throw TUsageError{Error.what()};
+        }
+    }
+    return Values;
+}
+
+double ConvertDone(const std::string& Text) {
+    std::optional<double> Done;
+    {
+        const TDecimalSeparatorScope Point('.');
+        Done = TryStrToFloat(Text);
+    }
+    if (!Done)
+        throw TUsageError{"\"" + Text + "\" is an invalid float"};
+    return *Done;
+}
+
+int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
+    const ALongInts Limits = ConvertLimits(Options.Limits);
+    const double Done = ConvertDone(Options.Done);
+    std::vector<TSortRequest> Sorts;
+    for (const std::string& Text : Options.Sorts)
+        Sorts.push_back(*ParseSortKey(Text));
+
     // The table's losses take the user's decimal separator, as in the desktop program.
     InitProcessNumberFormatFromUserSettings();
-
     TQFR_Settings Settings;
     if (!LoadSettingsReporting(Settings, ConfigPath))
-        throw CliExit{ExitRejected};
-
-    const TRecipeInfo* Recipe = nullptr;
-    for (const auto& Candidate : Settings.Recipes)
-        if (Candidate->Name == Options.Recipe && Candidate->ServerType == Options.Server) {
-            Recipe = Candidate.get();
-            break;
-        }
+        return ExitRejected;
+    const TRecipeInfo* Recipe = FindRecipe(Settings.Recipes, Options.Server, Options.Recipe);
     if (Recipe == nullptr) {
         std::cerr << "No recipe \"" << Options.Recipe << "\" for the server type \"" << Options.Server
                   << "\"\n";
-        throw CliExit{ExitRejected};
+        return ExitRejected;
     }
-    if (Options.Limits.size() > Recipe->Regs.size()) {
-        std::cerr << "Too many --limit values: the recipe has " << Recipe->Regs.size() << " reagents\n";
-        throw CliExit{ExitUsage};
-    }
+    const TResultsPresentation Presentation(Recipe->Regs);
+    if (Limits.size() > Recipe->Regs.size())
+        throw TUsageError{"Too many --limit values: the recipe has " + std::to_string(Recipe->Regs.size()) +
+                          " reagents"};
+    for (const TSortRequest& Sort : Sorts)
+        if (Sort.Column >= Presentation.ColumnCount())
+            throw TUsageError{"--sort reg:" + std::to_string(Sort.Column - FixedResultColumns) +
+                              ": the recipe has " + std::to_string(Recipe->Regs.size()) + " reagents"};
 
     TCraftCalcEngine Engine;
+    TTerminalProgress Progress(Engine);
     try {
         Engine.Recipe = Recipe;
-        for (std::size_t i = 0; i < Recipe->Regs.size(); ++i)
-            Engine.RegsMaxCount.push_back(StrToInt(i < Options.Limits.size() ? Options.Limits[i] : "0"));
-        std::optional<double> Done;
-        {
-            const TDecimalSeparatorScope Point('.');
-            Done = TryStrToFloat(Options.Done);
-        }
-        if (!Done)
-            throw std::runtime_error("\"" + Options.Done + "\" is an invalid float");
-        Engine.AlreadyDone = *Done;
-
+        Engine.RegsMaxCount = Limits;
+        Engine.RegsMaxCount.resize(Recipe->Regs.size(), 0);
+        Engine.AlreadyDone = Done;
+        Progress.SetTitle("Расчёт вариантов");
         Engine.Calculate();
-        for (const TSortKey& Key : SortKeys)
-            Engine.SortResults(Key.Descending, Key.Field, Key.RegNum);
+        Progress.SetTitle("Сортировка");
+        for (const TSortRequest& Sort : Sorts) {
+            const TColumnOrder Order = OrderOfColumn(Sort.Column);
+            Engine.SortResults(Sort.Descending, Order.Field, Order.RegNum);
+        }
     } catch (const std::runtime_error& Error) {
         std::cerr << Error.what() << '\n';
-        throw CliExit{ExitRejected};
+        return ExitRejected;
     }
 
-    const auto Shown = ShownResults(Engine, Options.All);
     if (Options.Format == "tsv")
-        PrintTsv(*Recipe, Shown, std::cout);
+        PrintTsv(Engine, Presentation, Options.All, std::cout);
     else
-        PrintText(Engine, Shown, std::cout);
-    throw CliExit{ExitAccepted};
+        PrintText(Engine, Presentation, Options.All, std::cout);
+    return ExitAccepted;
 }
 
 } // namespace
 
-void AddCalcCommand(CLI::App& App) {
+TCommand AddCalcCommand(CLI::App& App) {
     CLI::App* Command = App.add_subcommand(
         "calc",
         "Calculate the variants that complete a recipe's craft, as the calculate button does "
@@ -196,25 +212,31 @@ void AddCalcCommand(CLI::App& App) {
         ->allow_extra_args(false);
     Command->add_option("--done", Options->Done,
                         "Percent of progress already done, with a point (default 0)");
-    Command->add_flag("--all", Options->All, "Also show the non-optimal variants");
+    Command->add_flag("--all", Options->All,
+                      "Also show the non-optimal variants, each with the row of a variant that beats it");
     const CLI::Validator SortKeyCheck(
         [](const std::string& Text) {
-            return ParseSortKey(Text) ? std::string()
-                                      : "use total, cost, loss or reg:I, optionally with :desc";
+            return ParseSortKey(Text) ? std::string() : std::string("use ") + SortKeyHelp;
         },
         "KEY");
     Command
         ->add_option("--sort", Options->Sorts,
-                     "Re-sort after the calculation, in the order given: total, cost, loss or reg:I "
-                     "(reagent I from 0), with :desc appended for descending")
+                     std::string("Re-sort after the calculation, in the order given: ") + SortKeyHelp)
         ->allow_extra_args(false)
         ->check(SortKeyCheck);
-    Command->add_option("--format", Options->Format, "text (an aligned table, the default) or tsv")
+    Command
+        ->add_option(
+            "--format", Options->Format,
+            std::string("text (an aligned table, the default) or tsv: a header line, then a line per "
+                        "variant, tab-separated; ") +
+                TsvEscapesHelp)
         ->check(CLI::IsMember({"text", "tsv"}));
-    Command->callback([Config, Options] {
-        std::vector<TSortKey> SortKeys;
-        for (const std::string& Text : Options->Sorts)
-            SortKeys.push_back(*ParseSortKey(Text));
-        RunCalc(*Options, SortKeys, Config->ConfigPath());
-    });
+    return {Command, [Config, Options] {
+                try {
+                    return RunCalc(*Options, Config->ConfigPath());
+                } catch (const TUsageError& Error) {
+                    std::cerr << Error.Message << '\n';
+                    return ExitUsage;
+                }
+            }};
 }

@@ -1,25 +1,27 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <string>
-#include <vector>
 
 class TQFR_Settings;
 
-// Each command of quillforge-cli registers itself on the application; the callback it installs
-// runs the command and throws CliExit with the process's exit status.
-struct CliExit {
-    int Status;
-};
-
-// Exit statuses shared by the commands.
+// Exit statuses shared by the commands: each means one thing.
 constexpr int ExitAccepted = 0;
+// A configuration rejected, an unknown recipe, a calculation that failed.
 constexpr int ExitRejected = 1;
+// The command line asks for something that cannot be: an unknown option, a malformed value.
 constexpr int ExitUsage = 2;
 
-void AddCheckCommand(CLI::App& App);
-void AddRecipesCommand(CLI::App& App);
-void AddCalcCommand(CLI::App& App);
+// Each command of quillforge-cli registers itself on the application and gives back what runs it
+// once the command line has chosen it: Run returns the process's exit status.
+struct TCommand {
+    CLI::App* Command;
+    std::function<int()> Run;
+};
+TCommand AddCheckCommand(CLI::App& App);
+TCommand AddRecipesCommand(CLI::App& App);
+TCommand AddCalcCommand(CLI::App& App);
 
 // configs/config.ini beside the executable, the path the desktop program reads.
 std::string DefaultConfigPath();
@@ -41,10 +43,3 @@ private:
 // Loads the configuration as the desktop program does; each loader message goes to standard error
 // on a line of its own, as the message box would show it.
 bool LoadSettingsReporting(TQFR_Settings& Settings, const std::string& Path);
-
-// The process's arguments in UTF-8, the form every text of the program takes; on Windows they are
-// taken from the wide command line, since argv there is in the ANSI code page.
-std::vector<std::string> CommandLineUtf8(int argc, char** argv);
-
-// Standard output and error keep "\n" line ends and the bytes as written, on every platform.
-void UseBinaryStdStreams();

@@ -1,21 +1,42 @@
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "platform/NumberConversion.h"
 #include "recipes/QFR_Settings.h"
 
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 namespace {
 
-void PrintTsv(const TQFR_Settings& Settings, std::ostream& Out) {
-    for (const RReagent& Reagent : Settings.Reagents)
-        Out << "reagent\t" << Reagent.Name << '\t' << Reagent.IcoName << '\n';
+void PrintTsv(const TQFR_Settings& Settings, std::ostream& Stream) {
+    TOutputBuffer Out(Stream);
+    std::string& Line = Out.Text();
+    const auto Field = [&Line](std::string_view Text) {
+        Line += '\t';
+        AppendTsvField(Line, Text);
+    };
+    for (const RReagent& Reagent : Settings.Reagents) {
+        Line += "reagent";
+        Field(Reagent.Name);
+        Field(Reagent.IcoName);
+        Out.EndLine();
+    }
     for (const auto& Recipe : Settings.Recipes) {
-        Out << "recipe\t" << Recipe->Name << '\t' << Recipe->ServerType << '\t' << Recipe->TargetItem << '\t'
-            << Recipe->UpgraderItem << '\t' << Recipe->UpgradeCost << '\n';
-        for (const RRecipeRegInfo& Row : Recipe->Regs)
-            Out << "reg\t" << Row.RegName << '\t' << FloatToStrRoundTrip(Row.CraftPrcnt) << '\t'
-                << FloatToStrRoundTrip(Row.CritPrcnt) << '\t' << Row.UpgradeCost << '\n';
+        Line += "recipe";
+        for (const std::string* Text :
+             {&Recipe->Name, &Recipe->ServerType, &Recipe->TargetItem, &Recipe->UpgraderItem})
+            Field(*Text);
+        Field(std::to_string(Recipe->UpgradeCost));
+        Out.EndLine();
+        for (const RRecipeRegInfo& Row : Recipe->Regs) {
+            Line += "reg";
+            Field(Row.RegName);
+            Field(FloatToStrRoundTrip(Row.CraftPrcnt));
+            Field(FloatToStrRoundTrip(Row.CritPrcnt));
+            Field(std::to_string(Row.UpgradeCost));
+            Out.EndLine();
+        }
     }
 }
 
@@ -40,20 +61,27 @@ void PrintText(const TQFR_Settings& Settings, std::ostream& Out) {
 
 } // namespace
 
-void AddRecipesCommand(CLI::App& App) {
-    CLI::App* Command = App.add_subcommand("recipes", "Print the reagents and recipes a configuration holds");
+TCommand AddRecipesCommand(CLI::App& App) {
+    CLI::App* Command =
+        App.add_subcommand("recipes", "Print the reagents and recipes a configuration holds "
+                                      "(exit status 0 listed, 1 rejected configuration, 2 usage error)");
     auto Config = std::make_shared<TConfigOption>(*Command);
     auto Format = std::make_shared<std::string>("text");
-    Command->add_option("--format", *Format, "text (a readable listing, the default) or tsv")
+    Command
+        ->add_option(
+            "--format", *Format,
+            std::string("text (a readable listing, the default) or tsv: a line per reagent, recipe and "
+                        "reagent row of a recipe, tab-separated; ") +
+                TsvEscapesHelp)
         ->check(CLI::IsMember({"text", "tsv"}));
-    Command->callback([Config, Format] {
-        TQFR_Settings Settings;
-        if (!LoadSettingsReporting(Settings, Config->ConfigPath()))
-            throw CliExit{ExitRejected};
-        if (*Format == "tsv")
-            PrintTsv(Settings, std::cout);
-        else
-            PrintText(Settings, std::cout);
-        throw CliExit{ExitAccepted};
-    });
+    return {Command, [Config, Format] {
+                TQFR_Settings Settings;
+                if (!LoadSettingsReporting(Settings, Config->ConfigPath()))
+                    return ExitRejected;
+                if (*Format == "tsv")
+                    PrintTsv(Settings, std::cout);
+                else
+                    PrintText(Settings, std::cout);
+                return ExitAccepted;
+            }};
 }

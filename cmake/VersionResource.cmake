@@ -15,9 +15,13 @@ function(qf_add_version_resource target original_filename)
       "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
   set(QF_RC_VERSION_COMMAS
       "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
-  # The program is an alpha: the resource says it is a pre-release.
-  set(QF_RC_FILEFLAGS VS_FF_PRERELEASE)
-  set(QF_RC_DESCRIPTION "Калькулятор крафта для Велимории")
+  # Anything before a release (stage 4) says it is a pre-release.
+  if(QF_VERSION_STAGE EQUAL 4)
+    set(QF_RC_FILEFLAGS 0)
+  else()
+    set(QF_RC_FILEFLAGS VS_FF_PRERELEASE)
+  endif()
+  set(QF_RC_DESCRIPTION "${PROJECT_DESCRIPTION}")
   set(QF_RC_ORIGINAL_FILENAME ${original_filename})
   get_filename_component(QF_RC_INTERNAL_NAME ${original_filename} NAME_WE)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)

@@ -1,5 +1,6 @@
 #include "core/QFR_LogicClass.h"
 
+#include "core/ProgramVersion.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
 
@@ -10,12 +11,7 @@ TQFR_LogicClass::TQFR_LogicClass(TMessageSink ShowLoaderError, const std::option
       Settings(std::make_unique<TQFR_Settings>(std::move(ShowLoaderError))),
       Engine(std::make_unique<TCraftCalcEngine>()) {
     AppDir = AppDirectory ? WithTrailingDelimiter(*AppDirectory) : ProgramDirectory();
-    VerInfo->Major = 0;
-    VerInfo->Minor = 1;
-    VerInfo->Release = 0;
-    VerInfo->Revision = 61;
-    VerInfo->Stage = 0;
-    VerInfo->StageNumber = 0;
+    SetProgramVersion(*VerInfo);
 }
 
 TQFR_LogicClass::~TQFR_LogicClass() = default;

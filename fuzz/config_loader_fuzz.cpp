@@ -1,10 +1,12 @@
 // The whole configuration loader on arbitrary bytes written as a file. Whatever the bytes, the load
 // must end with the process decimal separator as it was, report every failure through the sink
-// and, when it succeeds, leave lists that match the file's sections.
+// and, when it succeeds, leave lists that match the file's sections. The checker, which reads on
+// past bad records, must begin with exactly what the load showed.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/NumberFormat.h"
 #include "recipes/LCLAnIniFile.h"
+#include "recipes/QFR_ConfigCheck.h"
 #include "recipes/QFR_Settings.h"
 
 #include <cmath>
@@ -34,6 +36,37 @@ void WriteConfig(const std::uint8_t* Data, std::size_t Size) {
     std::fclose(File);
 }
 
+bool SamePlace(const RConfigPlace& A, const RConfigPlace& B) {
+    return A.Section == B.Section && A.Record == B.Record && A.Line == B.Line;
+}
+
+// The checker's errors open with the load's messages, which cover the whole first bad record; the
+// rest point at later records of the file.
+void CheckTheChecker(bool Loaded, const std::vector<std::string>& Messages, std::size_t Size) {
+    const RConfigCheck Check = CheckConfigFile(ConfigPath);
+    FuzzCheck(Check.Accepted == Loaded, "the checker accepts what the program loads");
+    const std::size_t Errors = Check.Count(EConfigSeverity::Error);
+    FuzzCheck(Errors >= Messages.size() && (Errors == 0) == Loaded, "the checker finds every error shown");
+    for (std::size_t i = 0; i < Check.Problems.size(); ++i) {
+        const RConfigProblem& Problem = Check.Problems[i];
+        FuzzCheck((Problem.Severity == EConfigSeverity::Error) == (i < Errors),
+                  "errors come before warnings");
+        FuzzCheck(i >= Messages.size() || Problem.Message == Messages[i], "the first errors are those shown");
+        FuzzCheck(Problem.Place.Line >= 0 && static_cast<std::size_t>(Problem.Place.Line) <= Size + 1,
+                  "a line lies within the file");
+        if (Problem.Place.Record)
+            FuzzCheck(Problem.Place.Line > 0, "a record has its line");
+        const bool OfTheFile = Problem.Place.Section.empty() || Problem.Place.Section == "Main";
+        if (Problem.Severity == EConfigSeverity::Error)
+            FuzzCheck(OfTheFile ? Errors == 1 : Problem.Place.Record.has_value(),
+                      "an error of the whole file stands alone, any other is a record's");
+    }
+    if (Messages.size() < Errors && !Messages.empty())
+        FuzzCheck(
+            !SamePlace(Check.Problems[Messages.size()].Place, Check.Problems[Messages.size() - 1].Place),
+            "the load shows the whole first bad record");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -60,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FuzzCheck(Loaded == Messages.empty(), "a load fails exactly when it says why");
     for (const std::string& Message : Messages)
         FuzzCheck(Message.find(ConfigPath) != std::string::npos, "every message names the file");
+    CheckTheChecker(Loaded, Messages, Size);
+    FuzzCheck(ProcessNumberFormat().DecimalSeparator == UserSeparator, "the checker restores the separator");
     if (!Loaded)
         return 0;
 

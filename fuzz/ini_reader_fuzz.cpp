@@ -1,6 +1,7 @@
 // The ini reader and the line reading beneath it on arbitrary bytes, checked against a plain
 // restatement of their rules: the reader walks the text by index for speed, the restatement cuts
-// lines off the front as the rules read.
+// lines off the front as the rules read. The lines of the file it gives for keys, headers and records
+// are checked against a plain count of the line breaks an editor shows.
 
 #include "fuzz/FuzzCheck.h"
 #include "recipes/LCLAnIniFile.h"
@@ -54,9 +55,12 @@ AIniValueList ReferenceParse(const std::string& Text) {
     return List;
 }
 
-// The lines of the text with every CR LF, lone CR, lone LF and FF as one line break.
-std::vector<std::string> ReferenceLines(const std::string& Text) {
+// The lines of the text with every CR LF, lone CR, lone LF and FF as one line break. FileLines, when
+// given, gets the line of the file each starts on: an editor shows a form feed inside a line.
+std::vector<std::string> ReferenceLines(const std::string& Text,
+                                        std::vector<std::int32_t>* FileLines = nullptr) {
     std::vector<std::string> Lines(1);
+    std::vector<std::int32_t> Numbers{1};
     for (std::size_t i = 0; i < Text.size(); ++i) {
         const char C = Text[i];
         if (C != '\r' && C != '\n' && C != '\f') {
@@ -66,9 +70,12 @@ std::vector<std::string> ReferenceLines(const std::string& Text) {
         if (C == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
             ++i;
         Lines.emplace_back();
+        Numbers.push_back(Numbers.back() + (C == '\f' ? 0 : 1));
     }
     if (Lines.back().empty())
         Lines.pop_back();
+    if (FileLines != nullptr)
+        *FileLines = Numbers;
     return Lines;
 }
 
@@ -86,13 +93,15 @@ bool IsHeaderOf(const std::string& Line, const std::string& Section) {
     return true;
 }
 
-// The body of the first header of Section; false when there is no such header.
+// The body of the first header of Section; false when there is no such header. BodyStart gets the
+// index of the body's first line.
 bool ReferenceBody(const std::vector<std::string>& Lines, const std::string& Section,
-                   std::vector<std::string>& Body) {
+                   std::vector<std::string>& Body, std::size_t& BodyStart) {
     Body.clear();
     std::size_t i = 0;
     while (i < Lines.size() && !IsHeaderOf(Lines[i], Section))
         ++i;
+    BodyStart = i + 1;
     if (i == Lines.size())
         return false;
     for (++i; i < Lines.size() && (Lines[i].empty() || Lines[i][0] != '['); ++i)
@@ -100,28 +109,54 @@ bool ReferenceBody(const std::vector<std::string>& Lines, const std::string& Sec
     return true;
 }
 
+// The value of the key, and the index of the line it comes from in Line (the number of lines when
+// there is none).
 std::string ReferenceReadString(const std::vector<std::string>& Lines, const std::string& Section,
-                                const std::string& Key) {
+                                const std::string& Key, std::size_t& Line) {
     std::vector<std::string> Body;
-    ReferenceBody(Lines, Section, Body);
-    for (const std::string& Line : Body) {
-        if (Line.empty())
+    std::size_t BodyStart = 0;
+    ReferenceBody(Lines, Section, Body, BodyStart);
+    Line = Lines.size();
+    for (std::size_t k = 0; k < Body.size(); ++k) {
+        const std::string& Text = Body[k];
+        if (Text.empty())
             continue;
-        const std::size_t Equals = Line.find('=');
-        const std::string LineKey = IsContentLine(Line) ? Line.substr(0, Equals) : std::string();
-        if (LineKey == Key)
-            return Equals == std::string::npos ? std::string() : Line.substr(Equals + 1);
+        const std::size_t Equals = Text.find('=');
+        const std::string LineKey = IsContentLine(Text) ? Text.substr(0, Equals) : std::string();
+        if (LineKey == Key) {
+            Line = BodyStart + k;
+            return Equals == std::string::npos ? std::string() : Text.substr(Equals + 1);
+        }
     }
     return {};
 }
 
-AIniValueList ReferenceReadSection(const std::vector<std::string>& Lines, const std::string& Section) {
+// The records of the section, and in RecordLines the line of the file of each: a line whose text,
+// without the spaces before it, is a content line.
+AIniValueList ReferenceReadSection(const std::vector<std::string>& Lines,
+                                   const std::vector<std::int32_t>& FileLines, const std::string& Section,
+                                   std::vector<std::int32_t>& RecordLines) {
     std::vector<std::string> Body;
-    ReferenceBody(Lines, Section, Body);
+    std::size_t BodyStart = 0;
+    ReferenceBody(Lines, Section, Body, BodyStart);
     std::string Text;
-    for (const std::string& Line : Body)
-        Text += Line + CrLf;
+    RecordLines.clear();
+    for (std::size_t k = 0; k < Body.size(); ++k) {
+        Text += Body[k] + CrLf;
+        if (IsContentLine(TrimLeftChars(Body[k], " ")))
+            RecordLines.push_back(FileLines[BodyStart + k]);
+    }
     return ReferenceParse(Text);
+}
+
+std::vector<std::int32_t> ReferenceHeaderLines(const std::vector<std::string>& Lines,
+                                               const std::vector<std::int32_t>& FileLines,
+                                               const std::string& Section) {
+    std::vector<std::int32_t> Headers;
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        if (IsHeaderOf(Lines[i], Section))
+            Headers.push_back(FileLines[i]);
+    return Headers;
 }
 
 bool SameList(const AIniValueList& A, const AIniValueList& B) {
@@ -215,7 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FuzzCheck(SameList(Parsed, ReferenceParse(Text)), "ParseSectionText follows the line-cutting rules");
     CheckListShape(Parsed);
 
-    const std::vector<std::string> Lines = ReferenceLines(Text);
+    std::vector<std::int32_t> FileLines;
+    const std::vector<std::string> Lines = ReferenceLines(Text, &FileLines);
     CheckLineReading(Text, Lines);
 
     TAnIniFile Ini;
@@ -226,13 +262,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         for (const std::string& Key :
              {std::string("FormatName"), std::string("FormatVersion"), std::string(), KeyFrom(Text)}) {
             const std::string Value = Ini.ReadString(Section, Key);
-            FuzzCheck(Value == ReferenceReadString(Lines, Section, Key), "ReadString follows the rules");
+            std::size_t KeyLine = 0;
+            FuzzCheck(Value == ReferenceReadString(Lines, Section, Key, KeyLine),
+                      "ReadString follows the rules");
             FuzzCheck(Value.find_first_of("\r\n\f") == std::string::npos, "a value is one line");
+            FuzzCheck(Ini.KeyLine(Section, Key) == (KeyLine < Lines.size() ? FileLines[KeyLine] : 0),
+                      "KeyLine gives the line ReadString reads");
         }
         AIniValueList List;
         Ini.ReadSection(Section, List);
-        FuzzCheck(SameList(List, ReferenceReadSection(Lines, Section)), "ReadSection follows the rules");
+        std::vector<std::int32_t> RecordLines;
+        FuzzCheck(SameList(List, ReferenceReadSection(Lines, FileLines, Section, RecordLines)),
+                  "ReadSection follows the rules");
         CheckListShape(List);
+        AIniValueList Numbered;
+        std::vector<std::int32_t> NumberedLines;
+        Ini.ReadSection(Section, Numbered, NumberedLines);
+        FuzzCheck(SameList(Numbered, List) && NumberedLines == RecordLines,
+                  "every record has its line of the file");
+        FuzzCheck(Ini.HeaderLines(Section) == ReferenceHeaderLines(Lines, FileLines, Section),
+                  "HeaderLines finds every header of the section");
     }
     return 0;
 }

@@ -264,9 +264,13 @@ std::string FloatToStrGeneral(double Value) {
     return Result;
 }
 
+char* FloatToCharsRoundTrip(char* Buffer, double Value) {
+    const auto [End, Error] = std::to_chars(Buffer, Buffer + FloatRoundTripMaxLength, Value);
+    (void)Error; // the shortest form of a double takes at most 24 bytes
+    return End;
+}
+
 std::string FloatToStrRoundTrip(double Value) {
-    char Buffer[64];
-    const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-    (void)Error; // 64 bytes hold the shortest form of every double
-    return std::string(Buffer, End);
+    char Buffer[FloatRoundTripMaxLength];
+    return std::string(Buffer, FloatToCharsRoundTrip(Buffer, Value));
 }

@@ -31,3 +31,7 @@ std::string FloatToStrGeneral(double Value);
 
 // The shortest text that reads back to the same double, with a point: for machine-readable output.
 std::string FloatToStrRoundTrip(double Value);
+// The same text written into a buffer of at least FloatRoundTripMaxLength bytes, without allocating:
+// for long lists. Returns the end of the text.
+constexpr std::size_t FloatRoundTripMaxLength = 32;
+char* FloatToCharsRoundTrip(char* Buffer, double Value);

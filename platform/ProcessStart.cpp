@@ -33,6 +33,11 @@ std::string CommandLineText(const std::string& Program, const std::string& Argum
     return (QuoteProgram ? Quoted(Program) : Program) + ' ' + Quoted(Argument);
 }
 
+TFailedProcessSink& FailedProcessSink() {
+    static TFailedProcessSink Sink;
+    return Sink;
+}
+
 TDocumentStarter& DocumentStarter() {
     static TDocumentStarter Starter = StartDetachedProcess;
     return Starter;

@@ -11,6 +11,14 @@
 // "Не удалось запустить <command line>: код ошибки <system error code>".
 void StartDetachedProcess(const std::string& Program, const std::string& Argument);
 
+// Where a started process that then ends in failure is reported, on a thread of its own, with the
+// text "Не удалось открыть <command line>: код завершения <exit status>". A process can fail after
+// it started: the desktop's opener of files exits with failure when no program takes the document,
+// or when the document is missing. Only where the system tells of a detached process's end (not on
+// Windows, where no handle of it is kept). Empty: nobody is told.
+using TFailedProcessSink = std::function<void(const std::string& Text)>;
+TFailedProcessSink& FailedProcessSink();
+
 // Program and Argument as one command line, the argument always in double quotes and the program
 // in quotes when it holds a blank. The quoting is the one Windows programs parse their command line
 // with, so a path with blanks stays one argument.

@@ -48,17 +48,26 @@ int PrepareAttributes(TSpawnAttributes& Spawn) {
     return posix_spawnattr_setflags(&Spawn.Attributes, Flags);
 }
 
-// The child's exit status is of no interest, but without a wait it would stay a zombie until this
-// program ends. A thread that only waits keeps the user interface free and needs no SIGCHLD handler,
-// which would fight with any other code of the process that starts children.
-void ReapInBackground(pid_t Child) {
+// Without a wait the child would stay a zombie until this program ends, and its failure would go
+// unnoticed. A thread that only waits keeps the user interface free and needs no SIGCHLD handler,
+// which would fight with any other code of the process that starts children. The sink is the one
+// of the start, copied, so a change of it meanwhile cannot race with the thread.
+void WaitInBackground(pid_t Child, const std::string& CommandLine, TFailedProcessSink OnFailure) {
     try {
-        std::thread([Child] {
-            while (waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
+        std::thread([Child, CommandLine, OnFailure = std::move(OnFailure)] {
+            int Status = 0;
+            while (waitpid(Child, &Status, 0) < 0) {
+                if (errno != EINTR)
+                    return;
+            }
+            const bool Failed = !WIFEXITED(Status) || WEXITSTATUS(Status) != 0;
+            if (Failed && OnFailure) {
+                const int Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+                OnFailure("Не удалось открыть " + CommandLine + ": код завершения " + std::to_string(Code));
             }
         }).detach();
     } catch (const std::system_error&) {
-        // No thread to spare: the child is reaped when this program ends.
+        // No thread to spare: the child is reaped when this program ends, and a failure goes unseen.
     }
 }
 
@@ -78,5 +87,5 @@ void StartDetachedProcess(const std::string& Program, const std::string& Argumen
         throw std::runtime_error("Не удалось запустить " + CommandLineText(Program, Argument) +
                                  ": код ошибки " + std::to_string(Error));
     }
-    ReapInBackground(Child);
+    WaitInBackground(Child, CommandLineText(Program, Argument), FailedProcessSink());
 }

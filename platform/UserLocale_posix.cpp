@@ -1,5 +1,7 @@
 #include "platform/UserLocale_posix.h"
 
+#include "support/AsciiText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
@@ -8,31 +10,6 @@
 #include <string_view>
 
 namespace {
-
-bool IsAsciiLetter(char C) {
-    return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
-}
-
-char AsciiLower(char C) {
-    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-std::string AsciiUpper(std::string_view S) {
-    std::string Result(S);
-    for (char& C : Result)
-        if (C >= 'a' && C <= 'z')
-            C = static_cast<char>(C - 'a' + 'A');
-    return Result;
-}
-
-bool IsDigits(std::string_view S) {
-    if (S.empty())
-        return false;
-    for (char C : S)
-        if (C < '0' || C > '9')
-            return false;
-    return true;
-}
 
 // The first of the variables that is set and not empty, as setlocale would choose for the category.
 std::string FirstSetVariable(std::initializer_list<const char*> Names) {
@@ -59,7 +36,7 @@ RLocaleNames ParseLocaleName(const std::string& Name) {
     if (Name.size() < 2 || !IsAsciiLetter(Name[0]) || !IsAsciiLetter(Name[1]) || Name == "POSIX")
         return {"en", "US"};
     RLocaleNames Result;
-    Result.Language = {AsciiLower(Name[0]), AsciiLower(Name[1])};
+    Result.Language = {AsciiToLower(Name[0]), AsciiToLower(Name[1])};
     const auto Underscore = Name.find('_');
     if (Underscore != std::string::npos) {
         const auto End = Name.find_first_of(".@", Underscore);
@@ -73,11 +50,11 @@ std::string EncodingNameFromCodeset(const std::string& Codeset) {
     std::string Compact;
     for (char C : Codeset)
         if (C != '-' && C != '_')
-            Compact += AsciiLower(C);
+            Compact += AsciiToLower(C);
     if (Compact == "utf8")
         return "utf8";
     for (std::string_view Prefix : {"cp", "windows"}) {
-        if (Compact.starts_with(Prefix) && IsDigits(std::string_view(Compact).substr(Prefix.size())))
+        if (Compact.starts_with(Prefix) && IsAsciiDigits(std::string_view(Compact).substr(Prefix.size())))
             return "cp" + Compact.substr(Prefix.size());
     }
     return Codeset;
@@ -105,8 +82,8 @@ std::string ConvertFromUtf8(const std::string& Text, const std::string& Encoding
     if (Text.empty())
         return {};
     std::string Target = Encoding;
-    if (Encoding.starts_with("cp") && IsDigits(std::string_view(Encoding).substr(2)))
-        Target = AsciiUpper(Encoding);
+    if (Encoding.starts_with("cp") && IsAsciiDigits(std::string_view(Encoding).substr(2)))
+        Target = AsciiUpperCase(Encoding);
     iconv_t Converter = iconv_open(Target.c_str(), "UTF-8");
     if (Converter == reinterpret_cast<iconv_t>(-1))
         return {};

@@ -1,8 +1,10 @@
 #include "recipes/LCLAnIniFile.h"
 
 #include "platform/NumberFormat.h"
+#include "support/AsciiText.h"
 #include "support/LCLTextFileInString.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -11,35 +13,15 @@ namespace {
 const std::string CrLf = "\r\n";
 const std::string LineBlanks = " \r\n";
 
-bool IsBlankChar(char C) {
-    return static_cast<unsigned char>(C) <= 32;
-}
-
-std::string_view TrimBlanksLeft(std::string_view S) {
-    std::size_t First = 0;
-    while (First < S.size() && IsBlankChar(S[First]))
-        ++First;
-    return S.substr(First);
-}
-
-std::string_view TrimBlanksRight(std::string_view S) {
-    std::size_t Last = S.size();
-    while (Last > 0 && IsBlankChar(S[Last - 1]))
-        --Last;
-    return S.substr(0, Last);
-}
-
-char UpperAscii(char C) {
-    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
-}
-
 bool IsLineBreakChar(char C) {
     return C == '\r' || C == '\n' || C == '\f';
 }
 
 // Hand-edited files come with any line ends; every break that is not CR LF becomes one, so all
-// the scans below see the one form they were written for.
-std::string NormalizeLineBreaks(std::string Text) {
+// the scans below see the one form they were written for. FormFeedEnds gets the lines (1-based)
+// that a form feed ended.
+std::string NormalizeLineBreaks(std::string Text, std::vector<std::int32_t>& FormFeedEnds) {
+    FormFeedEnds.clear();
     bool AllCrLf = true;
     for (std::size_t i = 0; i < Text.size() && AllCrLf; ++i) {
         if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
@@ -51,25 +33,43 @@ std::string NormalizeLineBreaks(std::string Text) {
         return Text;
     std::string Result;
     Result.reserve(Text.size() + Text.size() / 16 + 2);
+    std::int32_t Line = 1;
     for (std::size_t i = 0; i < Text.size(); ++i) {
         if (!IsLineBreakChar(Text[i])) {
             Result += Text[i];
             continue;
         }
+        if (Text[i] == '\f')
+            FormFeedEnds.push_back(Line);
         if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
             ++i;
         Result += CrLf;
+        ++Line;
     }
     return Result;
 }
 
+std::int32_t CountCrLf(std::string_view Text) {
+    std::int32_t Count = 0;
+    for (std::size_t At = Text.find(CrLf); At != std::string_view::npos; At = Text.find(CrLf, At + 2))
+        ++Count;
+    return Count;
+}
+
+// The line starts with the section's header, the case of Latin letters aside.
+bool IsHeaderLine(const std::string& Line, const std::string& Header) {
+    return Line.size() >= Header.size() &&
+           SameIgnoringAsciiCase(std::string_view(Line).substr(0, Header.size()), Header);
+}
+
 RIniValueListElement ParseField(std::string_view Part) {
-    Part = TrimBlanksRight(TrimBlanksLeft(Part));
+    Part = TrimControlsAndBlanks(Part);
     const std::size_t Colon = Part.find(':');
     if (Colon == std::string_view::npos)
         return {std::string(Part), std::string()};
-    return {std::string(TrimBlanksRight(Part.substr(0, Colon))),
-            std::string(TrimBlanksLeft(Part.substr(Colon + 1)))};
+    // The field is trimmed at both ends already: trimming its two halves trims around the colon.
+    return {std::string(TrimControlsAndBlanks(Part.substr(0, Colon))),
+            std::string(TrimControlsAndBlanks(Part.substr(Colon + 1)))};
 }
 
 AIniValueListElements ParseRecordLine(std::string_view Line) {
@@ -99,50 +99,81 @@ bool TAnIniFile::LoadFromFile(const std::string& FileName) {
 }
 
 void TAnIniFile::SetText(std::string Text) {
-    FText->SetText(NormalizeLineBreaks(std::move(Text)));
+    FText->SetText(NormalizeLineBreaks(std::move(Text), FFormFeedEnds));
+}
+
+const std::string& TAnIniFile::Text() const {
+    return FText->Data;
+}
+
+std::int32_t TAnIniFile::TextLineAt(std::int32_t Position) const {
+    const auto End = FText->Data.begin() + (Position - 1);
+    return 1 + static_cast<std::int32_t>(std::count(FText->Data.begin(), End, '\n'));
+}
+
+std::int32_t TAnIniFile::FileLine(std::int32_t TextLine) const {
+    const auto Before = std::lower_bound(FFormFeedEnds.begin(), FFormFeedEnds.end(), TextLine);
+    return TextLine - static_cast<std::int32_t>(Before - FFormFeedEnds.begin());
 }
 
 std::int32_t TAnIniFile::LocateSection(const std::string& Section) {
     if (FText->Size() == 0)
         return 0;
-    std::string Header = "[" + Section + "]";
-    for (char& C : Header)
-        C = UpperAscii(C);
+    const std::string Header = "[" + Section + "]";
     FText->Position = 1;
     while (!FText->IsEOF()) {
-        const std::string Line = FText->ReadLine();
-        if (Line.size() < Header.size() || Line[0] != '[')
-            continue;
-        bool Equal = true;
-        for (std::size_t i = 0; i < Header.size() && Equal; ++i)
-            Equal = UpperAscii(Line[i]) == Header[i];
-        if (Equal)
+        if (IsHeaderLine(FText->ReadLine(), Header))
             return FText->Position;
     }
     return 0;
 }
 
-std::string TAnIniFile::ReadString(const std::string& Section, const std::string& Key) {
+std::vector<std::int32_t> TAnIniFile::HeaderLines(const std::string& Section) {
+    std::vector<std::int32_t> Lines;
+    const std::string Header = "[" + Section + "]";
+    FText->Position = 1;
+    std::int32_t TextLine = 1;
+    for (; !FText->IsEOF(); ++TextLine)
+        if (IsHeaderLine(FText->ReadLine(), Header))
+            Lines.push_back(FileLine(TextLine));
+    return Lines;
+}
+
+std::int32_t TAnIniFile::LocateKey(const std::string& Section, const std::string& Key) {
     const std::int32_t BodyStart = LocateSection(Section);
     if (BodyStart == 0)
-        return {};
+        return 0;
     FText->Position = BodyStart;
     while (!FText->IsEOF()) {
+        const std::int32_t LineStart = FText->Position;
         const std::string Line = FText->ReadLine();
         if (Line.empty())
             continue;
         if (Line[0] == '[')
-            return {};
-        const std::size_t Equals = Line.find('=');
-        const std::string LineKey = IsContentLine(Line) ? Line.substr(0, Equals) : std::string();
+            return 0;
+        const std::string LineKey = IsContentLine(Line) ? Line.substr(0, Line.find('=')) : std::string();
         if (LineKey == Key)
-            return Equals == std::string::npos ? std::string() : Line.substr(Equals + 1);
+            return LineStart;
     }
-    return {};
+    return 0;
 }
 
-std::string TAnIniFile::ReadSectionText(const std::string& Section) {
-    const std::int32_t BodyStart = LocateSection(Section);
+std::string TAnIniFile::ReadString(const std::string& Section, const std::string& Key) {
+    const std::int32_t LineStart = LocateKey(Section, Key);
+    if (LineStart == 0)
+        return {};
+    const std::string Line = FText->ReadLineAt(LineStart);
+    const std::size_t Equals = Line.find('=');
+    return Equals == std::string::npos ? std::string() : Line.substr(Equals + 1);
+}
+
+std::int32_t TAnIniFile::KeyLine(const std::string& Section, const std::string& Key) {
+    const std::int32_t LineStart = LocateKey(Section, Key);
+    return LineStart == 0 ? 0 : FileLine(TextLineAt(LineStart));
+}
+
+std::string TAnIniFile::ReadSectionText(const std::string& Section, std::int32_t& BodyStart) {
+    BodyStart = LocateSection(Section);
     if (BodyStart == 0)
         return {};
     FText->Position = BodyStart;
@@ -160,14 +191,31 @@ std::string TAnIniFile::ReadSectionText(const std::string& Section) {
 }
 
 void TAnIniFile::ReadSection(const std::string& Section, AIniValueList& List) {
-    ParseSectionText(ReadSectionText(Section), List);
+    std::int32_t BodyStart = 0;
+    ParseSectionText(ReadSectionText(Section, BodyStart), List);
 }
 
-void ParseSectionText(const std::string& Text, AIniValueList& List) {
+void TAnIniFile::ReadSection(const std::string& Section, AIniValueList& List,
+                             std::vector<std::int32_t>& Lines) {
+    std::int32_t BodyStart = 0;
+    ParseSectionText(ReadSectionText(Section, BodyStart), List, &Lines);
+    if (Lines.empty())
+        return;
+    const std::int32_t BodyLine = TextLineAt(BodyStart);
+    for (std::int32_t& Line : Lines)
+        Line = FileLine(BodyLine + Line);
+}
+
+void ParseSectionText(const std::string& Text, AIniValueList& List, std::vector<std::int32_t>* LineIndexes) {
     List.clear();
+    if (LineIndexes != nullptr)
+        LineIndexes->clear();
     // Walked by index rather than by cutting lines off the front, which would copy the rest of
     // the section once per line.
     const std::string Body = TrimChars(Text, LineBlanks);
+    if (Body.empty())
+        return;
+    std::int32_t LineIndex = CountCrLf(std::string_view(Text).substr(0, Text.find_first_not_of(LineBlanks)));
     std::size_t Pos = 0;
     while (Pos < Body.size()) {
         std::size_t LineEnd = Body.find(CrLf, Pos);
@@ -177,11 +225,15 @@ void ParseSectionText(const std::string& Text, AIniValueList& List) {
             Next = LineEnd;
         }
         const std::string_view Line(Body.data() + Pos, LineEnd - Pos);
-        if (IsContentLine(Line))
+        if (IsContentLine(Line)) {
             List.push_back(ParseRecordLine(Line));
+            if (LineIndexes != nullptr)
+                LineIndexes->push_back(LineIndex);
+        }
         Pos = Body.find_first_not_of(LineBlanks, Next);
         if (Pos == std::string::npos)
             break;
+        LineIndex += CountCrLf(std::string_view(Body).substr(LineEnd, Pos - LineEnd));
     }
 }
 

@@ -34,20 +34,37 @@ public:
     bool LoadFromFile(const std::string& FileName);
     // The value of the first line of the section's body whose key is Key; empty when missing.
     std::string ReadString(const std::string& Section, const std::string& Key);
+    // The line of the file that ReadString takes its value from; 0 when the key is missing.
+    std::int32_t KeyLine(const std::string& Section, const std::string& Key);
     // The section's records; empty when the section is missing or has none.
     void ReadSection(const std::string& Section, AIniValueList& List);
+    // As ReadSection; Lines gets the line of the file on which each record stands.
+    void ReadSection(const std::string& Section, AIniValueList& List, std::vector<std::int32_t>& Lines);
+    // The lines of every header of Section, in file order; only the first one's body is ever read.
+    std::vector<std::int32_t> HeaderLines(const std::string& Section);
 
     // The text as the reader sees it, with line breaks already made CR LF.
     void SetText(std::string Text);
+    const std::string& Text() const;
 
 private:
     std::unique_ptr<TTextFileInString> FText;
+    // The lines of the text that end in a form feed, ascending. The reader breaks lines there, but
+    // editors show a form feed inside a line, so such breaks are not counted in line numbers.
+    std::vector<std::int32_t> FFormFeedEnds;
 
     std::int32_t LocateSection(const std::string& Section);
-    std::string ReadSectionText(const std::string& Section);
+    std::int32_t LocateKey(const std::string& Section, const std::string& Key);
+    std::string ReadSectionText(const std::string& Section, std::int32_t& BodyStart);
+    // Line numbers are 1-based. A line of the text is counted by its CR LF breaks, a line of the
+    // file by the breaks an editor shows: CR LF, LF and CR alone.
+    std::int32_t TextLineAt(std::int32_t Position) const;
+    std::int32_t FileLine(std::int32_t TextLine) const;
 };
 
-void ParseSectionText(const std::string& Text, AIniValueList& List);
+// LineIndexes, when given, gets for each record the number of CR LF in Text before its line.
+void ParseSectionText(const std::string& Text, AIniValueList& List,
+                      std::vector<std::int32_t>* LineIndexes = nullptr);
 bool IsContentLine(std::string_view Line);
 
 // Plain string routines; all compare bytes.

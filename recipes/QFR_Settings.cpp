@@ -9,22 +9,30 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const std::string KnownFormatName = "quillforge_ini";
 constexpr std::int32_t NewestFormatVersion = 1;
 
-// The reports of one load: every problem goes to the sink and makes the load fail.
+// The reports of one load: every problem goes to the sink, or to the observer of a checking load
+// with the place it is about, and makes the load fail.
 class TLoadReport final {
 public:
-    TLoadReport(const TMessageSink& Sink, const std::string& FileName) : FSink(Sink), FFileName(FileName) {}
+    TLoadReport(const TMessageSink& Sink, const std::string& FileName, TQFR_LoadObserver* Observer)
+        : FSink(Sink), FFileName(FileName), FObserver(Observer) {}
 
     bool Ok() const { return FOk; }
+    // What the next messages are about.
+    void At(RConfigPlace Place) { FPlace = std::move(Place); }
 
     void Fail(const std::string& Text) {
         FOk = false;
-        if (FSink)
+        if (FObserver != nullptr)
+            FObserver->Problem(FPlace, Text);
+        else if (FSink)
             FSink(Text);
     }
 
@@ -64,10 +72,13 @@ public:
 private:
     const TMessageSink& FSink;
     const std::string& FFileName;
+    TQFR_LoadObserver* const FObserver;
+    RConfigPlace FPlace;
     bool FOk = true;
 };
 
-std::string RecordPlace(const char* Section, std::size_t Index) {
+// The end of a record's messages: its section and its position there.
+std::string SectionPiece(const char* Section, std::size_t Index) {
     return std::string(" в секции [") + Section + "], строка секции: " + std::to_string(Index);
 }
 
@@ -132,61 +143,110 @@ void TQFR_Settings::SetRecipesCount(std::uint32_t Count) {
         Recipes[i] = std::make_unique<TRecipeInfo>();
 }
 
-bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
+namespace {
+
+// One load of config.ini. Without an observer it is the desktop program's load, which ends at the
+// first bad record; with one it reads every record and tells the observer what it finds.
+class TConfigLoad final {
+public:
+    TConfigLoad(TQFR_Settings& Settings, const std::string& FileName, TQFR_LoadObserver* Observer)
+        : FSettings(Settings), FFileName(FileName), FObserver(Observer),
+          FReport(Settings.ShowError, FileName, Observer) {}
+
+    bool Run();
+
+private:
+    TQFR_Settings& FSettings;
+    const std::string& FFileName;
+    TQFR_LoadObserver* const FObserver;
+    TLoadReport FReport;
+    TAnIniFile FIni;
+    AIniValueList FList;
+    std::vector<std::int32_t> FLines;
+
+    bool Stopped() const { return !FReport.Ok() && FObserver == nullptr; }
+    bool ReadFormat();
+    void ReadReagents();
+    // The number of recipe records.
+    std::size_t ReadRecipes();
+    void ReadRows();
+    void ReadRecords(const char* Section);
+    RConfigPlace MainPlace(const std::string& Key);
+    RConfigPlace RecordPlace(const char* Section, std::size_t Index) const;
+};
+
+bool TConfigLoad::Run() {
     // The file format fixes the decimal comma, whatever the user's regional settings say.
     const TDecimalSeparatorScope CommaScope(',');
-    TAnIniFile Ini;
-    AIniValueList List;
-    TLoadReport Report(ShowError, FileName);
+    if (!(FileExists(FFileName) && FIni.LoadFromFile(FFileName))) {
+        FReport.CannotOpen();
+        return false;
+    }
+    if (FObserver != nullptr)
+        FObserver->FileRead(FIni);
+    if (!ReadFormat())
+        return false;
+    ReadReagents();
+    if (Stopped())
+        return false;
+    // Without recipes the rows are not read at all, whatever they hold.
+    if (ReadRecipes() == 0 || Stopped())
+        return FReport.Ok();
+    ReadRows();
+    return FReport.Ok();
+}
 
-    if (!(FileExists(FileName) && Ini.LoadFromFile(FileName))) {
-        Report.CannotOpen();
+// A file of another format or of a newer version is not read further, checking or not.
+bool TConfigLoad::ReadFormat() {
+    FReport.At(MainPlace("FormatName"));
+    if (FIni.ReadString("Main", "FormatName") != KnownFormatName) {
+        FReport.UnknownFormat();
         return false;
     }
-    if (Ini.ReadString("Main", "FormatName") != KnownFormatName) {
-        Report.UnknownFormat();
-        return false;
-    }
-    const std::string VersionText = Ini.ReadString("Main", "FormatVersion");
+    const std::string VersionText = FIni.ReadString("Main", "FormatVersion");
     const std::optional<std::int32_t> Version = TryStrToInt(VersionText);
+    FReport.At(MainPlace("FormatVersion"));
     if (VersionText.empty())
-        Report.NoVersion();
+        FReport.NoVersion();
     else if (!Version)
-        Report.VersionNotInteger();
+        FReport.VersionNotInteger();
     else if (*Version > NewestFormatVersion)
-        Report.UnknownVersion(VersionText);
-    if (!Report.Ok())
-        return false;
+        FReport.UnknownVersion(VersionText);
+    return FReport.Ok();
+}
 
-    Ini.ReadSection("Reagents", List);
-    if (!List.empty())
-        SetReagentsCount(static_cast<std::uint32_t>(List.size()));
-    for (std::size_t i = 0; i < List.size() && Report.Ok(); ++i) {
-        const std::string Where = RecordPlace("Reagents", i);
-        if (List[i].empty())
-            Report.EmptyRecord(Where);
-        for (const RIniValueListElement& Field : List[i]) {
+void TConfigLoad::ReadReagents() {
+    ReadRecords("Reagents");
+    if (!FList.empty())
+        FSettings.SetReagentsCount(static_cast<std::uint32_t>(FList.size()));
+    for (std::size_t i = 0; i < FList.size() && !Stopped(); ++i) {
+        const std::string Where = SectionPiece("Reagents", i);
+        FReport.At(RecordPlace("Reagents", i));
+        RReagent& Reagent = FSettings.Reagents[i];
+        if (FList[i].empty())
+            FReport.EmptyRecord(Where);
+        for (const RIniValueListElement& Field : FList[i]) {
             if (Field.Name == "Name")
-                Reagents[i].Name = Field.Value;
+                Reagent.Name = Field.Value;
             else if (Field.Name == "IcoName")
-                Reagents[i].IcoName = Field.Value;
+                Reagent.IcoName = Field.Value;
             else
-                Report.UnknownField(Field.Name, Where);
+                FReport.UnknownField(Field.Name, Where);
         }
     }
-    if (!Report.Ok())
-        return false;
+}
 
-    Ini.ReadSection("Recipes", List);
-    const std::size_t RecipeRecords = List.size();
-    if (RecipeRecords > 0)
-        SetRecipesCount(static_cast<std::uint32_t>(RecipeRecords));
-    for (std::size_t i = 0; i < List.size() && Report.Ok(); ++i) {
-        const std::string Where = RecordPlace("Recipes", i);
-        TRecipeInfo& Recipe = *Recipes[i];
-        if (List[i].empty())
-            Report.EmptyRecord(Where);
-        for (const RIniValueListElement& Field : List[i]) {
+std::size_t TConfigLoad::ReadRecipes() {
+    ReadRecords("Recipes");
+    if (!FList.empty())
+        FSettings.SetRecipesCount(static_cast<std::uint32_t>(FList.size()));
+    for (std::size_t i = 0; i < FList.size() && !Stopped(); ++i) {
+        const std::string Where = SectionPiece("Recipes", i);
+        FReport.At(RecordPlace("Recipes", i));
+        TRecipeInfo& Recipe = *FSettings.Recipes[i];
+        if (FList[i].empty())
+            FReport.EmptyRecord(Where);
+        for (const RIniValueListElement& Field : FList[i]) {
             if (Field.Name == "Name")
                 Recipe.Name = Field.Value;
             else if (Field.Name == "ServerType")
@@ -196,55 +256,95 @@ bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
             else if (Field.Name == "UpgraderItem")
                 Recipe.UpgraderItem = Field.Value;
             else if (Field.Name == "UpgradeCost")
-                ReadIntegerField(Field, Recipe.UpgradeCost, Where, Report);
+                ReadIntegerField(Field, Recipe.UpgradeCost, Where, FReport);
             else
-                Report.UnknownField(Field.Name, Where);
+                FReport.UnknownField(Field.Name, Where);
         }
+        if (FObserver != nullptr)
+            FObserver->RecipeRead(RecordPlace("Recipes", i), Recipe);
     }
-    if (!Report.Ok() || RecipeRecords == 0)
-        return Report.Ok();
+    return FList.size();
+}
 
+void TConfigLoad::ReadRows() {
     // Rows find their recipe by name, the first recipe of that name winning.
     std::unordered_map<std::string_view, TRecipeInfo*> RecipesByName;
-    for (const auto& Recipe : Recipes)
+    for (const auto& Recipe : FSettings.Recipes)
         RecipesByName.try_emplace(Recipe->Name, Recipe.get());
 
-    Ini.ReadSection("RecipesRegs", List);
+    ReadRecords("RecipesRegs");
     // A row that names no recipe goes to the recipe of the row before it; the first rows of the
     // section have no row before them and belong to a recipe with an empty name, if any.
     std::string RecipeName;
-    for (std::size_t i = 0; i < List.size() && Report.Ok(); ++i) {
-        const std::string Where = RecordPlace("RecipesRegs", i);
-        if (List[i].empty()) {
-            Report.EmptyRecord(Where);
-            break;
+    for (std::size_t i = 0; i < FList.size() && !Stopped(); ++i) {
+        const std::string Where = SectionPiece("RecipesRegs", i);
+        FReport.At(RecordPlace("RecipesRegs", i));
+        if (FList[i].empty()) {
+            FReport.EmptyRecord(Where);
+            continue;
         }
         RRecipeRegInfo Row;
         TRecipeInfo::InitRegInfo(Row);
-        for (const RIniValueListElement& Field : List[i]) {
+        for (const RIniValueListElement& Field : FList[i]) {
             if (Field.Name == "RecipeName")
                 RecipeName = Field.Value;
             else if (Field.Name == "RegName")
                 Row.RegName = Field.Value;
             else if (Field.Name == "CraftPrcnt")
-                ReadFloatField(Field, Row.CraftPrcnt, Where, Report);
+                ReadFloatField(Field, Row.CraftPrcnt, Where, FReport);
             else if (Field.Name == "CritPrcnt")
-                ReadFloatField(Field, Row.CritPrcnt, Where, Report);
+                ReadFloatField(Field, Row.CritPrcnt, Where, FReport);
             else if (Field.Name == "UpgradeCost")
-                ReadIntegerField(Field, Row.UpgradeCost, Where, Report);
+                ReadIntegerField(Field, Row.UpgradeCost, Where, FReport);
             else
-                Report.UnknownField(Field.Name, Where);
+                FReport.UnknownField(Field.Name, Where);
         }
-        if (!Report.Ok())
+        if (Stopped())
             break;
         const auto Found = RecipesByName.find(RecipeName);
-        if (Found == RecipesByName.end())
+        TRecipeInfo* const Recipe = Found == RecipesByName.end() ? nullptr : Found->second;
+        if (FObserver != nullptr)
+            FObserver->RowRead(RecordPlace("RecipesRegs", i), RecipeName, Row, Recipe);
+        if (Recipe == nullptr)
             continue;
-        TRecipeInfo& Recipe = *Found->second;
-        Recipe.SetRegsCount(static_cast<std::uint32_t>(Recipe.Regs.size() + 1));
-        Recipe.Regs.back() = std::move(Row);
+        Recipe->SetRegsCount(static_cast<std::uint32_t>(Recipe->Regs.size() + 1));
+        Recipe->Regs.back() = std::move(Row);
     }
-    for (std::size_t i = 0; i < RecipeRecords; ++i)
-        Recipes[i]->SortRegs();
-    return Report.Ok();
+    for (const auto& Recipe : FSettings.Recipes)
+        Recipe->SortRegs();
+}
+
+// Only a checking load needs the lines, and only it pays for counting them.
+void TConfigLoad::ReadRecords(const char* Section) {
+    if (FObserver != nullptr)
+        FIni.ReadSection(Section, FList, FLines);
+    else
+        FIni.ReadSection(Section, FList);
+}
+
+// A problem of [Main] points at the key's line, or at the header when the key is missing.
+RConfigPlace TConfigLoad::MainPlace(const std::string& Key) {
+    RConfigPlace Place{"Main", std::nullopt, 0};
+    if (FObserver == nullptr)
+        return Place;
+    Place.Line = FIni.KeyLine("Main", Key);
+    if (Place.Line == 0) {
+        const std::vector<std::int32_t> Headers = FIni.HeaderLines("Main");
+        Place.Line = Headers.empty() ? 0 : Headers.front();
+    }
+    return Place;
+}
+
+RConfigPlace TConfigLoad::RecordPlace(const char* Section, std::size_t Index) const {
+    return {Section, Index, FObserver != nullptr ? FLines.at(Index) : 0};
+}
+
+} // namespace
+
+bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
+    return TConfigLoad(*this, FileName, nullptr).Run();
+}
+
+bool TQFR_Settings::LoadFromFile(const std::string& FileName, TQFR_LoadObserver& Observer) {
+    return TConfigLoad(*this, FileName, &Observer).Run();
 }

@@ -3,17 +3,11 @@
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/UserLocale.h"
+#include "support/AsciiText.h"
 
 #include <exception>
 
 namespace {
-
-std::string AsciiLower(std::string S) {
-    for (char& C : S)
-        if (C >= 'A' && C <= 'Z')
-            C = static_cast<char>(C - 'A' + 'a');
-    return S;
-}
 
 RLanguageCodes UserLanguageCodes() {
     const RLocaleNames Names = UserLocaleNames();
@@ -25,7 +19,7 @@ RLanguageCodes UserLanguageCodes() {
 RLanguageCodes LanguageCodesOf(const std::string& LanguageName, const std::string& CountryName) {
     const std::string Country = CountryName == "PRT" ? "PT" : CountryName.substr(0, 2);
     RLanguageCodes Result;
-    Result.Language = AsciiLower(LanguageName.substr(0, 2));
+    Result.Language = AsciiLowerCase(LanguageName.substr(0, 2));
     Result.FullLanguage = Result.Language + "_" + Country;
     return Result;
 }

@@ -1,7 +1,9 @@
 #include "ui/AboutForm.h"
 
+#include "core/ProgramVersion.h"
 #include "core/QFR_LogicClass.h"
 #include "platform/ProcessStart.h"
+#include "ui/GuardedHandler.h"
 #include "ui/WindowPlacement.h"
 #include "ui_AboutForm.h"
 
@@ -35,16 +37,18 @@ void TAboutF::FormCreate() {
     m_ui->UsedLibsMemo->setPalette(Palette);
     m_ui->VerCaptLab->adjustSize();
 
-    connect(m_ui->CloseBut, &QPushButton::clicked, this, &TAboutF::CloseButClick);
-    connect(m_ui->LicenseBut, &QPushButton::clicked, this, &TAboutF::LicenseButClick);
+    connect(m_ui->CloseBut, &QPushButton::clicked, this, Guarded(this, &TAboutF::CloseButClick));
+    connect(m_ui->LicenseBut, &QPushButton::clicked, this, Guarded(this, &TAboutF::LicenseButClick));
 }
 
 void TAboutF::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
-    if (!FirstShowDone) {
-        CentreOnScreen(*this);
-    }
-    FormShow();
+    RunGuarded([this] {
+        if (!FirstShowDone) {
+            CentreOnScreen(*this);
+        }
+        FormShow();
+    });
 }
 
 void TAboutF::FormShow() {
@@ -53,7 +57,7 @@ void TAboutF::FormShow() {
     }
     FirstShowDone = true;
     m_ui->AppNameLab->setText(QStringLiteral("quillforge"));
-    m_ui->DescrLab->setText(QStringLiteral("Калькулятор крафта для Велимории"));
+    m_ui->DescrLab->setText(QString::fromUtf8(ProgramDescription));
     m_ui->VerLab->setText(QString::fromStdString(FLogic.VerInfo->FullText()));
     m_ui->CopyrightLab->setText(QStringLiteral("© 2026 quillforge developers"));
     for (QLabel* Label : {m_ui->AppNameLab, m_ui->DescrLab, m_ui->VerLab, m_ui->CopyrightLab}) {

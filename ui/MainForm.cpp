@@ -2,8 +2,13 @@
 
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
+#include "recipes/RecipeLookup.h"
+#include "support/AsciiText.h"
 #include "ui/AboutForm.h"
+#include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
+#include "ui/FailedViewerReport.h"
+#include "ui/GuardedHandler.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowPlacement.h"
@@ -24,21 +29,8 @@ namespace {
 constexpr int ClientWidth = 728;
 constexpr int ClientHeight = 687;
 constexpr int ReagentColumnWidth = 264;
-constexpr int LimitColumnWidth = 216;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
-
-// Server types fold the case of Latin A-Z only; every other byte, Cyrillic included, must match as is.
-// Server types are told apart ignoring the case of the Latin letters only; every other byte,
-// Cyrillic letters included, must match exactly. Two texts compare equal so when their keys do.
-std::string LatinCaseKey(std::string Text) {
-    for (char& C : Text) {
-        if (C >= 'A' && C <= 'Z') {
-            C = static_cast<char>(C - 'A' + 'a');
-        }
-    }
-    return Text;
-}
 
 // Entries keep the configuration's bytes beside their display text, so lookups stay exact even
 // for text that is not valid UTF-8.
@@ -69,9 +61,16 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     m_ui->DelimMenu2->setSeparator(true);
     resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height());
 
+    QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
     m_ui->RegsVLEditor->setColumnWidth(0, ReagentColumnWidth);
-    m_ui->RegsVLEditor->setColumnWidth(1, LimitColumnWidth);
-    m_ui->RegsVLEditor->horizontalHeader()->setSectionsMovable(false);
+    EditorHeader.setSectionsMovable(false);
+    // The limits take whatever width the names leave (the designed 216 pixels and the frame's few),
+    // less the vertical scroll bar that five or six reagents bring: the limit column is never cut and
+    // never needs a horizontal scroll bar. A stretched last column never shrinks below the width it
+    // had when the stretching began, so it begins at the smallest.
+    m_ui->RegsVLEditor->setColumnWidth(1, EditorHeader.minimumSectionSize());
+    EditorHeader.setStretchLastSection(true);
+    m_ui->RegsVLEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The style's default rows are roomy; a line of text with a little air reads better in long lists.
     const int RowHeight = fontMetrics().height() + 8;
     m_ui->RegsVLEditor->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -87,17 +86,30 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ui->ResultsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
-    connect(m_ui->ServerTypeCB, &QComboBox::activated, this, &TMainF::ServerTypeCBChange);
-    connect(m_ui->RecipeCB, &QComboBox::activated, this, &TMainF::RecipeCBChange);
-    connect(m_ui->CalcBut, &QPushButton::clicked, this, &TMainF::CalcButClick);
-    connect(m_ui->ShowBadResultsChB, &QCheckBox::clicked, this, &TMainF::ShowBadResultsChBClick);
-    connect(Header, &QHeaderView::sectionClicked, this, &TMainF::ResultsGridHeaderClick);
-    connect(m_ui->DebugMenu, &QAction::triggered, this, &TMainF::DebugMenuClick);
-    connect(m_ui->ExitMenu, &QAction::triggered, this, &TMainF::ExitMenuClick);
-    connect(m_ui->ManualMenu, &QAction::triggered, this, &TMainF::ManualMenuClick);
-    connect(m_ui->AboutMenu, &QAction::triggered, this, &TMainF::AboutMenuClick);
-    connect(m_ui->CopyResultsMenu, &QAction::triggered, this, &TMainF::CopyResultsMenuClick);
+    connect(m_ui->ServerTypeCB, &QComboBox::activated, this, Guarded(this, &TMainF::ServerTypeCBChange));
+    connect(m_ui->RecipeCB, &QComboBox::activated, this, Guarded(this, &TMainF::RecipeCBChange));
+    connect(m_ui->CalcBut, &QPushButton::clicked, this, Guarded(this, &TMainF::CalcButClick));
+    connect(m_ui->ShowBadResultsChB, &QCheckBox::clicked, this,
+            Guarded(this, &TMainF::ShowBadResultsChBClick));
+    connect(Header, &QHeaderView::sectionClicked, this, Guarded(this, &TMainF::ResultsGridHeaderClick));
+    connect(m_ui->DebugMenu, &QAction::triggered, this, Guarded(this, &TMainF::DebugMenuClick));
+    connect(m_ui->ExitMenu, &QAction::triggered, this, Guarded(this, &TMainF::ExitMenuClick));
+    connect(m_ui->ManualMenu, &QAction::triggered, this, Guarded(this, &TMainF::ManualMenuClick));
+    connect(m_ui->AboutMenu, &QAction::triggered, this, Guarded(this, &TMainF::AboutMenuClick));
+    connect(m_ui->CopyResultsMenu, &QAction::triggered, this, Guarded(this, &TMainF::CopyResultsMenuClick));
 
+    // "Считать!" is the window's default button: Enter in the percentage field calculates, and so does
+    // Enter that ends the typing of a limit, once the limit is in the editor.
+    m_ui->CalcBut->setDefault(true);
+    connect(m_ui->AlreadyDoneEd, &QLineEdit::returnPressed, m_ui->CalcBut, &QPushButton::click);
+    connect(m_ui->RegsVLEditor->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
+                if (Hint == QAbstractItemDelegate::SubmitModelCache) {
+                    QMetaObject::invokeMethod(m_ui->CalcBut, &QPushButton::click, Qt::QueuedConnection);
+                }
+            });
+
+    new TFailedViewerReport(this);
     ClearResults();
 }
 
@@ -112,7 +124,7 @@ bool TMainF::ConfigLoadFailed() const {
 
 void TMainF::showEvent(QShowEvent* Event) {
     QMainWindow::showEvent(Event);
-    FormShow();
+    RunGuarded([this] { FormShow(); });
 }
 
 void TMainF::FormShow() {
@@ -134,10 +146,12 @@ void TMainF::FormShow() {
 void TMainF::FillServerTypes() {
     QComboBox& Box = *m_ui->ServerTypeCB;
     Box.clear();
-    // A set of keys keeps this linear on configurations with many recipes and server types.
+    // Server types are told apart ignoring the case of the Latin letters only; every other byte,
+    // Cyrillic letters included, must match exactly. A set of such keys keeps this linear on
+    // configurations with many recipes and server types.
     std::unordered_set<std::string> Listed;
     for (const auto& Recipe : Logic->Settings->Recipes) {
-        if (Listed.insert(LatinCaseKey(Recipe->ServerType)).second) {
+        if (Listed.insert(AsciiLowerCase(Recipe->ServerType)).second) {
             AddEntry(Box, Recipe->ServerType);
         }
     }
@@ -157,7 +171,7 @@ void TMainF::FillRecipes(const std::string& ServerType) {
     }
     if (Box.count() > 0) {
         Box.setCurrentIndex(0);
-        FillReagents(SelectedText(Box));
+        FillReagents(ServerType, SelectedText(Box));
     }
 }
 
@@ -168,16 +182,14 @@ void TMainF::ShowEmptyReagentRow() {
     Editor.setItem(0, 1, ReadOnlyItem(QString()));
 }
 
-void TMainF::FillReagents(const std::string& RecipeName) {
+void TMainF::FillReagents(const std::string& ServerType, const std::string& RecipeName) {
     QTableWidget& Editor = *m_ui->RegsVLEditor;
     Editor.setRowCount(0);
-    const auto& Recipes = Logic->Settings->Recipes;
-    const auto Found = std::find_if(Recipes.begin(), Recipes.end(),
-                                    [&](const auto& Recipe) { return Recipe->Name == RecipeName; });
-    if (Found == Recipes.end() || (*Found)->Regs.empty()) {
+    const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName);
+    if (Recipe == nullptr || Recipe->Regs.empty()) {
         ShowEmptyReagentRow();
     } else {
-        const ARecipeRegs& Regs = (*Found)->Regs;
+        const ARecipeRegs& Regs = Recipe->Regs;
         Editor.setRowCount(static_cast<int>(Regs.size()));
         for (int Row = 0; Row < static_cast<int>(Regs.size()); ++Row) {
             Editor.setItem(Row, 0,
@@ -196,14 +208,13 @@ void TMainF::ServerTypeCBChange() {
 
 void TMainF::RecipeCBChange() {
     if (m_ui->RecipeCB->currentIndex() >= 0) {
-        FillReagents(SelectedText(*m_ui->RecipeCB));
+        FillReagents(SelectedText(*m_ui->ServerTypeCB), SelectedText(*m_ui->RecipeCB));
     }
 }
 
 std::int32_t TMainF::LimitOfRow(int Row) const {
-    // The editor shows the first recipe of the selected name, and the loader gives every reagent row
-    // of a name to that first recipe, so the row is always there; a missing cell is still reported
-    // rather than read through a null pointer.
+    // The editor shows the reagents of the recipe calculated, so the row is always there; a missing
+    // cell is still reported rather than read through a null pointer.
     const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, 1);
     if (Item == nullptr) {
         throw std::runtime_error("TMainF.CalcButClick - no limit for reagent " + std::to_string(Row + 1) +
@@ -221,26 +232,39 @@ void TMainF::CalcButClick() {
     }
     const std::string RecipeName = SelectedText(*m_ui->RecipeCB);
     const std::string ServerType = SelectedText(*m_ui->ServerTypeCB);
-    for (const auto& Recipe : Logic->Settings->Recipes) {
-        if (Recipe->Name == RecipeName && Recipe->ServerType == ServerType) {
-            Engine.Recipe = Recipe.get();
-            Engine.RegsMaxCount.assign(Recipe->Regs.size(), 0);
-            for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
-                Engine.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
-            }
-            Engine.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
-            break;
+    if (const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName)) {
+        Engine.Recipe = Recipe;
+        Engine.RegsMaxCount.assign(Recipe->Regs.size(), 0);
+        for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
+            Engine.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
         }
+        Engine.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
     }
-    {
-        const TBusyCursor Busy;
-        Engine.Calculate();
-        FillResultsGrid();
+    try {
+        RunEngineWork(QStringLiteral("Расчёт вариантов..."), [&Engine] { Engine.Calculate(); });
+    } catch (const ECalcCancelled&) {
+        // Stopped by the user, who sees the previous rows again, as after a failed calculation.
+        return;
     }
+    FillResultsGrid();
     ResultsShown = true;
     SortColumn = 0;
     SortDescending = false;
     UpdateSortMarks();
+}
+
+void TMainF::RunEngineWork(const QString& Title, const std::function<void()>& Work) {
+    const TBusyCursor Busy;
+    TCalcProgress Progress;
+    TCraftCalcEngine& Engine = *Logic->Engine;
+    Engine.Progress = &Progress;
+    try {
+        RunInBackground(this, Title, Progress, Work);
+    } catch (...) {
+        Engine.Progress = nullptr;
+        throw;
+    }
+    Engine.Progress = nullptr;
 }
 
 void TMainF::DebugMenuClick() {}
@@ -274,8 +298,7 @@ void TMainF::FillResultsGrid() {
         return;
     }
     static const ARecipeRegs NoRegs;
-    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs,
-                        Engine.RegsMaxCount, ShowBad);
+    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs, ShowBad);
     QTableView& Grid = *m_ui->ResultsGrid;
     for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
         Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
@@ -303,28 +326,19 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     if (Index < 0) {
         throw std::runtime_error("TMainF.ResultsGridHeaderClick - incorrect index (<0)");
     }
-    TCalcSortField SortField = TCalcSortField::sfRegCount;
-    std::int32_t RegNum = 0;
-    switch (Index) {
-    case 0:
-        SortField = TCalcSortField::sfTotalCount;
-        break;
-    case 1:
-        SortField = TCalcSortField::sfCost;
-        break;
-    case 2:
-        SortField = TCalcSortField::sfLossPrcnt;
-        break;
-    default:
-        RegNum = Index - 3;
-        break;
-    }
+    const TColumnOrder Order = OrderOfColumn(static_cast<std::size_t>(Index));
     const bool Descending = Index == SortColumn && !SortDescending;
-    {
-        const TBusyCursor Busy;
-        Logic->Engine->SortResults(Descending, SortField, RegNum);
-        FillResultsGrid();
+    TCraftCalcEngine& Engine = *Logic->Engine;
+    // The grid goes on reading the list while the new order is worked out; it changes only here.
+    std::vector<TResultId> NewOrder;
+    try {
+        RunEngineWork(QStringLiteral("Сортировка..."),
+                      [&] { NewOrder = Engine.OrderedBy(Descending, Order.Field, Order.RegNum); });
+    } catch (const ECalcCancelled&) {
+        return;
     }
+    Engine.Results.SetOrder(std::move(NewOrder));
+    FillResultsGrid();
     ResultsShown = true;
     SortColumn = Index;
     SortDescending = Descending;

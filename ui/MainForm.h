@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +41,7 @@ public:
     void FormShow();
     void FillServerTypes();
     void FillRecipes(const std::string& ServerType);
-    void FillReagents(const std::string& RecipeName);
+    void FillReagents(const std::string& ServerType, const std::string& RecipeName);
     void ClearResults();
     void FillResultsGrid();
     void UpdateSortMarks();
@@ -61,6 +62,8 @@ protected:
 
 private:
     void ShowEmptyReagentRow();
+    // Runs the engine's Work off the window's thread, with progress and "Отмена" when it takes long.
+    void RunEngineWork(const QString& Title, const std::function<void()>& Work);
     std::int32_t LimitOfRow(int Row) const;
 
     const std::unique_ptr<Ui::TMainF> m_ui;

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-// The application object. It is also the one place where an error that leaves an event handler
-// is caught: the user is shown its message and the event loop goes on.
+// The application object. Errors never reach it: every handler catches its own (GuardedHandler.h),
+// since Qt's code between the event loop and a handler is built without exceptions.
 class TQFApplication final : public QApplication {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TQFApplication)
@@ -11,6 +11,4 @@ class TQFApplication final : public QApplication {
 public:
     TQFApplication(int& Argc, char** Argv);
     ~TQFApplication() override;
-
-    bool notify(QObject* Receiver, QEvent* Event) override;
 };

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "calc/QFR_CraftCalcResult.h"
+#include "calc/ResultsPresentation.h"
 #include "recipes/QFR_RecipesDataContainers.h"
+#include "ui/ShownPositions.h"
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QStringList>
-#include <cstddef>
-#include <cstdint>
-#include <unordered_map>
-#include <vector>
+#include <optional>
 
-// The results grid's view of the engine's result list: it reads the result objects in place and
-// keeps only the indexes of the rows on view, so a refill of a huge list costs one pass.
+// The results grid's view of the engine's result list, laid out as the results presentation says:
+// it reads the list in place and keeps only a bit per variant for the rows on view, so a refill of a
+// huge list costs one pass.
 class TResultsTableModel final : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TResultsTableModel)
@@ -24,10 +23,9 @@ public:
     // No columns, no rows.
     void Clear();
     // Shows Results in their current order, the non-optimal ones only with ShowBad. Results must stay
-    // alive and unchanged until the next Fill, Clear or KeepRows; Limits are the effective ones.
-    void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, const ALongInts& Limits,
-              bool ShowBad);
-    // The rows on view must survive their owner clearing Results: the objects are moved over.
+    // alive and unchanged until the next Fill, Clear or KeepRows.
+    void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad);
+    // The rows on view must survive their owner clearing Results: the list is moved over.
     void KeepRows(ACraftCalcResults& Results);
     // Bold header for an ascending order, underlined for a descending one.
     void SetSortMark(int Column, bool Descending);
@@ -41,21 +39,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
 private:
-    struct TCountsHash {
-        std::size_t operator()(const ALongInts& Counts) const noexcept;
-    };
-
-    QString CellText(const TCraftCalcResult& Result, int Column) const;
-    QString NonOptimalReason(const TCraftCalcResult& Result) const;
+    TResultId IdOfRow(int Row) const;
+    QString CellText(TResultId Id, int Column) const;
 
     const ACraftCalcResults* FResults = nullptr;
     ACraftCalcResults FKept;
-    std::vector<std::size_t> FShown;
-    QStringList FHeaders;
-    ALongInts FLimits;
+    TShownPositions FShown;
+    std::optional<TResultsPresentation> FPresentation;
     int FSortColumn = -1;
     bool FSortDescending = false;
-    // Only the tooltips of non-optimal rows need it, so it is built on their first request.
-    mutable std::unordered_map<ALongInts, std::size_t, TCountsHash> FIndexByCounts;
-    mutable bool FIndexBuilt = false;
 };

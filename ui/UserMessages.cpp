@@ -8,12 +8,20 @@ namespace UserMessages {
 namespace {
 
 void ShowErrorBox(const std::string& Text) {
-    QMessageBox Box(QMessageBox::Critical, QStringLiteral("Ошибка"), QString::fromStdString(Text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    Box.exec();
+    MakeErrorBox(Text)->exec();
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& Text) {
+    auto Box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Ошибка"),
+                                             QString::fromStdString(Text), QMessageBox::Ok,
+                                             QApplication::activeWindow());
+    // The texts quote the configuration's names and values as they are: a field named <b>Name</b>
+    // must show its tags, not a bold word.
+    Box->setTextFormat(Qt::PlainText);
+    return Box;
+}
 
 TMessageSink& LoaderErrorSink() {
     static TMessageSink Sink = ShowErrorBox;

@@ -2,7 +2,10 @@
 
 #include "support/MessageSink.h"
 
+#include <memory>
 #include <string>
+
+class QMessageBox;
 
 // Every message box the program shows goes through one of these sinks, so tests can replace them
 // with recorders and never block on a modal dialog.
@@ -15,5 +18,8 @@ TMessageSink& ErrorReportSink();
 
 void ShowLoaderError(const std::string& Text);
 void ShowErrorReport(const std::string& Text);
+
+// The modal box both sinks show: caption "Ошибка", the error icon, an OK button, Text as plain text.
+std::unique_ptr<QMessageBox> MakeErrorBox(const std::string& Text);
 
 } // namespace UserMessages

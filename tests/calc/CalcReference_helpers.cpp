@@ -1,7 +1,9 @@
 #include "calc/CalcReference.h"
 #include "calc/QFR_CraftCalcCombination.h"
 
+#include <algorithm>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -69,12 +71,7 @@ void ReferenceCalculate(TCraftCalcEngine& Engine) {
         const TCombinationSums Sums = CalcCombinationSums(Recipe, Counts);
         if (!IsAcceptedTotal(Sums.Total, Needed, MinPrcnt))
             continue;
-        Engine.SetResultsCount(static_cast<std::uint32_t>(Engine.Results.size() + 1));
-        TCraftCalcResult& Result = *Engine.Results.back();
-        Result.RegCounts = Counts;
-        Result.Cost = Sums.Cost;
-        Result.LossPrcnt = CalcLossPrcnt(Sums.Total, Needed);
-        Result.TotalCount = Sums.Units;
+        Engine.Results.Append(Counts, Sums.Units, Sums.Cost, CalcLossPrcnt(Sums.Total, Needed));
     }
 
     ReferenceSortResults(Engine, false, TCalcSortField::sfTotalCount, 0);
@@ -89,38 +86,32 @@ void ReferenceMarkBadResults(TCraftCalcEngine& Engine) {
     if (Engine.Results.size() <= 1 || n <= 1 || Engine.RegsMaxCount.size() < n)
         return;
 
-    ALongInts2D Candidates;
-    for (const auto& X : Engine.Results) {
-        if (X->RegCounts.size() != n)
+    // For each result, its candidates in the order of the reagent giving the unit, then the one
+    // taking it; the first candidate found in the list names the variant recorded as better.
+    const ACraftCalcResults& Results = Engine.Results;
+    for (std::size_t x = 0; x < Results.size(); ++x) {
+        const TCraftCalcResult X = Results[x];
+        if (X.RegCounts.size() != n)
             continue;
-        Candidates.clear();
-        for (std::size_t j = 0; j + 1 < n; ++j) {
-            if (X->RegCounts[j] == 0)
+        std::optional<TResultId> Better;
+        for (std::size_t j = 0; j + 1 < n && !Better; ++j) {
+            if (X.RegCounts[j] == 0)
                 continue;
-            for (std::size_t k = j + 1; k < n; ++k) {
-                if (X->RegCounts[k] >= Engine.RegsMaxCount[k])
+            for (std::size_t k = j + 1; k < n && !Better; ++k) {
+                if (X.RegCounts[k] >= Engine.RegsMaxCount[k])
                     continue;
-                ALongInts Candidate = X->RegCounts;
+                ALongInts Candidate(X.RegCounts.begin(), X.RegCounts.end());
                 Candidate[j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(Candidate[j]) - 1u);
                 ++Candidate[k];
-                Candidates.push_back(std::move(Candidate));
-            }
-        }
-        if (Candidates.empty())
-            continue;
-        bool Found = false;
-        for (const auto& Y : Engine.Results) {
-            for (const ALongInts& Candidate : Candidates) {
-                if (Y->RegCounts == Candidate) {
-                    Found = true;
-                    break;
+                for (std::size_t y = 0; y < Results.size() && !Better; ++y) {
+                    const auto Y = Results[y].RegCounts;
+                    if (std::equal(Y.begin(), Y.end(), Candidate.begin(), Candidate.end()))
+                        Better = Results.IdAt(y);
                 }
             }
-            if (Found)
-                break;
         }
-        if (Found) {
-            X->IsBad = true;
+        if (Better) {
+            Engine.Results.MarkBad(Results.IdAt(x), *Better);
             ++Engine.BadResultsCount;
         }
     }
@@ -128,7 +119,7 @@ void ReferenceMarkBadResults(TCraftCalcEngine& Engine) {
 
 void ReferenceSortResults(TCraftCalcEngine& Engine, bool Descending, TCalcSortField SortField,
                           std::int32_t RegNum) {
-    ACraftCalcResults& Results = Engine.Results;
+    const ACraftCalcResults& Results = Engine.Results;
     const std::size_t c = Results.size();
     if (c < 2)
         return;
@@ -136,7 +127,7 @@ void ReferenceSortResults(TCraftCalcEngine& Engine, bool Descending, TCalcSortFi
     std::vector<std::size_t> Order(c);
     std::iota(Order.begin(), Order.end(), std::size_t{0});
     auto After = [&](std::size_t A, std::size_t B) {
-        return ReferenceCompare(Descending, SortField, *Results[A], *Results[B], RegNum);
+        return ReferenceCompare(Descending, SortField, Results[A], Results[B], RegNum);
     };
     for (std::size_t i = 1; i < c; ++i) {
         if (!After(Order[i - 1], Order[i]))
@@ -149,9 +140,9 @@ void ReferenceSortResults(TCraftCalcEngine& Engine, bool Descending, TCalcSortFi
         }
         Order[j] = Taken;
     }
-    ACraftCalcResults Sorted;
-    Sorted.reserve(c);
-    for (const std::size_t Index : Order)
-        Sorted.push_back(std::move(Results[Index]));
-    Results = std::move(Sorted);
+    std::vector<TResultId> Ids;
+    Ids.reserve(c);
+    for (const std::size_t Position : Order)
+        Ids.push_back(Results.IdAt(Position));
+    Engine.Results.SetOrder(std::move(Ids));
 }

@@ -32,8 +32,8 @@ inline std::unique_ptr<TRecipeInfo> MakeRecipe(const std::vector<TRegSpec>& Regs
 // One result as plain values, so whole lists compare at once and print readably on failure.
 struct TRow {
     ALongInts Counts = {};
-    std::uint32_t Total = 0;
-    std::uint32_t Cost = 0;
+    std::uint64_t Total = 0;
+    std::int64_t Cost = 0;
     double Loss = 0.0;
     bool Bad = false;
     bool operator==(const TRow&) const = default;
@@ -49,22 +49,24 @@ inline void PrintTo(const TRow& Row, std::ostream* Out) {
          << "}";
 }
 
+inline TRow RowOf(const TCraftCalcResult& Result) {
+    return {ALongInts(Result.RegCounts.begin(), Result.RegCounts.end()), Result.TotalCount, Result.Cost,
+            Result.LossPrcnt, Result.IsBad};
+}
+
 inline std::vector<TRow> RowsOf(const ACraftCalcResults& Results) {
     std::vector<TRow> Rows;
-    for (const auto& Result : Results)
-        Rows.push_back(
-            {Result->RegCounts, Result->TotalCount, Result->Cost, Result->LossPrcnt, Result->IsBad});
+    for (const TCraftCalcResult Result : Results)
+        Rows.push_back(RowOf(Result));
     return Rows;
 }
 
 // Appends a hand-made result; the fields need not be consistent with each other.
-inline TCraftCalcResult& AddResult(TCraftCalcEngine& Engine, const TRow& Row) {
-    Engine.SetResultsCount(static_cast<std::uint32_t>(Engine.Results.size() + 1));
-    TCraftCalcResult& Result = *Engine.Results.back();
-    Result.RegCounts = Row.Counts;
-    Result.TotalCount = Row.Total;
-    Result.Cost = Row.Cost;
-    Result.LossPrcnt = Row.Loss;
-    Result.IsBad = Row.Bad;
-    return Result;
+inline void AddResult(TCraftCalcEngine& Engine, const TRow& Row) {
+    Engine.Results.Append(Row.Counts, Row.Total, Row.Cost, Row.Loss, Row.Bad);
+}
+
+// Results are told apart by their places in the store, which reordering keeps.
+inline std::vector<TResultId> Identities(const TCraftCalcEngine& Engine) {
+    return Engine.Results.Order();
 }

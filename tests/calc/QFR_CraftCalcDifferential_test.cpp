@@ -225,18 +225,26 @@ template <class TCall> std::optional<std::string> ErrorOf(const TCall& Call) {
     if (Engine.Results.size() != Reference.Results.size())
         return ::testing::AssertionFailure()
                << Engine.Results.size() << " results instead of " << Reference.Results.size();
+    const auto BetterCounts = [](const ACraftCalcResults& Results, std::size_t Position) {
+        const auto Better = Results.BetterOf(Results.IdAt(Position));
+        return Better ? std::optional<TRow>(RowOf(Results.ById(*Better))) : std::nullopt;
+    };
     for (std::size_t i = 0; i < Engine.Results.size(); ++i) {
-        const TCraftCalcResult& A = *Engine.Results[i];
-        const TCraftCalcResult& B = *Reference.Results[i];
-        if (A.RegCounts != B.RegCounts || A.TotalCount != B.TotalCount || A.Cost != B.Cost ||
-            std::memcmp(&A.LossPrcnt, &B.LossPrcnt, sizeof(double)) != 0 || A.IsBad != B.IsBad) {
-            const auto Print = [](const TCraftCalcResult& R) {
-                return ::testing::PrintToString(
-                    TRow{R.RegCounts, R.TotalCount, R.Cost, R.LossPrcnt, R.IsBad});
-            };
+        const TCraftCalcResult A = Engine.Results[i];
+        const TCraftCalcResult B = Reference.Results[i];
+        if (!std::ranges::equal(A.RegCounts, B.RegCounts) || A.TotalCount != B.TotalCount ||
+            A.Cost != B.Cost || std::memcmp(&A.LossPrcnt, &B.LossPrcnt, sizeof(double)) != 0 ||
+            A.IsBad != B.IsBad) {
             return ::testing::AssertionFailure()
-                   << "result " << i << " is " << Print(A) << " instead of " << Print(B);
+                   << "result " << i << " is " << ::testing::PrintToString(RowOf(A)) << " instead of "
+                   << ::testing::PrintToString(RowOf(B));
         }
+        // Equal counts are enough: a list may hold the same variant twice.
+        const auto Better = BetterCounts(Engine.Results, i);
+        const auto ReferenceBetter = BetterCounts(Reference.Results, i);
+        if (Better.has_value() != ReferenceBetter.has_value() ||
+            (Better && Better->Counts != ReferenceBetter->Counts))
+            return ::testing::AssertionFailure() << "result " << i << " names another better variant";
     }
     return ::testing::AssertionSuccess();
 }
@@ -298,8 +306,8 @@ TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
                                                                                : 255);
             // After a second run with another recipe the lists are of two lengths.
             std::size_t Longest = 0;
-            for (const auto& Result : Engine.Results)
-                Longest = std::max(Longest, Result->RegCounts.size());
+            for (const TCraftCalcResult Result : Engine.Results)
+                Longest = std::max(Longest, Result.RegCounts.size());
             const auto Regs = static_cast<std::int32_t>(Longest);
             const std::int32_t RegNum =
                 Field == TCalcSortField::sfRegCount ? Maker.Int(-1, Regs) : Maker.Int(0, 1);

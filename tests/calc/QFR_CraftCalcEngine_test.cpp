@@ -95,11 +95,19 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, CalculateTest, ::testing::Values(
               .AlreadyDone = 90, .EffectiveLimits = {-2, 2}, .Rows = {{{0, 2}, 2, 40, 0, false}}},
     TCalcCase{.Name = "NegativeWeakestStrength", .Regs = {{5}, {-1}}, .Limits = {0, 0}, .AlreadyDone = 90,
               .EffectiveLimits = {-10, -10}},
-    // Any price but -1 is the reagent's own; sums wrap and read as unsigned.
+    // Any price but -1 is the reagent's own; the sums are exact, negative prices and all.
     TCalcCase{.Name = "OwnNegativePrice", .Regs = {{7, -5}}, .Limits = {0}, .AlreadyDone = 80,
-              .EffectiveLimits = {3}, .Rows = {{{3}, 3, 4294967281u, 1, false}}},
-    TCalcCase{.Name = "CostWrapsAround", .Regs = {{7, 2000000000}}, .Limits = {0}, .AlreadyDone = 80,
-              .EffectiveLimits = {3}, .Rows = {{{3}, 3, 1705032704u, 1, false}}},
+              .EffectiveLimits = {3}, .Rows = {{{3}, 3, -15, 1, false}}},
+    TCalcCase{.Name = "CostBeyond32Bits", .Regs = {{7, 2000000000}}, .Limits = {0}, .AlreadyDone = 80,
+              .EffectiveLimits = {3}, .Rows = {{{3}, 3, 6000000000, 1, false}}},
+    // A billion units at 100 each: in 32 bits the cost would read 1,215,752,192.
+    TCalcCase{.Name = "BillionUnits", .Regs = {{5e-8, 100}}, .Limits = {1000000000}, .AlreadyDone = 50,
+              .EffectiveLimits = {1000000000}, .Rows = {{{1000000000}, 1000000000, 100000000000, 0, false}}},
+    // Five counts near 2^31 at the lowest price pass even 64 bits; the cost stops at the bottom of
+    // the range instead of wrapping around to a profit.
+    TCalcCase{.Name = "CostClampedTo64Bits", .Regs = std::vector<TRegSpec>(5, TRegSpec{1, -2147483647 - 1}),
+              .Limits = ALongInts(5, Max), .AlreadyDone = 100 - 5.0 * Max, .EffectiveLimits = ALongInts(5, Max),
+              .Rows = {{ALongInts(5, Max), std::uint64_t{5} * Max, std::numeric_limits<std::int64_t>::min(), 0, false}}},
     TCalcCase{.Name = "NaNWeakestStrength", .Regs = {{std::numeric_limits<double>::quiet_NaN()}}, .Limits = {0},
               .AlreadyDone = 50, .EffectiveLimits = {0}}), CaseName);
 
@@ -258,8 +266,8 @@ TEST_P(MarkBadResultsTest, MarksVariantsWithAWeakerNeighbourInTheList) {
     Engine.MarkBadResults();
 
     std::vector<bool> Marks;
-    for (const auto& Result : Engine.Results)
-        Marks.push_back(Result->IsBad);
+    for (const TCraftCalcResult Result : Engine.Results)
+        Marks.push_back(Result.IsBad);
     EXPECT_EQ(Marks, Case.Marks);
     EXPECT_EQ(Engine.BadResultsCount,
               static_cast<std::int32_t>(std::count(Case.Marks.begin(), Case.Marks.end(), true)));

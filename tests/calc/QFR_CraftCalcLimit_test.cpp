@@ -45,9 +45,11 @@ TEST(ResultsLimit, ACalculationOutgrowingTheBudgetStopsAndLeavesTheListAsItWas) 
         FAIL() << "expected the calculation to stop";
     } catch (const ETooManyVariants& Error) {
         EXPECT_EQ(Error.MaxCount, Max);
-        const std::string Message = Error.what();
-        EXPECT_NE(Message.find("Слишком много вариантов: больше " + std::to_string(Max)), std::string::npos);
-        EXPECT_NE(Message.find("Задайте максимальное количество реагентов"), std::string::npos);
+        EXPECT_EQ(Error.EstimatedCount, 135751.0);
+        EXPECT_STREQ(Error.what(),
+                     "Слишком много вариантов: около 140 000, столько не поместится в памяти. "
+                     "Задайте максимальное количество реагентов вместо 0 (или больше процентов, "
+                     "которые уже есть) и посчитайте снова.");
     }
     EXPECT_EQ(RowsOf(Engine.Results), Before);
     EXPECT_EQ(Engine.BadResultsCount, 2);
@@ -70,8 +72,50 @@ TEST(ResultsLimit, AListThatFitsExactlyIsComplete) {
     Engine.RegsMaxCount = {0, 0, 0, 0, 0};
     Engine.AlreadyDone = 90;
     Engine.ResultsMemoryBudget = 1000 * PerResult;
-    EXPECT_THROW(Engine.Calculate(), ETooManyVariants);
+    // Too close to the room for the estimate to decide: the count does.
+    try {
+        Engine.Calculate();
+        FAIL() << "expected the calculation to stop";
+    } catch (const ETooManyVariants& Error) {
+        EXPECT_EQ(Error.MaxCount, 1000u);
+    }
     EXPECT_TRUE(Engine.Results.empty());
+}
+
+// Six reagents of 0,5 from nothing make C(205, 5) variants: refused from the estimate alone, which
+// counts them exactly, instead of after billions of steps of a search.
+TEST(ResultsLimit, AHopelessCalculationIsRefusedFromItsEstimate) {
+    const auto Recipe = MakeRecipe(std::vector<TRegSpec>(6, TRegSpec{0.5}));
+    TCraftCalcEngine Engine;
+    Engine.ResultsMemoryBudget = std::uint64_t{1} << 30;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount.assign(6, 0);
+    try {
+        Engine.Calculate();
+        FAIL() << "expected the calculation to be refused";
+    } catch (const ETooManyVariants& Error) {
+        EXPECT_EQ(Error.EstimatedCount, 2872408791.0);
+        EXPECT_TRUE(std::string(Error.what()).starts_with("Слишком много вариантов: около 2 900 000 000, "));
+    }
+    EXPECT_TRUE(Engine.Results.empty());
+}
+
+// A reagent that can lower a total leaves nothing to estimate: the count alone decides, and names
+// the limit it passed.
+TEST(ResultsLimit, WithoutAnEstimateTheCountRefuses) {
+    const auto Recipe = MakeRecipe({{-1}, {1}, {1}, {1}});
+    TCraftCalcEngine Engine;
+    Engine.ResultsMemoryBudget = 100 * TCraftCalcEngine::PeakBytesPerResult(4);
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = {3, 0, 0, 0};
+    Engine.AlreadyDone = 80;
+    try {
+        Engine.Calculate();
+        FAIL() << "expected the calculation to stop";
+    } catch (const ETooManyVariants& Error) {
+        EXPECT_FALSE(Error.EstimatedCount.has_value());
+        EXPECT_TRUE(std::string(Error.what()).starts_with("Слишком много вариантов: больше 100, "));
+    }
 }
 
 } // namespace

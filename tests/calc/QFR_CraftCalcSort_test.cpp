@@ -5,18 +5,11 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-// Results are told apart by their position in the list they started in.
-std::vector<const TCraftCalcResult*> Identities(const TCraftCalcEngine& Engine) {
-    std::vector<const TCraftCalcResult*> Out;
-    for (const auto& Result : Engine.Results)
-        Out.push_back(Result.get());
-    return Out;
-}
 
 struct TSortCase {
     const char* Name;
@@ -39,7 +32,7 @@ TEST_P(SortResultsTest, OrdersStablyByTheField) {
 
     Engine.SortResults(Case.Descending, Case.Field, Case.RegNum);
 
-    std::vector<const TCraftCalcResult*> Expected;
+    std::vector<TResultId> Expected;
     for (const std::size_t Index : Case.Order)
         Expected.push_back(Before[Index]);
     EXPECT_EQ(Identities(Engine), Expected);
@@ -56,8 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, SortResultsTest, ::testing::Values(
     TSortCase{"TotalAscendingKeepsTies", {Total3, Total2Cost70, Total2Cost50}, false, sfTotalCount, 0, {1, 2, 0}},
     TSortCase{"TotalDescendingKeepsTies", {Total2Cost70, Total3, Total2Cost50}, true, sfTotalCount, 0, {1, 0, 2}},
     TSortCase{"CostByValueNotText", {{.Cost = 100}, {.Cost = 90}}, false, sfCost, 0, {1, 0}},
-    TSortCase{"CostIsUnsigned", {{.Cost = 4294967281u}, {.Cost = 100}}, false, sfCost, 0, {1, 0}},
-    TSortCase{"TotalIsUnsigned", {{.Total = 4294967295u}, {.Total = 1}}, false, sfTotalCount, 0, {1, 0}},
+    TSortCase{"CostIsSigned", {{.Cost = -15}, {.Cost = 100}, {.Cost = -20}}, false, sfCost, 0, {2, 0, 1}},
+    TSortCase{"CostBeyond32Bits", {{.Cost = 6000000000}, {.Cost = 4294967281}}, false, sfCost, 0, {1, 0}},
+    TSortCase{"TotalBeyond32Bits", {{.Total = 4294967296u}, {.Total = 1}}, false, sfTotalCount, 0, {1, 0}},
     TSortCase{"LossByValue", {{.Loss = 1}, {.Loss = 0.09999999999999987}, {.Loss = 0}}, false, sfLossPrcnt, 0,
               {2, 1, 0}},
     TSortCase{"LossDescending", {{.Loss = 0}, {.Loss = 1}, {.Loss = 0.09999999999999987}}, true, sfLossPrcnt, 0,
@@ -81,10 +75,10 @@ TEST(SortResultsTest, SecondSortKeepsTheFirstWithinTies) {
     Engine.SortResults(false, sfCost, 0);
     Engine.SortResults(false, sfTotalCount, 0);
 
-    std::vector<std::uint32_t> Costs;
-    for (const auto& Result : Engine.Results)
-        Costs.push_back(Result->Cost);
-    EXPECT_EQ(Costs, (std::vector<std::uint32_t>{50, 70, 10, 60}));
+    std::vector<std::int64_t> Costs;
+    for (const TCraftCalcResult Result : Engine.Results)
+        Costs.push_back(Result.Cost);
+    EXPECT_EQ(Costs, (std::vector<std::int64_t>{50, 70, 10, 60}));
 }
 
 // Long enough that a sort which is only stable on short runs shows itself.
@@ -104,6 +98,33 @@ TEST(SortResultsTest, IsStableOnALongListInBothDirections) {
     }
 }
 
+// Keys spread over the whole range take several passes of the sort, each of which must keep ties.
+TEST(SortResultsTest, IsStableOnWideKeysInBothDirections) {
+    std::mt19937_64 Rng(7);
+    const std::vector<std::int64_t> Pool = {
+        std::numeric_limits<std::int64_t>::min(), -4294967296, -1, 0, 1, 4294967295,
+        std::numeric_limits<std::int64_t>::max()};
+    for (const bool Descending : {false, true}) {
+        TCraftCalcEngine Engine;
+        for (std::uint64_t i = 0; i < 5000; ++i) {
+            const std::int64_t Cost =
+                i % 3 == 0 ? Pool[Rng() % Pool.size()] : static_cast<std::int64_t>(Rng());
+            AddResult(Engine, TRow{.Total = i, .Cost = Cost, .Loss = static_cast<double>(Cost) / 7});
+        }
+        for (const TCalcSortField Field : {sfCost, sfLossPrcnt}) {
+            std::vector<TRow> Expected = RowsOf(Engine.Results);
+            std::stable_sort(Expected.begin(), Expected.end(), [&](const TRow& A, const TRow& B) {
+                const auto Less = [&](const auto& X, const auto& Y) { return Descending ? X > Y : X < Y; };
+                return Field == sfCost ? Less(A.Cost, B.Cost) : Less(A.Loss, B.Loss);
+            });
+
+            Engine.SortResults(Descending, Field, 0);
+
+            EXPECT_EQ(RowsOf(Engine.Results), Expected) << "descending " << Descending;
+        }
+    }
+}
+
 // A NaN loss compares neither way: the insertion sort never moves one, and nothing passes one.
 TEST(SortResultsTest, NaNLossesStayPutAndSplitTheList) {
     const double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -112,7 +133,7 @@ TEST(SortResultsTest, NaNLossesStayPutAndSplitTheList) {
         TCraftCalcEngine Engine;
         TCraftCalcEngine Reference;
         for (std::size_t i = 0; i < Losses.size(); ++i) {
-            const TRow Row{.Cost = static_cast<std::uint32_t>(i), .Loss = Losses[i]};
+            const TRow Row{.Cost = static_cast<std::int64_t>(i), .Loss = Losses[i]};
             AddResult(Engine, Row);
             AddResult(Reference, Row);
         }
@@ -120,14 +141,14 @@ TEST(SortResultsTest, NaNLossesStayPutAndSplitTheList) {
         Engine.SortResults(Descending, sfLossPrcnt, 0);
         ReferenceSortResults(Reference, Descending, sfLossPrcnt, 0);
 
-        std::vector<std::uint32_t> Order;
-        std::vector<std::uint32_t> ReferenceOrder;
+        std::vector<std::int64_t> Order;
+        std::vector<std::int64_t> ReferenceOrder;
         for (std::size_t i = 0; i < Losses.size(); ++i) {
-            Order.push_back(Engine.Results[i]->Cost);
-            ReferenceOrder.push_back(Reference.Results[i]->Cost);
+            Order.push_back(Engine.Results[i].Cost);
+            ReferenceOrder.push_back(Reference.Results[i].Cost);
         }
         EXPECT_EQ(Order, ReferenceOrder) << "descending " << Descending;
-        EXPECT_EQ(Order[2], 2u);
+        EXPECT_EQ(Order[2], 2);
     }
 }
 

@@ -30,44 +30,44 @@ TEST_P(CalcCommandTsvTest, PrintsTheVariants) {
     EXPECT_EQ(Run.Out, Case.Out);
 }
 
-const std::string SixFiveHeader = "total\tcost\tloss\tСталь\tМедь\tbad\n";
+const std::string SixFiveHeader = "total\tcost\tloss\tСталь\tМедь\tbad\tbetter\n";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Examples, CalcCommandTsvTest, ::testing::Values(
     TCalcCliCase{"SixAndFiveAll", "Шесть и пять", {"--done", "90", "--all"},
-                 SixFiveHeader + "2\t40\t0\t0\t2\t0\n2\t50\t1\t1\t1\t1\n2\t60\t2\t2\t0\t1\n"},
-    TCalcCliCase{"SixAndFiveOptimalOnly", "Шесть и пять", {"--done", "90"}, SixFiveHeader + "2\t40\t0\t0\t2\t0\n"},
+                 SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n2\t50\t1\t1\t1\t1\t1\n2\t60\t2\t2\t0\t1\t2\n"},
+    TCalcCliCase{"SixAndFiveOptimalOnly", "Шесть и пять", {"--done", "90"}, SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n"},
     // Limits follow the loaded order, strongest first, whatever the file's order.
     TCalcCliCase{"TenAndThree", "Десять и три", {"--done", "85", "--limit", "0"},
-                 SixFiveHeader + "3\t90\t1\t1\t2\t0\n5\t100\t0\t0\t5\t0\n"},
-    TCalcCliCase{"SingleSeven", "Семь", {"--done", "80"}, "total\tcost\tloss\tСталь\tbad\n3\t300\t1\t3\t0\n"},
-    TCalcCliCase{"TenthTimesTen", "Десятая", {"--done", "99"}, "total\tcost\tloss\tПыль\tbad\n10\t1000\t0\t10\t0\n"},
+                 SixFiveHeader + "3\t90\t1\t1\t2\t0\t\n5\t100\t0\t0\t5\t0\t\n"},
+    TCalcCliCase{"SingleSeven", "Семь", {"--done", "80"}, "total\tcost\tloss\tСталь\tbad\tbetter\n3\t300\t1\t3\t0\t\n"},
+    TCalcCliCase{"TenthTimesTen", "Десятая", {"--done", "99"}, "total\tcost\tloss\tПыль\tbad\tbetter\n10\t1000\t0\t10\t0\t\n"},
     TCalcCliCase{"ThreeTenthsAndTenth", "Три десятых", {"--done", "99", "--all"},
-                 "total\tcost\tloss\tМедь\tПыль\tbad\n5\t500\t0.09999999999999987\t3\t2\t0\n"
-                 "6\t600\t0\t2\t4\t0\n8\t800\t0\t1\t7\t0\n10\t1000\t0\t0\t10\t0\n"},
+                 "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n5\t500\t0.09999999999999987\t3\t2\t0\t\n"
+                 "6\t600\t0\t2\t4\t0\t\n8\t800\t0\t1\t7\t0\t\n10\t1000\t0\t0\t10\t0\t\n"},
     TCalcCliCase{"ExplicitLimits", "Шесть и пять", {"--done", "90", "--all", "--limit", "1", "--limit", "3"},
-                 SixFiveHeader + "2\t40\t0\t0\t2\t0\n2\t50\t1\t1\t1\t1\n"},
+                 SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n2\t50\t1\t1\t1\t1\t1\n"},
     TCalcCliCase{"UnusedReagent", "Шесть и пять", {"--done", "89.5", "--limit", "0", "--limit=-1"},
-                 SixFiveHeader + "2\t60\t1.5\t2\t0\t0\n"},
+                 SixFiveHeader + "2\t60\t1.5\t2\t0\t0\t\n"},
     TCalcCliCase{"NothingToDo", "Шесть и пять", {"--done", "100"}, SixFiveHeader},
     TCalcCliCase{"SortByCostDescending", "Шесть и пять", {"--done", "90", "--all", "--sort", "cost:desc"},
-                 SixFiveHeader + "2\t60\t2\t2\t0\t1\n2\t50\t1\t1\t1\t1\n2\t40\t0\t0\t2\t0\n"},
+                 SixFiveHeader + "2\t60\t2\t2\t0\t1\t2\n2\t50\t1\t1\t1\t1\t3\n2\t40\t0\t0\t2\t0\t\n"},
     TCalcCliCase{"SortByReagent", "Шесть и пять", {"--done", "90", "--all", "--sort", "reg:1"},
-                 SixFiveHeader + "2\t60\t2\t2\t0\t1\n2\t50\t1\t1\t1\t1\n2\t40\t0\t0\t2\t0\n"},
+                 SixFiveHeader + "2\t60\t2\t2\t0\t1\t2\n2\t50\t1\t1\t1\t1\t3\n2\t40\t0\t0\t2\t0\t\n"},
     // Each sort starts from the previous one's order: the zero losses stay ordered by reagent 0.
     TCalcCliCase{"SortsApplyInOrder", "Три десятых", {"--done", "99", "--sort", "reg:0", "--sort", "loss"},
-                 "total\tcost\tloss\tМедь\tПыль\tbad\n10\t1000\t0\t0\t10\t0\n8\t800\t0\t1\t7\t0\n"
-                 "6\t600\t0\t2\t4\t0\n5\t500\t0.09999999999999987\t3\t2\t0\n"}),
+                 "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n10\t1000\t0\t0\t10\t0\t\n8\t800\t0\t1\t7\t0\t\n"
+                 "6\t600\t0\t2\t4\t0\t\n5\t500\t0.09999999999999987\t3\t2\t0\t\n"}),
     [](const ::testing::TestParamInfo<TCalcCliCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
 TEST(CalcCommandTest, TextIsTheGridsTableAlignedByCharacters) {
     const TCliRun Run = RunCalc("Шесть и пять", {"--done", "90", "--all"});
     EXPECT_EQ(Run.ExitStatus, 0);
-    EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  Сталь  Медь\n"
+    EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  Сталь  Медь  Лучше\n"
                        "         2         40         0      0     2\n"
-                       "         2         50         1      1     1\n"
-                       "         2         60         2      2     0\n"
+                       "         2         50         1      1     1      1\n"
+                       "         2         60         2      2     0      2\n"
                        "Найдено вариантов: 3, из них неоптимальных: 2\n");
 }
 
@@ -101,13 +101,15 @@ TEST_P(CalcCommandErrorTest, ReportsOnStandardError) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, CalcCommandErrorTest, ::testing::Values(
     TCalcCliErrorCase{"UnknownRecipe", "Пять", {}, 1, "No recipe \"Пять\" for the server type \"Примеры\"\n"},
-    TCalcCliErrorCase{"BadLimit", "Шесть и пять", {"--limit", "1", "--limit", "2 "}, 1, "\"2 \" is an invalid integer\n"},
-    TCalcCliErrorCase{"FractionLimit", "Шесть и пять", {"--limit", "1.5"}, 1, "\"1.5\" is an invalid integer\n"},
-    TCalcCliErrorCase{"CommaInDone", "Шесть и пять", {"--done", "1,5"}, 1, "\"1,5\" is an invalid float\n"},
-    TCalcCliErrorCase{"EmptyDone", "Шесть и пять", {"--done", ""}, 1, "\"\" is an invalid float\n"},
+    // Values that cannot be used are usage errors too, with the conversion's message.
+    TCalcCliErrorCase{"BadLimit", "Шесть и пять", {"--limit", "1", "--limit", "2 "}, 2, "\"2 \" is an invalid integer\n"},
+    TCalcCliErrorCase{"FractionLimit", "Шесть и пять", {"--limit", "1.5"}, 2, "\"1.5\" is an invalid integer\n"},
+    TCalcCliErrorCase{"CommaInDone", "Шесть и пять", {"--done", "1,5"}, 2, "\"1,5\" is an invalid float\n"},
+    TCalcCliErrorCase{"EmptyDone", "Шесть и пять", {"--done", ""}, 2, "\"\" is an invalid float\n"},
+    TCalcCliErrorCase{"BadLimitBeforeAnyRecipe", "Нет такого", {"--limit", "x"}, 2, "\"x\" is an invalid integer\n"},
     TCalcCliErrorCase{"DivisionByZero", "Ноль", {"--done", "50"}, 1, "Division by zero\n"},
-    TCalcCliErrorCase{"ReagentPastTheEnd", "Шесть и пять", {"--done", "90", "--sort", "reg:2"}, 1,
-                      "Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.\n"},
+    TCalcCliErrorCase{"ReagentPastTheEnd", "Шесть и пять", {"--done", "90", "--sort", "reg:2"}, 2,
+                      "--sort reg:2: the recipe has 2 reagents\n"},
     TCalcCliErrorCase{"TooManyLimits", "Семь", {"--limit", "1", "--limit", "2"}, 2, "Too many --limit values"},
     TCalcCliErrorCase{"UnknownSortKey", "Семь", {"--sort", "price"}, 2, "--sort"},
     TCalcCliErrorCase{"NegativeReagentKey", "Семь", {"--sort", "reg:-1"}, 2, "--sort"},
@@ -120,7 +122,7 @@ TEST(CalcCommandTest, ServerTypeMustMatchToo) {
     const TCliRun Other = RunCli({"calc", "--config", TestDataPath("calc_examples.ini"), "--server", "Другие",
                                   "--recipe", "Шесть и пять", "--done", "90", "--format", "tsv"});
     EXPECT_EQ(Other.ExitStatus, 0);
-    EXPECT_EQ(Other.Out, "total\tcost\tloss\tbad\n");
+    EXPECT_EQ(Other.Out, "total\tcost\tloss\tbad\tbetter\n");
     EXPECT_EQ(RunCli({"calc", "--config", TestDataPath("calc_examples.ini"), "--server", "Нет", "--recipe",
                       "Шесть и пять"})
                   .ExitStatus,
@@ -132,7 +134,7 @@ TEST(CalcCommandTest, RejectedConfigurationPrintsTheLoaderMessages) {
     const TCliRun Run = RunCli({"calc", "--config", Path, "--server", "Примеры", "--recipe", "Семь"});
     EXPECT_EQ(Run.ExitStatus, 1);
     EXPECT_EQ(Run.Out, "");
-    EXPECT_EQ(Run.Err, RunCli({"check", "--config", Path}).Err);
+    EXPECT_EQ(Run.Err, LoaderMessages(Path));
 }
 
 } // namespace

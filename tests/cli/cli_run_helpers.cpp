@@ -1,5 +1,7 @@
 #include "cli/cli_run_helpers.h"
 
+#include "recipes/QFR_Settings.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -34,7 +36,7 @@ std::string ReadAll(const std::string& Path) {
 
 } // namespace
 
-TCliRun RunCli(const std::vector<std::string>& Args) {
+TCliRun RunCli(const std::vector<std::string>& Args, const std::string& OutPath) {
     const TTempConfigFile OutFile("");
     const TTempConfigFile ErrFile("");
     std::string Command = Quote(QF_CLI_PATH);
@@ -49,7 +51,7 @@ TCliRun RunCli(const std::vector<std::string>& Args) {
 #endif
     // Appended piece by piece: GCC 12 warns falsely about string temporaries joined with '+'.
     Command += NoInput;
-    Command += Quote(OutFile.Path());
+    Command += Quote(OutPath.empty() ? OutFile.Path() : OutPath);
     Command += " 2>";
     Command += Quote(ErrFile.Path());
 #ifdef _WIN32
@@ -82,4 +84,11 @@ std::string ShippedConfigPath() {
 
 std::string TestDataPath(const std::string& Name) {
     return std::string(QF_TEST_DATA_DIR) + "/" + Name;
+}
+
+std::string LoaderMessages(const std::string& Path) {
+    std::string Lines;
+    TQFR_Settings Settings([&Lines](const std::string& Text) { Lines += Text + "\n"; });
+    Settings.LoadFromFile(Path);
+    return Lines;
 }

@@ -12,11 +12,15 @@ struct TCliRun {
     std::string Err;
 };
 
-// Runs quillforge-cli (QF_CLI_PATH) with Args, standard input empty.
-TCliRun RunCli(const std::vector<std::string>& Args);
+// Runs quillforge-cli (QF_CLI_PATH) with Args, standard input empty. Standard output goes to OutPath
+// when one is given, and Out then stays empty.
+TCliRun RunCli(const std::vector<std::string>& Args, const std::string& OutPath = "");
 
 // The shipped sample configuration as the build placed it beside the executables.
 std::string ShippedConfigPath();
 
 // A file of tests/data.
 std::string TestDataPath(const std::string& Name);
+
+// What the program's own load shows for the configuration at Path, one message a line.
+std::string LoaderMessages(const std::string& Path);

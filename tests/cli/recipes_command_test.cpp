@@ -44,7 +44,7 @@ TEST(RecipesCommandTest, RejectedConfigurationPrintsTheMessagesOnly) {
     const TCliRun Run = RunCli({"recipes", "--format", "tsv", "--config", Path});
     EXPECT_EQ(Run.ExitStatus, 1);
     EXPECT_EQ(Run.Out, "");
-    EXPECT_EQ(Run.Err, RunCli({"check", "--config", Path}).Err);
+    EXPECT_EQ(Run.Err, LoaderMessages(Path));
     EXPECT_EQ(RunCli({"recipes", "--format", "xml"}).ExitStatus, 2);
 }
 

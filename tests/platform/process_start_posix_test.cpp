@@ -104,6 +104,18 @@ TEST_F(ProcessStartPosixTest, MissingProgramIsReportedWithCommandLineAndCode) {
     EXPECT_EQ(ChildCount(), 0);
 }
 
+// A program that starts and then fails is told of on the sink, from the thread that waited for it.
+TEST_F(ProcessStartPosixTest, FailureAfterTheStartIsReported) {
+    std::promise<std::string> Report;
+    auto Reported = Report.get_future();
+    const TFailedProcessSink Saved = FailedProcessSink();
+    FailedProcessSink() = [&Report](const std::string& Text) { Report.set_value(Text); };
+    StartDetachedProcess("false", "документ.txt");
+    FailedProcessSink() = Saved;
+    ASSERT_EQ(Reported.wait_for(Patience), std::future_status::ready);
+    EXPECT_EQ(Reported.get(), "Не удалось открыть false \"документ.txt\": код завершения 1");
+}
+
 TEST(ProcessStartPosix, DocumentsOpenWithTheDesktopOpener) {
     EXPECT_STREQ(DocumentViewer, "xdg-open");
 }

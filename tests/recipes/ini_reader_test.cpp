@@ -143,6 +143,42 @@ TEST(IniLineBreaksTest, EveryLineBreakReadsLikeCrLf) {
     EXPECT_EQ(ReadSection(Mixed, "R"), (TRecords{{{"X", "1"}}, {{"Y", "2"}}}));
 }
 
+// Line numbers are those an editor shows, whatever the line ends: CR LF, LF and CR each end a line,
+// while a form feed, which ends a line for the reader, stands inside one on screen.
+TEST(IniLinesTest, RecordsKeysAndHeadersCarryTheirLineOfTheFile) {
+    const std::string CrLfText = "; top\r\n[Main]\r\n\r\nA=1\r\n[R]\r\n  \r\nX: 1\r\n; c\r\n   Y: 2\r\n\r\n"
+                                 "[r] again\r\nZ: 3\r\n";
+    for (const char* Break : {"\r\n", "\n", "\r"}) {
+        std::string Text = CrLfText;
+        for (std::size_t At = Text.find("\r\n"); At != std::string::npos; At = Text.find("\r\n", At + 1))
+            Text.replace(At, 2, Break);
+        SCOPED_TRACE(testing::PrintToString(Text));
+        TAnIniFile Ini;
+        Ini.SetText(Text);
+        EXPECT_EQ(Ini.KeyLine("Main", "A"), 4);
+        EXPECT_EQ(Ini.KeyLine("Main", "B"), 0);
+        EXPECT_EQ(Ini.KeyLine("Other", "A"), 0);
+        EXPECT_EQ(Ini.HeaderLines("R"), (std::vector<std::int32_t>{5, 11}));
+        EXPECT_TRUE(Ini.HeaderLines("Other").empty());
+        AIniValueList List;
+        std::vector<std::int32_t> Lines{99};
+        Ini.ReadSection("R", List, Lines);
+        EXPECT_EQ(ToRecords(List), (TRecords{{{"X", "1"}}, {{"Y", "2"}}}));
+        EXPECT_EQ(Lines, (std::vector<std::int32_t>{7, 9}));
+        Ini.ReadSection("Other", List, Lines);
+        EXPECT_TRUE(Lines.empty());
+    }
+
+    TAnIniFile Ini;
+    Ini.SetText("[Main]\fA=1\r\n[R]\nX: 1\fY: 2\r\n\fZ: 3");
+    EXPECT_EQ(Ini.KeyLine("Main", "A"), 1);
+    EXPECT_EQ(Ini.HeaderLines("R"), (std::vector<std::int32_t>{2}));
+    AIniValueList List;
+    std::vector<std::int32_t> Lines;
+    Ini.ReadSection("R", List, Lines);
+    EXPECT_EQ(Lines, (std::vector<std::int32_t>{3, 3, 4}));
+}
+
 TEST(IniLoadTest, MissingFileGivesFalseAndDropsTheOldText) {
     TTempConfigFile File("[Main]\r\nA=1\r\n");
     TAnIniFile Ini;

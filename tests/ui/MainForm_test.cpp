@@ -1,10 +1,21 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
+#include "ui/BackgroundWork.h"
+#include "ui/UserMessages.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -42,7 +53,9 @@ private slots:
         QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("0"));
         QCOMPARE(F.RegsVLEditor().horizontalHeaderItem(1)->text(), QStringLiteral("Максимальное количество"));
         QCOMPARE(F.RegsVLEditor().columnWidth(0), 264);
-        QCOMPARE(F.RegsVLEditor().columnWidth(1), 216);
+        // The limits take the rest of the editor's width (216 pixels and the two of a thin frame).
+        QCOMPARE(F.RegsVLEditor().columnWidth(1), F.RegsVLEditor().viewport()->width() - 264);
+        QVERIFY(F.RegsVLEditor().columnWidth(1) >= 216);
 
         QStringList Menus;
         for (const QAction* Top : F.Child<QMenuBar>("MainF_Menu").actions()) {
@@ -111,8 +124,8 @@ private slots:
                    "Name: Меч; ServerType: PvP; UpgradeCost: 20\r\n",
                    "RecipeName: Меч; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n"
                    "RegName: B; CraftPrcnt: 5; UpgradeCost: -1\r\nRecipeName: Щит; RegName: S\r\n");
-        // The editor shows the rows of the first "Меч"; the PvP one has none of its own (rows go to
-        // the first recipe of a name), so its calculation finds nothing.
+        // The PvP "Меч" has no rows of its own (rows go to the first recipe of a name): the editor
+        // shows none, and its calculation finds nothing.
         TWindowFixture F(Text);
         F.SetAlreadyDone(QStringLiteral("90"));
         F.PressCalc();
@@ -120,7 +133,7 @@ private slots:
         F.Choose(F.ServerTypeCB(), 1);
         F.Choose(F.RecipeCB(), 1);
         QCOMPARE(F.RecipeCB().currentText(), QStringLiteral("Меч"));
-        QCOMPARE(F.EditorColumn(0), QStringList({"A", "B"}));
+        QCOMPARE(F.EditorColumn(0), QStringList({""}));
         F.SetAlreadyDone(QStringLiteral("90"));
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
@@ -218,10 +231,146 @@ private slots:
         Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
         F.PressCalc();
         QCOMPARE(F.Messages.ErrorReports.size(), std::size_t{1});
-        QVERIFY(F.Messages.ErrorReports[0].starts_with("Слишком много вариантов: больше 2,"));
+        QVERIFY(F.Messages.ErrorReports[0].starts_with("Слишком много вариантов: около 3, "));
         QVERIFY(Engine.Results.empty());
         QCOMPARE(F.GridRows(), Before);
         QVERIFY(F.Window->isVisible());
+    }
+
+    // "Отмена" during a calculation: no message, the previous rows and marks stay; the same for a
+    // header click, whose order stays. The hook stops the work as the button does, before it starts.
+    void cancelledWorkKeepsThePreviousRows() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        F.ClickHeader(1);
+        const QStringList Before = F.GridRows();
+        QCOMPARE(Before.size(), 3);
+
+        BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), Before);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        F.SetAlreadyDone(QStringLiteral("85"));
+        F.PressCalc();
+        BackgroundWorkStartHook() = nullptr;
+        QVERIFY(F.Messages.ErrorReports.empty());
+        QCOMPARE(F.GridRows(), Before);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+
+        // The window works on: the next press calculates.
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), QStringList({"3 60 0 0 3", "3 70 1 1 2", "3 80 2 2 1", "3 90 3 3 0"}));
+    }
+
+    // Work still running after a moment gets a modal dialog; its "Отмена" stops the work, and what
+    // the work threw comes out on the caller's side.
+    void longWorkShowsAProgressDialogThatCancels() {
+        TWindowFixture F(WorkedExampleConfig);
+        TCalcProgress Progress;
+        bool DialogSeen = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            auto* Dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (Dialog == nullptr || DialogSeen) {
+                return;
+            }
+            DialogSeen = true;
+            QCOMPARE(Dialog->labelText(), QStringLiteral("Расчёт вариантов..."));
+            auto* Cancel = Dialog->findChild<QPushButton*>();
+            QVERIFY(Cancel != nullptr);
+            QCOMPARE(Cancel->text(), QStringLiteral("Отмена"));
+            Cancel->click();
+        });
+        Watch.start(20);
+        bool Cancelled = false;
+        try {
+            RunInBackground(F.Window.get(), QStringLiteral("Расчёт вариантов..."), Progress, [&Progress] {
+                while (!Progress.StopRequested()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                Progress.ThrowIfStopRequested();
+            });
+        } catch (const ECalcCancelled&) {
+            Cancelled = true;
+        }
+        QVERIFY(DialogSeen);
+        QVERIFY(Cancelled);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // An error that leaves a handler is reported through the general error report, and the window
+    // goes on: the button calculates again and a header click sorts.
+    void handlersCatchTheirErrorsAndTheWindowGoesOn() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        emit F.ResultsGrid().horizontalHeader()->sectionClicked(-1);
+        F.SetLimit(0, QStringLiteral("x"));
+        F.PressCalc();
+        QCOMPARE(F.Messages.ErrorReports,
+                 (std::vector<std::string>{"TMainF.ResultsGridHeaderClick - incorrect index (<0)",
+                                           "\"x\" is an invalid integer"}));
+        F.SetLimit(0, QStringLiteral("0"));
+        F.PressCalc();
+        F.ClickHeader(1);
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
+        QCOMPARE(F.Messages.ErrorReports.size(), std::size_t{2});
+    }
+
+    // Enter in the percentage field calculates, and so does Enter that ends the typing of a limit.
+    void enterCalculates() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.ClickShowBad();
+        QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Done.setText(QStringLiteral("90"));
+        QTest::keyClick(&Done, Qt::Key_Return);
+        QCOMPARE(F.GridRows().size(), 3);
+        QVERIFY(F.Child<QPushButton>("CalcBut").isDefault());
+
+        QTableWidget& Editor = F.RegsVLEditor();
+        Editor.setCurrentCell(0, 1);
+        Editor.editItem(Editor.item(0, 1));
+        auto* Cell = Editor.findChild<QLineEdit*>();
+        QVERIFY(Cell != nullptr);
+        Cell->selectAll();
+        QTest::keyClicks(Cell, QStringLiteral("1"));
+        QTest::keyClick(Cell, Qt::Key_Return);
+        QTRY_COMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // Six reagents bring a vertical scroll bar into the limits editor: the limit column gives way to
+    // it, whole, and no horizontal scroll bar appears.
+    void limitsEditorFitsSixReagents() {
+        TWindowFixture F(
+            Config("Name: Шесть; ServerType: S\r\n",
+                   "RecipeName: Шесть; RegName: A; CraftPrcnt: 6\r\nRegName: B; CraftPrcnt: 5\r\n"
+                   "RegName: C; CraftPrcnt: 4\r\nRegName: D; CraftPrcnt: 3\r\n"
+                   "RegName: E; CraftPrcnt: 2\r\nRegName: F; CraftPrcnt: 1\r\n"));
+        QTableWidget& Editor = F.RegsVLEditor();
+        QCOMPARE(Editor.rowCount(), 6);
+        QTRY_VERIFY(Editor.verticalScrollBar()->isVisible());
+        QVERIFY(!Editor.horizontalScrollBar()->isVisible());
+        QCOMPARE(Editor.columnWidth(0), 264);
+        QTRY_COMPARE(Editor.columnViewportPosition(1) + Editor.columnWidth(1), Editor.viewport()->width());
+    }
+
+    // Loader messages quote names and values as they are: tags show as tags.
+    void messageBoxesShowPlainText() {
+        const std::string Text = "Неизвестный элемент <b>Name</b> в структуре файла C:\\a&b\\config.ini";
+        const auto Box = UserMessages::MakeErrorBox(Text);
+        QCOMPARE(Box->textFormat(), Qt::PlainText);
+        QCOMPARE(Box->text(), QString::fromStdString(Text));
+        QCOMPARE(Box->windowTitle(), QStringLiteral("Ошибка"));
+        QCOMPARE(Box->icon(), QMessageBox::Critical);
+        QCOMPARE(Box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(Label != nullptr);
+        QCOMPARE(Label->textFormat(), Qt::PlainText);
     }
 
     void acceptedInputReachesTheEngine() {

@@ -18,6 +18,11 @@ private slots:
         F.PressCalc();
         QCOMPARE(F.GridHeaders(), QStringList({"Количество", "Стоимость", "Потери %", "A", "B"}));
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+        // A title the narrow column cuts can still be read whole.
+        const QAbstractItemModel& Model = *F.ResultsGrid().model();
+        QCOMPARE(Model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Количество"));
+        QCOMPARE(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("B"));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.Window->ShownCount, 1);
         const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
@@ -118,14 +123,14 @@ private slots:
     }
 
     void numbersAreWrittenAsTheGridPromises() {
-        // Costs wrap around in 32 bits and are shown unsigned; the loss uses the regional separator.
+        // Costs are exact, a negative price giving a negative cost; the loss uses the regional separator.
         TWindowFixture F("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
                          "Name: Debt; ServerType: S\r\nName: Fine; ServerType: S\r\n[RecipesRegs]\r\n"
                          "RecipeName: Debt; RegName: R; CraftPrcnt: 7; UpgradeCost: -5\r\n"
                          "RecipeName: Fine; RegName: P; CraftPrcnt: 0,3\r\nRegName: Q; CraftPrcnt: 0,1\r\n");
         F.SetAlreadyDone(QStringLiteral("80"));
         F.PressCalc();
-        QCOMPARE(F.GridRows(), QStringList({"3 4294967281 1 3"}));
+        QCOMPARE(F.GridRows(), QStringList({"3 -15 1 3"}));
 
         F.Choose(F.RecipeCB(), 1);
         F.SetAlreadyDone(QStringLiteral("99"));

@@ -2,10 +2,12 @@
 #include "platform/ProcessStart.h"
 #include "ui/AboutForm.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <stdexcept>
 #include <utility>
@@ -174,6 +176,30 @@ private slots:
         QVERIFY(QString::fromStdString(Dir.AppDir()).contains(QStringLiteral("Папка с пробелами")));
         Child<QAction>(*Dir.Window, "ManualMenu").trigger();
         QCOMPARE(Recorder.Starts, std::vector<TStart>({{DocumentViewer, Dir.AppDir() + "readme.txt"}}));
+    }
+
+    // The desktop's opener starts, finds no program for the document and exits with failure: the
+    // user hears of it as of a viewer that could not start.
+    void openerThatFailsIsReported() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps no handle of the viewer it starts");
+#else
+        const TProgramDir Dir;
+        TMessageRecorder Messages;
+        QTemporaryDir Bin;
+        QFile Opener(Bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(Opener.open(QIODevice::WriteOnly));
+        Opener.write("#!/bin/sh\nexit 3\n");
+        Opener.close();
+        Opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray SavedPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(Bin.path()) + ':' + SavedPath);
+        Child<QAction>(*Dir.Window, "ManualMenu").trigger();
+        qputenv("PATH", SavedPath);
+        QTRY_COMPARE(Messages.ErrorReports,
+                     std::vector<std::string>({"Не удалось открыть xdg-open \"" + Dir.AppDir() +
+                                               "readme.txt\": код завершения 3"}));
+#endif
     }
 
     void failedStartIsReportedAndTheDialogStays() {

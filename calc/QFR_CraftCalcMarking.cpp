@@ -1,0 +1,181 @@
+#include "calc/QFR_CraftCalcMarking.h"
+
+#include "calc/LargeVector.h"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Compares the variants in the order the marking walks them: by their counts, reagent 0 most
+// significant. Counts(s) gives the counts of the s-th variant in that order.
+template <class TCounts> class TLexicographicOrder final {
+public:
+    TLexicographicOrder(const TCounts& Counts, std::size_t n) : FCounts(Counts), FN(n) {}
+
+    void SetX(std::size_t s) { FX = FCounts(s); }
+    // Compares variant s with X after one unit moved from reagent j to reagent k.
+    int CompareWithMovedX(std::size_t s, std::size_t j, std::size_t k) const {
+        const std::int32_t* A = FCounts(s);
+        for (std::size_t i = 0; i < FN; ++i) {
+            // 64 bits: a hand-made count at the edge of the range must not overflow when moved.
+            const std::int64_t Target = std::int64_t{FX[i]} - (i == j ? 1 : 0) + (i == k ? 1 : 0);
+            if (A[i] != Target)
+                return A[i] < Target ? -1 : 1;
+        }
+        return 0;
+    }
+
+private:
+    const TCounts& FCounts;
+    const std::size_t FN;
+    const std::int32_t* FX = nullptr;
+};
+
+// The same order with each variant's counts packed into one number: reagent 0 in the highest bits,
+// each reagent in as many bits as its largest count plus one needs, so that a unit moved to it still
+// fits. A comparison is then one of two numbers, and a moved variant is its number minus one fixed
+// step plus another. Only for counts of 0 or more that fit into 64 bits together, which lists that
+// fit in memory nearly always do.
+class TPackedOrder final {
+public:
+    template <class TCounts>
+    static std::optional<TPackedOrder> Of(std::size_t Count, const TCounts& Counts, std::size_t n) {
+        std::vector<std::int32_t> Largest(n, 0);
+        for (std::size_t s = 0; s < Count; ++s) {
+            const std::int32_t* Row = Counts(s);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (Row[i] < 0)
+                    return std::nullopt;
+                Largest[i] = std::max(Largest[i], Row[i]);
+            }
+        }
+        std::vector<int> Shifts(n, 0);
+        int Bits = 0;
+        for (std::size_t i = n; i-- > 0;) {
+            Shifts[i] = Bits;
+            Bits += static_cast<int>(std::bit_width(static_cast<std::uint32_t>(Largest[i]) + 1u));
+            if (Bits > 64)
+                return std::nullopt;
+        }
+        TPackedOrder Order;
+        for (const int Shift : Shifts)
+            Order.FUnits.push_back(std::uint64_t{1} << Shift);
+        Order.FKeys = MakeLargeVector<std::uint64_t>(Count);
+        for (std::size_t s = 0; s < Count; ++s) {
+            const std::int32_t* Row = Counts(s);
+            std::uint64_t Key = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                Key |= static_cast<std::uint64_t>(Row[i]) << Shifts[i];
+            Order.FKeys[s] = Key;
+        }
+        return Order;
+    }
+
+    void SetX(std::size_t s) { FX = FKeys[s]; }
+    int CompareWithMovedX(std::size_t s, std::size_t j, std::size_t k) const {
+        const std::uint64_t Target = FX - FUnits[j] + FUnits[k];
+        return FKeys[s] < Target ? -1 : FKeys[s] == Target ? 0 : 1;
+    }
+
+private:
+    std::vector<std::uint64_t> FKeys;
+    std::vector<std::uint64_t> FUnits;
+    std::uint64_t FX = 0;
+};
+
+// The variants in increasing order of their counts, reagent 0 most significant: Counts(s) gives the
+// s-th of Count. A one-unit move from reagent j to a later reagent k adds one fixed vector, and
+// adding a fixed vector keeps this order. So for each pair (j, k) the moved counts of successive
+// variants only grow, and one cursor per pair that only moves forward finds them all: the whole
+// marking reads the list a few times from front to back, never at random. Found(s, t) is told that
+// variant t makes variant s non-optimal, t being the first found trying j, then k, in order.
+template <class TCounts, class TOrder, class TFound>
+void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
+                        std::span<const std::int32_t> Limits, const TProgressSpan& Progress,
+                        const TFound& Found) {
+    const std::size_t n = Limits.size();
+    std::vector<std::size_t> Cursors(n * (n - 1) / 2, 0);
+    constexpr std::size_t CheckInterval = 1 << 14;
+    for (std::size_t s = 0; s < Count; ++s) {
+        if (s % CheckInterval == 0)
+            Progress.Report(static_cast<double>(s) / static_cast<double>(Count));
+        const std::int32_t* X = Counts(s);
+        Order.SetX(s);
+        std::size_t Pair = 0;
+        bool Marked = false;
+        for (std::size_t j = 0; j + 1 < n && !Marked; ++j) {
+            if (X[j] == 0) {
+                Pair += n - 1 - j;
+                continue;
+            }
+            for (std::size_t k = j + 1; k < n && !Marked; ++k, ++Pair) {
+                if (X[k] >= Limits[k])
+                    continue;
+                // The moved counts come before X in this order, so the cursor stops before s.
+                std::size_t& Cursor = Cursors[Pair];
+                int Comparison = -1;
+                while (Cursor < s && (Comparison = Order.CompareWithMovedX(Cursor, j, k)) < 0)
+                    ++Cursor;
+                if (Cursor < s && Comparison == 0) {
+                    Found(s, Cursor);
+                    Marked = true;
+                }
+            }
+        }
+    }
+    Progress.Report(1.0);
+}
+
+template <class TCounts, class TFound>
+void FindBetter(std::size_t Count, const TCounts& Counts, std::span<const std::int32_t> Limits,
+                const TProgressSpan& Progress, const TFound& Found) {
+    if (auto Packed = TPackedOrder::Of(Count, Counts, Limits.size())) {
+        FindBetterVariants(Count, Counts, *Packed, Limits, Progress, Found);
+    } else {
+        TLexicographicOrder<TCounts> Lexicographic(Counts, Limits.size());
+        FindBetterVariants(Count, Counts, Lexicographic, Limits, Progress, Found);
+    }
+}
+
+} // namespace
+
+std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
+                                   const TProgressSpan& Progress) {
+    const std::size_t n = Limits.size();
+    if (n < 2)
+        return 0;
+
+    std::int32_t Marked = 0;
+    if (Results.StoredInCountsOrder(n)) {
+        // The variants of one search are stored in the order the marking needs.
+        const std::int32_t* Counts = Results.empty() ? nullptr : Results.CountsOf(0).data();
+        FindBetter(
+            Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; }, Limits, Progress,
+            [&](std::size_t s, std::size_t Better) {
+                Results.MarkBad(static_cast<TResultId>(s), static_cast<TResultId>(Better));
+                ++Marked;
+            });
+        return Marked;
+    }
+
+    // Any other list is put in that order through an index first.
+    std::vector<TResultId> Sorted;
+    for (TResultId Id = 0; Id < Results.size(); ++Id)
+        if (Results.CountsOf(Id).size() == n)
+            Sorted.push_back(Id);
+    std::stable_sort(Sorted.begin(), Sorted.end(), [&](TResultId A, TResultId B) {
+        const auto CountsA = Results.CountsOf(A);
+        const auto CountsB = Results.CountsOf(B);
+        return std::lexicographical_compare(CountsA.begin(), CountsA.end(), CountsB.begin(), CountsB.end());
+    });
+    FindBetter(
+        Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, Limits, Progress,
+        [&](std::size_t s, std::size_t Better) {
+            Results.MarkBad(Sorted[s], Sorted[Better]);
+            ++Marked;
+        });
+    return Marked;
+}

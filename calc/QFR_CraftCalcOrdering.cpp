@@ -1,0 +1,143 @@
+#include "calc/QFR_CraftCalcOrdering.h"
+
+#include "calc/LargeVector.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Every field maps to an unsigned 64-bit key in the same order, so one radix sort serves them all.
+std::uint64_t KeyOfSigned(std::int64_t Value) {
+    return static_cast<std::uint64_t>(Value) ^ (std::uint64_t{1} << 63);
+}
+
+// For a double that is not NaN; -0 and +0 compare equal, so they get one key.
+std::uint64_t KeyOfDouble(double Value) {
+    if (Value == 0.0)
+        Value = 0.0;
+    const auto Bits = std::bit_cast<std::uint64_t>(Value);
+    return (Bits >> 63) != 0 ? ~Bits : Bits | (std::uint64_t{1} << 63);
+}
+
+constexpr int DigitBits = 11;
+constexpr std::size_t Buckets = std::size_t{1} << DigitBits;
+
+// A least-significant-digit radix sort of Order[First, Last) by Key(id), stable in every pass, with
+// only as many passes as the spread of the keys needs: a column of totals usually takes one.
+template <class TKey>
+void RadixSortRange(std::vector<TResultId>& Order, std::size_t First, std::size_t Last, bool Descending,
+                    const TKey& Key, std::vector<TResultId>& Buffer, const TProgressSpan& Progress) {
+    if (Last - First < 2)
+        return;
+    const auto KeyOf = [&](TResultId Id) { return Descending ? ~Key(Id) : Key(Id); };
+    std::uint64_t Low = KeyOf(Order[First]);
+    std::uint64_t High = Low;
+    bool Sorted = true;
+    std::uint64_t Previous = Low;
+    for (std::size_t i = First + 1; i < Last; ++i) {
+        const std::uint64_t Current = KeyOf(Order[i]);
+        Low = std::min(Low, Current);
+        High = std::max(High, Current);
+        Sorted = Sorted && Previous <= Current;
+        Previous = Current;
+    }
+    if (Sorted)
+        return;
+    const int Passes = (static_cast<int>(std::bit_width(High - Low)) + DigitBits - 1) / DigitBits;
+    std::vector<std::uint32_t> Starts(Buckets);
+    for (int Pass = 0; Pass < Passes; ++Pass) {
+        Progress.Report(static_cast<double>(Pass) / Passes);
+        const int Shift = Pass * DigitBits;
+        const auto DigitOf = [&](TResultId Id) {
+            return static_cast<std::size_t>(((KeyOf(Id) - Low) >> Shift) & (Buckets - 1));
+        };
+        std::fill(Starts.begin(), Starts.end(), 0);
+        for (std::size_t i = First; i < Last; ++i)
+            ++Starts[DigitOf(Order[i])];
+        std::uint32_t Sum = 0;
+        for (std::uint32_t& Start : Starts)
+            Sum += std::exchange(Start, Sum);
+        for (std::size_t i = First; i < Last; ++i) {
+            const TResultId Id = Order[i];
+            Buffer[Starts[DigitOf(Id)]++] = Id;
+        }
+        std::copy(Buffer.begin(), Buffer.begin() + static_cast<std::ptrdiff_t>(Last - First),
+                  Order.begin() + static_cast<std::ptrdiff_t>(First));
+    }
+}
+
+} // namespace
+
+void CheckSortArguments(const ACraftCalcResults& Results, TCalcSortField SortField, std::int32_t RegNum) {
+    if (Results.size() < 2)
+        return;
+    if (static_cast<std::uint8_t>(SortField) > static_cast<std::uint8_t>(TCalcSortField::sfCost))
+        throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
+    // Every result takes part in some comparison, so one too short for RegNum makes the sort fail.
+    if (SortField == TCalcSortField::sfRegCount &&
+        (RegNum < 0 || static_cast<std::size_t>(RegNum) >= Results.MinWidth()))
+        throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
+}
+
+std::vector<TResultId> SortedOrder(const ACraftCalcResults& Results, bool Descending,
+                                   TCalcSortField SortField, std::int32_t RegNum,
+                                   const TProgressSpan& Progress) {
+    std::vector<TResultId> Order = Results.Order();
+    if (Order.size() < 2)
+        return Order;
+    std::vector<TResultId> Buffer = MakeLargeVector<TResultId>(Order.size());
+    const auto Sort = [&](std::size_t First, std::size_t Last, const auto& Key, const TProgressSpan& Part) {
+        RadixSortRange(Order, First, Last, Descending, Key, Buffer, Part);
+    };
+    switch (SortField) {
+    case TCalcSortField::sfRegCount: {
+        const auto Reg = static_cast<std::size_t>(RegNum);
+        std::size_t Width = 0;
+        if (const auto Counts = Results.UniformCounts(Width))
+            Sort(
+                0, Order.size(),
+                [&, Data = Counts->data()](TResultId Id) {
+                    return KeyOfSigned(Data[std::size_t{Id} * Width + Reg]);
+                },
+                Progress);
+        else
+            Sort(
+                0, Order.size(), [&](TResultId Id) { return KeyOfSigned(Results.CountsOf(Id)[Reg]); },
+                Progress);
+        break;
+    }
+    case TCalcSortField::sfTotalCount:
+        Sort(
+            0, Order.size(), [Data = Results.TotalCounts().data()](TResultId Id) { return Data[Id]; },
+            Progress);
+        break;
+    case TCalcSortField::sfCost:
+        Sort(
+            0, Order.size(), [Data = Results.Costs().data()](TResultId Id) { return KeyOfSigned(Data[Id]); },
+            Progress);
+        break;
+    case TCalcSortField::sfLossPrcnt: {
+        const double* Losses = Results.LossPrcnts().data();
+        const auto Key = [Losses](TResultId Id) { return KeyOfDouble(Losses[Id]); };
+        // A NaN compares neither way, so the insertion sort never moves one and never carries
+        // anything past one: each stretch between NaNs is sorted on its own.
+        for (std::size_t First = 0; First < Order.size();) {
+            std::size_t Last = First;
+            while (Last < Order.size() && !std::isnan(Losses[Order[Last]]))
+                ++Last;
+            Sort(First, Last, Key,
+                 Progress.Part(static_cast<double>(First) / static_cast<double>(Order.size()),
+                               static_cast<double>(Last) / static_cast<double>(Order.size())));
+            First = Last + 1;
+        }
+        break;
+    }
+    }
+    Progress.Report(1.0);
+    return Order;
+}

@@ -1,0 +1,122 @@
+#include "calc/ResultsPresentation.h"
+
+#include "platform/NumberConversion.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+const std::string FixedTitles[FixedResultColumns] = {"Количество", "Стоимость", "Потери %"};
+const std::string MachineNames[FixedResultColumns] = {"total", "cost", "loss"};
+constexpr TCalcSortField FixedOrders[FixedResultColumns] = {
+    TCalcSortField::sfTotalCount, TCalcSortField::sfCost, TCalcSortField::sfLossPrcnt};
+
+template <class TInteger> void AppendInteger(std::string& Out, TInteger Value) {
+    char Digits[24];
+    Out.append(Digits, std::to_chars(Digits, Digits + sizeof Digits, Value).ptr);
+}
+
+} // namespace
+
+const char* const SortKeyHelp =
+    "total, cost, loss or reg:I (reagent I from 0), with :desc appended for descending";
+
+TColumnOrder OrderOfColumn(std::size_t Column) {
+    if (Column < FixedResultColumns)
+        return {FixedOrders[Column], 0};
+    return {TCalcSortField::sfRegCount, static_cast<std::int32_t>(Column - FixedResultColumns)};
+}
+
+std::optional<TSortRequest> ParseSortKey(std::string_view Text) {
+    TSortRequest Request{0, false};
+    constexpr std::string_view Desc = ":desc";
+    if (Text.size() > Desc.size() && Text.ends_with(Desc)) {
+        Request.Descending = true;
+        Text.remove_suffix(Desc.size());
+    }
+    for (std::size_t Column = 0; Column < FixedResultColumns; ++Column)
+        if (Text == MachineNames[Column]) {
+            Request.Column = Column;
+            return Request;
+        }
+    constexpr std::string_view Reg = "reg:";
+    if (!Text.starts_with(Reg) || Text.size() == Reg.size())
+        return std::nullopt;
+    Text.remove_prefix(Reg.size());
+    if (Text.front() < '0' || Text.front() > '9')
+        return std::nullopt;
+    std::int32_t RegNum = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), RegNum);
+    if (Error != std::errc{} || End != Text.data() + Text.size())
+        return std::nullopt;
+    Request.Column = FixedResultColumns + static_cast<std::size_t>(RegNum);
+    return Request;
+}
+
+TResultsPresentation::TResultsPresentation(const ARecipeRegs& Regs)
+    : FTitles(std::begin(FixedTitles), std::end(FixedTitles)) {
+    for (const RRecipeRegInfo& Reg : Regs)
+        FTitles.push_back(Reg.RegName);
+}
+
+const std::string& TResultsPresentation::MachineColumnName(std::size_t Column) const {
+    return Column < FixedResultColumns ? MachineNames[Column] : FTitles[Column];
+}
+
+std::string TResultsPresentation::CellText(const TCraftCalcResult& Result, std::size_t Column) const {
+    if (Column == 2)
+        return FloatToStrGeneral(Result.LossPrcnt);
+    std::string Text;
+    AppendMachineCellText(Text, Result, Column);
+    return Text;
+}
+
+void TResultsPresentation::AppendMachineCellText(std::string& Out, const TCraftCalcResult& Result,
+                                                 std::size_t Column) const {
+    switch (Column) {
+    case 0:
+        AppendInteger(Out, Result.TotalCount);
+        return;
+    case 1:
+        AppendInteger(Out, Result.Cost);
+        return;
+    case 2: {
+        char Text[FloatRoundTripMaxLength];
+        Out.append(Text, FloatToCharsRoundTrip(Text, Result.LossPrcnt));
+        return;
+    }
+    default:
+        if (const std::size_t Reg = Column - FixedResultColumns; Reg < Result.RegCounts.size())
+            AppendInteger(Out, Result.RegCounts[Reg]);
+        return;
+    }
+}
+
+std::string TResultsPresentation::NonOptimalReason(const ACraftCalcResults& Results, TResultId Id) const {
+    if (!Results.IsBadOf(Id))
+        return {};
+    const auto Better = Results.BetterOf(Id);
+    if (!Better)
+        return "Неоптимальный вариант.";
+    // The better variant is this one with a unit moved from reagent Given to the weaker reagent Taken.
+    const auto Counts = Results.CountsOf(Id);
+    const auto BetterCounts = Results.CountsOf(*Better);
+    std::size_t Given = 0;
+    std::size_t Taken = 0;
+    std::string Listed;
+    const std::size_t Regs =
+        std::min({BetterCounts.size(), Counts.size(), ColumnCount() - FixedResultColumns});
+    for (std::size_t Reg = 0; Reg < Regs; ++Reg) {
+        if (BetterCounts[Reg] < Counts[Reg])
+            Given = Reg;
+        else if (BetterCounts[Reg] > Counts[Reg])
+            Taken = Reg;
+        if (Reg > 0)
+            Listed += ", ";
+        Listed += ColumnTitle(FixedResultColumns + Reg) + ": ";
+        AppendInteger(Listed, BetterCounts[Reg]);
+    }
+    return "Неоптимальный вариант: замена одной единицы «" + ColumnTitle(FixedResultColumns + Given) +
+           "» на «" + ColumnTitle(FixedResultColumns + Taken) + "» даёт вариант из списка (" + Listed + ").";
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "calc/QFR_CraftCalcOrdering.h"
+#include "calc/QFR_CraftCalcResult.h"
+#include "recipes/QFR_RecipesDataContainers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How a list of results is shown, wherever it is shown: the window's grid and quillforge-cli lay out
+// what this says. The columns are three fixed ones (units in all, cost, waste), then one per reagent
+// of the recipe in its order; each has a title, a text per cell and a field it sorts by.
+
+constexpr std::size_t FixedResultColumns = 3;
+
+// What a list is ordered by when a column's header is clicked.
+struct TColumnOrder {
+    TCalcSortField Field;
+    std::int32_t RegNum;
+};
+TColumnOrder OrderOfColumn(std::size_t Column);
+
+// A sort as quillforge-cli's --sort names it: "total", "cost", "loss" or "reg:I" (reagent I, from 0),
+// each with ":desc" appended for descending order.
+struct TSortRequest {
+    std::size_t Column;
+    bool Descending;
+};
+std::optional<TSortRequest> ParseSortKey(std::string_view Text);
+extern const char* const SortKeyHelp;
+
+class TResultsPresentation final {
+public:
+    explicit TResultsPresentation(const ARecipeRegs& Regs);
+
+    std::size_t ColumnCount() const { return FTitles.size(); }
+    // "Количество", "Стоимость", "Потери %", then the reagents' names.
+    const std::string& ColumnTitle(std::size_t Column) const { return FTitles[Column]; }
+    // The names machine-readable output gives the columns: total, cost, loss, then the reagents'.
+    const std::string& MachineColumnName(std::size_t Column) const;
+
+    // A cell as people read it: whole numbers in decimal, the waste with at most 15 significant
+    // digits and the user's decimal separator.
+    std::string CellText(const TCraftCalcResult& Result, std::size_t Column) const;
+    // A cell as programs read it, appended to Out: the waste as the shortest text that reads back to
+    // the same number, with a point.
+    void AppendMachineCellText(std::string& Out, const TCraftCalcResult& Result, std::size_t Column) const;
+
+    // Why the variant Id of Results is non-optimal, naming the listed variant that makes it so; empty
+    // for an optimal one.
+    std::string NonOptimalReason(const ACraftCalcResults& Results, TResultId Id) const;
+
+private:
+    std::vector<std::string> FTitles;
+};

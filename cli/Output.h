@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// Output shared by the commands of quillforge-cli.
+
+// A field of tab-separated output, kept to one field of one line whatever it holds: a backslash, a
+// tab, a carriage return and a line feed are written as \\, \t, \r and \n.
+void AppendTsvField(std::string& Out, std::string_view Field);
+extern const char* const TsvEscapesHelp;
+
+// Text gathered in large pieces before it goes to Stream: a list of a million lines written field by
+// field through the stream would take longer than its calculation. What is gathered goes out when
+// it has grown large, on Flush and at the end of the object's life.
+class TOutputBuffer final {
+public:
+    explicit TOutputBuffer(std::ostream& Stream);
+    ~TOutputBuffer();
+    TOutputBuffer(const TOutputBuffer&) = delete;
+    TOutputBuffer& operator=(const TOutputBuffer&) = delete;
+
+    // The text gathered so far, to append to; call EndLine after each line.
+    std::string& Text() { return FText; }
+    void EndLine();
+    void Flush();
+
+private:
+    std::ostream& FStream;
+    std::string FText;
+};
+
+// Characters a terminal shows for UTF-8 Text, for lining up columns.
+std::size_t DisplayWidth(std::string_view Text);
+
+// The exit status once everything is written: Status, unless standard output could not take all of
+// it (a full disk, a closed pipe), which is then reported on standard error and gives 1. A command
+// must never report success for output that was lost.
+int FinishStandardOutput(int Status);

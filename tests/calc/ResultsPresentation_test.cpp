@@ -1,0 +1,109 @@
+#include "calc/CalcTestSupport.h"
+#include "calc/ResultsPresentation.h"
+#include "platform/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum TCalcSortField;
+
+TEST(ResultsPresentationTest, ColumnsAreTheFixedOnesThenTheReagents) {
+    const auto Recipe = MakeRecipe({{6}, {5}});
+    Recipe->Regs[0].RegName = "A";
+    Recipe->Regs[1].RegName = "B";
+    const TResultsPresentation Presentation(Recipe->Regs);
+    ASSERT_EQ(Presentation.ColumnCount(), 5u);
+    std::vector<std::string> Titles;
+    std::vector<std::string> Names;
+    for (std::size_t Column = 0; Column < 5; ++Column) {
+        Titles.push_back(Presentation.ColumnTitle(Column));
+        Names.push_back(Presentation.MachineColumnName(Column));
+    }
+    EXPECT_EQ(Titles, (std::vector<std::string>{"Количество", "Стоимость", "Потери %", "A", "B"}));
+    EXPECT_EQ(Names, (std::vector<std::string>{"total", "cost", "loss", "A", "B"}));
+}
+
+// People read the waste with their decimal separator and fifteen digits; programs the shortest text
+// that reads back to the same number.
+TEST(ResultsPresentationTest, CellsForPeopleAndForPrograms) {
+    const TNumberFormat Saved = ProcessNumberFormat();
+    ProcessNumberFormat() = TNumberFormat{',', " "};
+    const auto Recipe = MakeRecipe({{0.3}, {0.1}});
+    const TResultsPresentation Presentation(Recipe->Regs);
+    TCraftCalcEngine Engine;
+    AddResult(Engine, TRow{.Counts = {3, 2}, .Total = 5000000000, .Cost = -15, .Loss = 0.09999999999999987});
+    const TCraftCalcResult Result = Engine.Results[0];
+    std::vector<std::string> Cells;
+    std::string Machine;
+    for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column) {
+        Cells.push_back(Presentation.CellText(Result, Column));
+        Presentation.AppendMachineCellText(Machine, Result, Column);
+        Machine += '|';
+    }
+    ProcessNumberFormat() = Saved;
+    EXPECT_EQ(Cells, (std::vector<std::string>{"5000000000", "-15", "0,0999999999999999", "3", "2"}));
+    EXPECT_EQ(Machine, "5000000000|-15|0.09999999999999987|3|2|");
+}
+
+struct TSortKeyCase {
+    const char* Text;
+    std::optional<std::size_t> Column;
+    bool Descending = false;
+};
+
+class SortKeyTest : public ::testing::TestWithParam<TSortKeyCase> {};
+
+TEST_P(SortKeyTest, NamesAColumn) {
+    const auto Request = ParseSortKey(GetParam().Text);
+    ASSERT_EQ(Request.has_value(), GetParam().Column.has_value());
+    if (Request) {
+        EXPECT_EQ(Request->Column, *GetParam().Column);
+        EXPECT_EQ(Request->Descending, GetParam().Descending);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SortKeyTest,
+                         ::testing::Values(TSortKeyCase{"total", 0}, TSortKeyCase{"cost:desc", 1, true},
+                                           TSortKeyCase{"loss", 2}, TSortKeyCase{"reg:0", 3},
+                                           TSortKeyCase{"reg:12:desc", 15, true}, TSortKeyCase{"reg:", {}},
+                                           TSortKeyCase{"reg:-1", {}}, TSortKeyCase{"reg:+1", {}},
+                                           TSortKeyCase{"reg:1x", {}}, TSortKeyCase{"reg:99999999999", {}},
+                                           TSortKeyCase{":desc", {}}, TSortKeyCase{"Total", {}},
+                                           TSortKeyCase{"", {}}));
+
+TEST(ResultsPresentationTest, AColumnSortsByItsField) {
+    EXPECT_EQ(OrderOfColumn(0).Field, sfTotalCount);
+    EXPECT_EQ(OrderOfColumn(1).Field, sfCost);
+    EXPECT_EQ(OrderOfColumn(2).Field, sfLossPrcnt);
+    EXPECT_EQ(OrderOfColumn(4).Field, sfRegCount);
+    EXPECT_EQ(OrderOfColumn(4).RegNum, 1);
+}
+
+// The worked example: (1, 1) is beaten by (0, 2), (2, 0) by (1, 1).
+TEST(ResultsPresentationTest, ANonOptimalVariantNamesTheOneThatBeatsIt) {
+    const auto Recipe = MakeRecipe({{6, 30}, {5, -1}}, 20);
+    Recipe->Regs[0].RegName = "A";
+    Recipe->Regs[1].RegName = "B";
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = {0, 0};
+    Engine.AlreadyDone = 90;
+    Engine.Calculate();
+    const TResultsPresentation Presentation(Recipe->Regs);
+    std::vector<std::string> Reasons;
+    for (std::size_t Position = 0; Position < Engine.Results.size(); ++Position)
+        Reasons.push_back(Presentation.NonOptimalReason(Engine.Results, Engine.Results.IdAt(Position)));
+    EXPECT_EQ(
+        Reasons,
+        (std::vector<std::string>{
+            "", "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка (A: 0, B: 2).",
+            "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка (A: 1, B: 1)."}));
+
+    // Marked by hand, with no variant recorded.
+    TCraftCalcEngine Hand;
+    AddResult(Hand, TRow{.Counts = {1, 1}, .Bad = true});
+    EXPECT_EQ(Presentation.NonOptimalReason(Hand.Results, 0), "Неоптимальный вариант.");
+}
+
+} // namespace
