@@ -1,5 +1,9 @@
 #include "platform/ProcessStart.h"
 
+#include "platform/FileSystem.h"
+
+#include <stdexcept>
+
 namespace {
 
 // The rules of CommandLineToArgvW and the C runtime: backslashes are literal except before a
@@ -38,8 +42,16 @@ TFailedProcessSink& FailedProcessSink() {
     return Sink;
 }
 
+void StartDocumentViewer(const std::string& Program, const std::string& Document) {
+    if (!FileExists(Document)) {
+        throw std::runtime_error("Не удалось открыть " + CommandLineText(Program, Document) +
+                                 ": файл не найден");
+    }
+    StartDetachedProcess(Program, Document);
+}
+
 TDocumentStarter& DocumentStarter() {
-    static TDocumentStarter Starter = StartDetachedProcess;
+    static TDocumentStarter Starter = StartDocumentViewer;
     return Starter;
 }
 

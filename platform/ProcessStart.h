@@ -28,7 +28,12 @@ std::string CommandLineText(const std::string& Program, const std::string& Argum
 // of files ("xdg-open") elsewhere.
 extern const char* const DocumentViewer;
 
-// Receives every request to show a document; starts the viewer unless a test put a recorder here.
+// Starts the viewer Program on Document, unless Document is no file: then it throws
+// std::runtime_error "Не удалось открыть <command line>: файл не найден", on every system alike,
+// instead of leaving a missing document to a viewer that may say nothing of it.
+void StartDocumentViewer(const std::string& Program, const std::string& Document);
+
+// Receives every request to show a document; StartDocumentViewer unless a test put a recorder here.
 using TDocumentStarter = std::function<void(const std::string& Program, const std::string& Document)>;
 TDocumentStarter& DocumentStarter();
 

@@ -1,6 +1,7 @@
 #include "platform/ProcessStart.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,18 @@ TEST(OpenDocument, GoesToTheStarterWithTheViewerAndTheFullPath) {
     ASSERT_EQ(Started.size(), 1U);
     EXPECT_EQ(Started[0].first, DocumentViewer);
     EXPECT_EQ(Started[0].second, "/opt/папка с пробелами/readme.txt");
+}
+
+// A missing document is reported before any viewer starts: a viewer of this name would fail to
+// start with a message of its own.
+TEST(OpenDocument, MissingDocumentIsReportedWithoutStartingTheViewer) {
+    try {
+        StartDocumentViewer("no-such-viewer", "/no/such/папка/readme.txt");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& Error) {
+        EXPECT_STREQ(Error.what(),
+                     "Не удалось открыть no-such-viewer \"/no/such/папка/readme.txt\": файл не найден");
+    }
 }
 
 } // namespace

@@ -186,6 +186,9 @@ private slots:
 #else
         const TProgramDir Dir;
         TMessageRecorder Messages;
+        QFile Readme(QString::fromStdString(Dir.AppDir() + "readme.txt"));
+        QVERIFY(Readme.open(QIODevice::WriteOnly));
+        Readme.close();
         QTemporaryDir Bin;
         QFile Opener(Bin.filePath(QStringLiteral("xdg-open")));
         QVERIFY(Opener.open(QIODevice::WriteOnly));
@@ -200,6 +203,18 @@ private slots:
                      std::vector<std::string>({"Не удалось открыть xdg-open \"" + Dir.AppDir() +
                                                "readme.txt\": код завершения 3"}));
 #endif
+    }
+
+    // The same message on every system, before any viewer starts (the viewer of the system may not
+    // say that the file is missing, or say it in a window of its own).
+    void missingManualIsReported() {
+        const TProgramDir Dir;
+        TMessageRecorder Messages;
+        Child<QAction>(*Dir.Window, "ManualMenu").trigger();
+        QCOMPARE(Messages.ErrorReports,
+                 std::vector<std::string>({"Не удалось открыть " +
+                                           CommandLineText(DocumentViewer, Dir.AppDir() + "readme.txt") +
+                                           ": файл не найден"}));
     }
 
     void failedStartIsReportedAndTheDialogStays() {

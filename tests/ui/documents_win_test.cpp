@@ -18,9 +18,8 @@ namespace {
 struct TNotepadWindow {
     DWORD ProcessId = 0;
     QString Caption;
-    // The edit control's text, and the texts of all child windows one per line (a prompt's message).
+    // The text of its edit control: what Notepad read.
     QString EditText;
-    QString ChildTexts;
 };
 
 // WM_GETTEXT across processes, with a time limit so that a hung Notepad cannot hold the suite.
@@ -59,11 +58,9 @@ bool IsNotepadProcess(DWORD ProcessId) {
 
 BOOL CALLBACK AddChild(HWND Child, LPARAM Found) {
     auto& Window = *reinterpret_cast<TNotepadWindow*>(Found);
-    const QString Text = WindowText(Child);
     if (ClassName(Child).compare(QStringLiteral("Edit"), Qt::CaseInsensitive) == 0) {
-        Window.EditText = Text;
+        Window.EditText = WindowText(Child);
     }
-    Window.ChildTexts += Text + QLatin1Char('\n');
     return TRUE;
 }
 
@@ -158,21 +155,6 @@ private slots:
                 Notepad),
             "no Notepad window titled with readme.txt appeared");
         QCOMPARE(Notepad.EditText, Expected);
-    }
-
-    // As on Linux, the window does not look for the document: the viewer is started all the same and
-    // reports the missing file itself, and the window shows no message of its own.
-    void missingManualIsLeftToNotepad() {
-        const TProgramDir Dir;
-        const TMessageRecorder Messages;
-        OpenManual(Dir);
-        QCOMPARE(Messages.ErrorReports, std::vector<std::string>());
-        TNotepadWindow Notepad;
-        QVERIFY2(
-            WaitForNotepad(
-                [](const TNotepadWindow& W) { return W.ChildTexts.contains(QStringLiteral("readme.txt")); },
-                Notepad),
-            "Notepad did not report the missing readme.txt");
     }
 };
 
