@@ -44,7 +44,8 @@ install(DIRECTORY DESTINATION Languages)
 
 if(TARGET quillforge AND UNIX AND NOT APPLE)
   install(FILES ${QF_DIST_DIR}/quillforge.png ${QF_DIST_DIR}/quillforge.svg DESTINATION .)
-  install(CODE "set(QF_DESKTOP_TEMPLATE \"${QF_DIST_DIR}/quillforge.desktop.in\")")
+  install(CODE "set(QF_DESKTOP_TEMPLATE \"${QF_DIST_DIR}/quillforge.desktop.in\")
+                set(QF_DESKTOP_COMMENT \"${PROJECT_DESCRIPTION}\")")
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake)
 endif()
 
@@ -99,5 +100,5 @@ if(QF_BUILD_TESTS AND TARGET quillforge AND UNIX AND NOT APPLE)
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
   # The installed GUI runs whole under the sanitizers: the same leak settings as the GUI suites.
   set_tests_properties(install_layout PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan.supp:print_suppressions=0")
+    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0")
 endif()

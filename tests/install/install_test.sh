@@ -31,6 +31,7 @@ desktop="$prefix/quillforge.desktop"
 [ -f "$desktop" ] || fail "the desktop launcher is missing"
 grep -qxF "Exec=\"$prefix/quillforge\"" "$desktop" || fail "launcher Exec: $(grep '^Exec=' "$desktop")"
 grep -qxF "Icon=$prefix/quillforge.png" "$desktop" || fail "launcher Icon: $(grep '^Icon=' "$desktop")"
+grep -qxF "Comment=Калькулятор крафта для Велимории" "$desktop" || fail "launcher Comment: $(grep '^Comment=' "$desktop")"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "the launcher is not a valid desktop entry"
 fi
