@@ -7,11 +7,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-scripts/build-qt-mingw.sh >/dev/null
-cmake --preset windows
-rm -f build/windows/quillforge-*-windows-x64.zip
-cmake --build --preset windows --target windows_zip
+# Everything but the zip's path goes to standard error, so a caller that takes the path still shows
+# the build as it goes.
+{
+  scripts/setup.sh
+  scripts/build-qt-mingw.sh >/dev/null
+  cmake --preset windows
+  rm -f build/windows/quillforge-*-windows-x64.zip
+  cmake --build --preset windows --target windows_zip
+} >&2
 zips=(build/windows/quillforge-*-windows-x64.zip)
 [ -f "${zips[0]}" ] || { echo "build-windows: no zip was made" >&2; exit 1; }
 echo "${zips[0]}"
