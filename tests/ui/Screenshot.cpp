@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
 namespace {
@@ -57,12 +56,8 @@ int main(int Argc, char** Argv) {
             ->setText(QString::fromLocal8Bit(Argv[2]));
     }
     MainF.findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->setChecked(true);
-    try {
-        // A direct click() bypasses the application's error report, so errors are caught here.
-        MainF.findChild<QPushButton*>(QStringLiteral("CalcBut"))->click();
-    } catch (const std::exception& Error) {
-        Print(Error.what());
-    }
+    // The button's handler hands any error to the error report, which Print counts.
+    MainF.findChild<QPushButton*>(QStringLiteral("CalcBut"))->click();
     QApplication::processEvents();
     if (Failures > 0 || !MainF.grab().save(QString::fromLocal8Bit(Argv[1]))) {
         return EXIT_FAILURE;
