@@ -1,11 +1,15 @@
 #include "calc/ResultsPresentation.h"
 
 #include "platform/NumberConversion.h"
+#include "support/AsciiText.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace {
+
+// The fixed columns, in their order.
+enum EFixedColumn : std::size_t { TotalColumn, CostColumn, LossColumn };
 
 const std::string FixedTitles[FixedResultColumns] = {"Количество", "Стоимость", "Потери %"};
 const std::string MachineNames[FixedResultColumns] = {"total", "cost", "loss"};
@@ -44,7 +48,7 @@ std::optional<TSortRequest> ParseSortKey(std::string_view Text) {
     if (!Text.starts_with(Reg) || Text.size() == Reg.size())
         return std::nullopt;
     Text.remove_prefix(Reg.size());
-    if (Text.front() < '0' || Text.front() > '9')
+    if (!IsAsciiDigit(Text.front()))
         return std::nullopt;
     std::int32_t RegNum = 0;
     const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), RegNum);
@@ -65,7 +69,7 @@ const std::string& TResultsPresentation::MachineColumnName(std::size_t Column) c
 }
 
 std::string TResultsPresentation::CellText(const TCraftCalcResult& Result, std::size_t Column) const {
-    if (Column == 2)
+    if (Column == LossColumn)
         return FloatToStrGeneral(Result.LossPrcnt);
     std::string Text;
     AppendMachineCellText(Text, Result, Column);
@@ -75,13 +79,13 @@ std::string TResultsPresentation::CellText(const TCraftCalcResult& Result, std::
 void TResultsPresentation::AppendMachineCellText(std::string& Out, const TCraftCalcResult& Result,
                                                  std::size_t Column) const {
     switch (Column) {
-    case 0:
+    case TotalColumn:
         AppendInteger(Out, Result.TotalCount);
         return;
-    case 1:
+    case CostColumn:
         AppendInteger(Out, Result.Cost);
         return;
-    case 2: {
+    case LossColumn: {
         char Text[FloatRoundTripMaxLength];
         Out.append(Text, FloatToCharsRoundTrip(Text, Result.LossPrcnt));
         return;
