@@ -16,9 +16,34 @@ const std::string MachineNames[FixedResultColumns] = {"total", "cost", "loss"};
 constexpr TCalcSortField FixedOrders[FixedResultColumns] = {
     TCalcSortField::sfTotalCount, TCalcSortField::sfCost, TCalcSortField::sfLossPrcnt};
 
+// Enough for any 64-bit integer in decimal, with its sign.
+constexpr std::size_t IntegerMaxLength = 24;
+constexpr std::size_t MachineCellMaxLength = std::max(IntegerMaxLength, FloatRoundTripMaxLength);
+
+template <class TInteger> char* WriteInteger(char* Out, TInteger Value) {
+    return std::to_chars(Out, Out + IntegerMaxLength, Value).ptr;
+}
+
 template <class TInteger> void AppendInteger(std::string& Out, TInteger Value) {
-    char Digits[24];
-    Out.append(Digits, std::to_chars(Digits, Digits + sizeof Digits, Value).ptr);
+    char Digits[IntegerMaxLength];
+    Out.append(Digits, WriteInteger(Digits, Value));
+}
+
+// A cell as programs read it, written at Out (room for MachineCellMaxLength bytes); returns its end.
+// Lists of a million rows are printed this way, so nothing here allocates.
+char* WriteMachineCell(char* Out, const TCraftCalcResult& Result, std::size_t Column) {
+    switch (Column) {
+    case TotalColumn:
+        return WriteInteger(Out, Result.TotalCount);
+    case CostColumn:
+        return WriteInteger(Out, Result.Cost);
+    case LossColumn:
+        return FloatToCharsRoundTrip(Out, Result.LossPrcnt);
+    default:
+        if (const std::size_t Reg = Column - FixedResultColumns; Reg < Result.RegCounts.size())
+            return WriteInteger(Out, Result.RegCounts[Reg]);
+        return Out;
+    }
 }
 
 } // namespace
@@ -78,23 +103,21 @@ std::string TResultsPresentation::CellText(const TCraftCalcResult& Result, std::
 
 void TResultsPresentation::AppendMachineCellText(std::string& Out, const TCraftCalcResult& Result,
                                                  std::size_t Column) const {
-    switch (Column) {
-    case TotalColumn:
-        AppendInteger(Out, Result.TotalCount);
-        return;
-    case CostColumn:
-        AppendInteger(Out, Result.Cost);
-        return;
-    case LossColumn: {
-        char Text[FloatRoundTripMaxLength];
-        Out.append(Text, FloatToCharsRoundTrip(Text, Result.LossPrcnt));
-        return;
+    const std::size_t Start = Out.size();
+    Out.resize(Start + MachineCellMaxLength);
+    Out.resize(static_cast<std::size_t>(WriteMachineCell(Out.data() + Start, Result, Column) - Out.data()));
+}
+
+void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcResult& Result,
+                                            char Separator) const {
+    const std::size_t Start = Out.size();
+    Out.resize(Start + ColumnCount() * (MachineCellMaxLength + 1));
+    char* End = Out.data() + Start;
+    for (std::size_t Column = 0; Column < ColumnCount(); ++Column) {
+        End = WriteMachineCell(End, Result, Column);
+        *End++ = Separator;
     }
-    default:
-        if (const std::size_t Reg = Column - FixedResultColumns; Reg < Result.RegCounts.size())
-            AppendInteger(Out, Result.RegCounts[Reg]);
-        return;
-    }
+    Out.resize(static_cast<std::size_t>(End - Out.data()));
 }
 
 std::string TResultsPresentation::NonOptimalReason(const ACraftCalcResults& Results, TResultId Id) const {

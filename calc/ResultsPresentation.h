@@ -49,6 +49,9 @@ public:
     // A cell as programs read it, appended to Out: the waste as the shortest text that reads back to
     // the same number, with a point.
     void AppendMachineCellText(std::string& Out, const TCraftCalcResult& Result, std::size_t Column) const;
+    // Every cell of Result as programs read them, each followed by Separator: what a line of a long
+    // list is made of, in one pass.
+    void AppendMachineRow(std::string& Out, const TCraftCalcResult& Result, char Separator) const;
 
     // Why the variant Id of Results is non-optimal, naming the listed variant that makes it so; empty
     // for an optimal one.

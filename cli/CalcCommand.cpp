@@ -62,10 +62,7 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
     Out.EndLine();
     ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
         const TCraftCalcResult Result = Engine.Results[Position];
-        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column) {
-            Presentation.AppendMachineCellText(Line, Result, Column);
-            Line += '\t';
-        }
+        Presentation.AppendMachineRow(Line, Result, '\t');
         Line += Result.IsBad ? "1\t" : "0\t";
         if (BetterRow != 0)
             Line += std::to_string(BetterRow);

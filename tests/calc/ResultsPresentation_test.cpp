@@ -44,6 +44,10 @@ TEST(ResultsPresentationTest, CellsForPeopleAndForPrograms) {
     ProcessNumberFormat() = Saved;
     EXPECT_EQ(Cells, (std::vector<std::string>{"5000000000", "-15", "0,0999999999999999", "3", "2"}));
     EXPECT_EQ(Machine, "5000000000|-15|0.09999999999999987|3|2|");
+    // A whole row, appended after what a line already holds, is the same cells in one pass.
+    std::string Row = "x";
+    Presentation.AppendMachineRow(Row, Result, '|');
+    EXPECT_EQ(Row, "x" + Machine);
 }
 
 struct TSortKeyCase {
