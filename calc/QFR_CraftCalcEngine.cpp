@@ -12,6 +12,7 @@
 #include <new>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,14 @@ void TCraftCalcEngine::Clear() {
     Recipe = nullptr;
     AlreadyDone = 0.0;
     BadResultsCount = 0;
+}
+
+void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
+    std::swap(Recipe, Other.Recipe);
+    std::swap(Results, Other.Results);
+    std::swap(RegsMaxCount, Other.RegsMaxCount);
+    std::swap(AlreadyDone, Other.AlreadyDone);
+    std::swap(BadResultsCount, Other.BadResultsCount);
 }
 
 void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {

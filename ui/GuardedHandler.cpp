@@ -1,10 +1,14 @@
 #include "ui/GuardedHandler.h"
 
+#include "ui/BackgroundWork.h"
 #include "ui/UserMessages.h"
 
 #include <exception>
 
 void RunGuarded(const std::function<void()>& Handler) {
+    if (BackgroundWorkRunning()) {
+        return;
+    }
     try {
         Handler();
     } catch (const std::exception& Error) {

@@ -15,6 +15,7 @@
 #include "ui_MainForm.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QShowEvent>
@@ -225,27 +226,33 @@ std::int32_t TMainF::LimitOfRow(int Row) const {
 
 void TMainF::CalcButClick() {
     TCraftCalcEngine& Engine = *Logic->Engine;
-    FResultsModel->KeepRows(Engine.Results);
-    Engine.Clear();
+    // The new answer is worked out beside the one on view, which stays whole, readable and sortable
+    // until the new one is complete: a press with a malformed input, a refusal and "Отмена" leave the
+    // engine's recipe, limits, list, order and marks as they were.
+    TCraftCalcEngine Next;
+    Next.ResultsMemoryBudget = Engine.ResultsMemoryBudget;
     if (m_ui->RecipeCB->currentIndex() < 0 || m_ui->ServerTypeCB->currentIndex() < 0) {
         throw std::runtime_error("Не выбран тип сервера или рецепт.");
     }
     const std::string RecipeName = SelectedText(*m_ui->RecipeCB);
     const std::string ServerType = SelectedText(*m_ui->ServerTypeCB);
     if (const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName)) {
-        Engine.Recipe = Recipe;
-        Engine.RegsMaxCount.assign(Recipe->Regs.size(), 0);
+        Next.Recipe = Recipe;
+        Next.RegsMaxCount.assign(Recipe->Regs.size(), 0);
         for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
-            Engine.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
+            Next.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
         }
-        Engine.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
+        Next.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
     }
     try {
-        RunEngineWork(QStringLiteral("Расчёт вариантов..."), [&Engine] { Engine.Calculate(); });
+        RunEngineWork(Next, QStringLiteral("Расчёт вариантов..."), [&Next] { Next.Calculate(); });
     } catch (const ECalcCancelled&) {
-        // Stopped by the user, who sees the previous rows again, as after a failed calculation.
+        // Stopped by the user, who goes on with the previous answer.
         return;
     }
+    // The grid lets go of the previous list before it leaves the engine.
+    ClearResults();
+    Engine.SwapAnswer(Next);
     FillResultsGrid();
     ResultsShown = true;
     SortColumn = 0;
@@ -253,18 +260,37 @@ void TMainF::CalcButClick() {
     UpdateSortMarks();
 }
 
-void TMainF::RunEngineWork(const QString& Title, const std::function<void()>& Work) {
+void TMainF::RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work) {
     const TBusyCursor Busy;
     TCalcProgress Progress;
-    TCraftCalcEngine& Engine = *Logic->Engine;
     Engine.Progress = &Progress;
     try {
         RunInBackground(this, Title, Progress, Work);
     } catch (...) {
         Engine.Progress = nullptr;
+        CloseIfAskedDuringWork();
         throw;
     }
     Engine.Progress = nullptr;
+    CloseIfAskedDuringWork();
+}
+
+void TMainF::closeEvent(QCloseEvent* Event) {
+    // The window goes only once the work has stopped: the work uses the engine the window owns.
+    if (BackgroundWorkRunning()) {
+        Event->ignore();
+        FCloseAfterWork = true;
+        RequestBackgroundWorkStop();
+        return;
+    }
+    QMainWindow::closeEvent(Event);
+}
+
+void TMainF::CloseIfAskedDuringWork() {
+    if (FCloseAfterWork) {
+        FCloseAfterWork = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TMainF::DebugMenuClick() {}
@@ -332,7 +358,7 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     // The grid goes on reading the list while the new order is worked out; it changes only here.
     std::vector<TResultId> NewOrder;
     try {
-        RunEngineWork(QStringLiteral("Сортировка..."),
+        RunEngineWork(Engine, QStringLiteral("Сортировка..."),
                       [&] { NewOrder = Engine.OrderedBy(Descending, Order.Field, Order.RegNum); });
     } catch (const ECalcCancelled&) {
         return;

@@ -59,16 +59,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    // Closing while background work runs stops the work first, then closes.
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void ShowEmptyReagentRow();
-    // Runs the engine's Work off the window's thread, with progress and "Отмена" when it takes long.
-    void RunEngineWork(const QString& Title, const std::function<void()>& Work);
+    // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long.
+    void RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);
+    void CloseIfAskedDuringWork();
     std::int32_t LimitOfRow(int Row) const;
 
     const std::unique_ptr<Ui::TMainF> m_ui;
     TResultsTableModel* const FResultsModel;
     bool FConfigLoadFailed = false;
+    bool FCloseAfterWork = false;
 };
 
 // The configuration's bytes of the entry a drop-down list has selected (empty when none is).

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QPalette>
 #include <algorithm>
-#include <utility>
 
 TResultsTableModel::TResultsTableModel(QObject* Parent) : QAbstractTableModel(Parent) {}
 
@@ -13,7 +12,6 @@ TResultsTableModel::~TResultsTableModel() = default;
 void TResultsTableModel::Clear() {
     beginResetModel();
     FResults = nullptr;
-    FKept.clear();
     FShown.Clear();
     FPresentation.reset();
     FSortColumn = -1;
@@ -24,24 +22,11 @@ void TResultsTableModel::Clear() {
 void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad) {
     beginResetModel();
     FResults = &Results;
-    // Whatever was kept for a failed calculation is of no more use once the engine has a list again.
-    if (&Results != &FKept) {
-        FKept.clear();
-    }
     FShown.Build(Results, ShowBad);
     FPresentation.emplace(Regs);
     FSortColumn = -1;
     FSortDescending = false;
     endResetModel();
-}
-
-void TResultsTableModel::KeepRows(ACraftCalcResults& Results) {
-    if (FResults != &Results) {
-        return;
-    }
-    FKept = std::move(Results);
-    Results.clear();
-    FResults = &FKept;
 }
 
 void TResultsTableModel::SetSortMark(int Column, bool Descending) {

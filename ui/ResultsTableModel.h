@@ -23,10 +23,8 @@ public:
     // No columns, no rows.
     void Clear();
     // Shows Results in their current order, the non-optimal ones only with ShowBad. Results must stay
-    // alive and unchanged until the next Fill, Clear or KeepRows.
+    // alive and unchanged until the next Fill or Clear.
     void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad);
-    // The rows on view must survive their owner clearing Results: the list is moved over.
-    void KeepRows(ACraftCalcResults& Results);
     // Bold header for an ascending order, underlined for a descending one.
     void SetSortMark(int Column, bool Descending);
     // The header and the given rows as tab-separated lines.
@@ -43,7 +41,6 @@ private:
     QString CellText(TResultId Id, int Column) const;
 
     const ACraftCalcResults* FResults = nullptr;
-    ACraftCalcResults FKept;
     TShownPositions FShown;
     std::optional<TResultsPresentation> FPresentation;
     int FSortColumn = -1;

@@ -210,12 +210,12 @@ private slots:
         F.SetAlreadyDone(Done);
         F.PressCalc();
         QCOMPARE(F.Messages.ErrorReports, std::vector<std::string>{Message.toStdString()});
-        QVERIFY(F.Window->Logic->Engine->Results.empty());
-        // The previous rows stay in view until the next refill.
+        // The previous answer stays, in the engine as in view: a header click sorts it.
+        QCOMPARE(F.Window->Logic->Engine->Results.size(), std::size_t{3});
         QCOMPARE(F.GridRows(), Before);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
         F.ClickHeader(0);
-        QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
     }
 
     void tooManyVariantsAreReportedAndTheOldRowsStay() {
@@ -232,9 +232,16 @@ private slots:
         F.PressCalc();
         QCOMPARE(F.Messages.ErrorReports.size(), std::size_t{1});
         QVERIFY(F.Messages.ErrorReports[0].starts_with("Слишком много вариантов: около 3, "));
-        QVERIFY(Engine.Results.empty());
         QCOMPARE(F.GridRows(), Before);
         QVERIFY(F.Window->isVisible());
+        // The refused press left the previous answer whole: the check box and a header click use it.
+        QCOMPARE(Engine.AlreadyDone, 90.0);
+        F.ClickShowBad();
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+        F.ClickShowBad();
+        F.ClickHeader(1);
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
     }
 
     // "Отмена" during a calculation: no message, the previous rows and marks stay; the same for a
@@ -258,6 +265,9 @@ private slots:
         QVERIFY(F.Messages.ErrorReports.empty());
         QCOMPARE(F.GridRows(), Before);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        // The engine kept that answer too: a header click sorts the rows on view.
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
 
         // The window works on: the next press calculates.
         F.PressCalc();
@@ -298,6 +308,136 @@ private slots:
         QVERIFY(DialogSeen);
         QVERIFY(Cancelled);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // "Отмена" and Escape only ask for the stop: the dialog stays, saying so, until the work has ended,
+    // and keys meant for the window meanwhile (a second Return in the percentage field) do nothing.
+    void cancelKeepsTheDialogUntilTheWorkHasStopped_data() {
+        QTest::addColumn<bool>("ByEscape");
+        QTest::newRow("Отмена") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void cancelKeepsTheDialogUntilTheWorkHasStopped() {
+        QFETCH(bool, ByEscape);
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        const QStringList Before = F.GridRows();
+        QCOMPARE(Before.size(), 3);
+
+        TLastingWork Lasting(std::chrono::seconds(20), std::chrono::milliseconds(400));
+        QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Done.setText(QStringLiteral("85"));
+        bool Seen = false;
+        bool StayedAfterCancel = false;
+        QString LabelAfterCancel;
+        bool StayedAfterReturn = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            QProgressDialog* Dialog = ShownProgressDialog();
+            if (Dialog == nullptr || Seen) {
+                return;
+            }
+            Seen = true;
+            if (ByEscape) {
+                QTest::keyClick(Dialog, Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(Dialog->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+            StayedAfterCancel = Dialog->isVisible();
+            LabelAfterCancel = Dialog->labelText();
+            QTest::keyClick(&Done, Qt::Key_Return);
+            StayedAfterReturn = ShownProgressDialog() == Dialog;
+        });
+        Watch.start(10);
+        QTest::keyClick(&Done, Qt::Key_Return);
+        QVERIFY(Seen);
+        QVERIFY(StayedAfterCancel);
+        QCOMPARE(LabelAfterCancel, QStringLiteral("Остановка..."));
+        QVERIFY(StayedAfterReturn);
+        QCOMPARE(Lasting.Started, 1);
+        QCOMPARE(Lasting.Stopped.load(), 1);
+        QVERIFY(ShownProgressDialog() == nullptr);
+        QCOMPARE(F.GridRows(), Before);
+        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, 90.0);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // Input handled in one batch after a busy moment: a Return that ends a limit queues a press of
+    // "Считать!", and what comes with it in the batch (a Return in the percentage field, a header
+    // click) starts work first. The queued press arrives while that work runs and is dropped.
+    void inputQueuedBeforeTheDialogIsDroppedWhileWorkRuns_data() {
+        QTest::addColumn<bool>("WithHeaderClick");
+        QTest::newRow("Return in the percentage field") << false;
+        QTest::newRow("header click") << true;
+    }
+
+    void inputQueuedBeforeTheDialogIsDroppedWhileWorkRuns() {
+        QFETCH(bool, WithHeaderClick);
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        QCOMPARE(F.GridRows().size(), 3);
+
+        TLastingWork Lasting(std::chrono::milliseconds(600));
+        QTableWidget& Editor = F.RegsVLEditor();
+        Editor.setCurrentCell(0, 1);
+        Editor.editItem(Editor.item(0, 1));
+        auto* Cell = Editor.findChild<QLineEdit*>();
+        QVERIFY(Cell != nullptr);
+        Cell->setText(QStringLiteral("1"));
+        PostKey(*Cell, Qt::Key_Return);
+        if (WithHeaderClick) {
+            PostClick(*F.ResultsGrid().horizontalHeader()->viewport(), HeaderSectionCentre(F.ResultsGrid(), 1));
+        } else {
+            PostKey(F.Child<QLineEdit>("AlreadyDoneEd"), Qt::Key_Return);
+        }
+        QTRY_COMPARE(Lasting.Started, 1);
+        QTRY_VERIFY(!BackgroundWorkRunning());
+        // Whatever was still queued has had its turn.
+        QTest::qWait(100);
+        QCOMPARE(Lasting.Started, 1);
+        QVERIFY(F.Messages.ErrorReports.empty());
+        if (WithHeaderClick) {
+            // The sort ran on the answer on view; the limit waits for the next press.
+            QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
+            QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        } else {
+            // The editor commits a limit after its key, so the one calculation that ran read the
+            // limit before; the limit is in place for the next press.
+            QCOMPARE(F.GridRows().size(), 3);
+            QCOMPARE(F.EditorColumn(1), QStringList({"1", "0"}));
+            F.PressCalc();
+            QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
+        }
+    }
+
+    // Closing the window while work runs asks the work to stop, and the window goes once it has.
+    void closingDuringWorkStopsTheWorkThenCloses() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        TLastingWork Lasting(std::chrono::seconds(20), std::chrono::milliseconds(200));
+        bool Seen = false;
+        bool StayedAfterClose = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (Seen || ShownProgressDialog() == nullptr) {
+                return;
+            }
+            Seen = true;
+            F.Window->close();
+            StayedAfterClose = F.Window->isVisible();
+        });
+        Watch.start(10);
+        F.PressCalc();
+        QVERIFY(Seen);
+        QVERIFY(StayedAfterClose);
+        QCOMPARE(Lasting.Stopped.load(), 1);
+        QTRY_VERIFY(!F.Window->isVisible());
+        QVERIFY(F.Messages.ErrorReports.empty());
     }
 
     // An error that leaves a handler is reported through the general error report, and the window
@@ -419,6 +559,28 @@ private slots:
         QVERIFY(F.Window->ConfigLoadFailed());
         QTRY_VERIFY(!F.Window->isVisible());
         QCOMPARE(F.ServerTypeCB().count(), 0);
+    }
+
+    // The program quitting while work runs: the work is asked to stop and awaited, and the press ends
+    // as a stopped one. Last in the suite: once quit, no event loop of this process runs again.
+    void quittingDuringWorkStopsAndAwaitsTheWork() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        TLastingWork Lasting(std::chrono::seconds(20));
+        bool Seen = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (!Seen && ShownProgressDialog() != nullptr) {
+                Seen = true;
+                QCoreApplication::exit(0);
+            }
+        });
+        Watch.start(10);
+        F.PressCalc();
+        QVERIFY(Seen);
+        QCOMPARE(Lasting.Stopped.load(), 1);
+        QVERIFY(!BackgroundWorkRunning());
+        QVERIFY(F.Messages.ErrorReports.empty());
     }
 };
 

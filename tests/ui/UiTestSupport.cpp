@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "ui/BackgroundWork.h"
 #include "ui/UserMessages.h"
 
 #include <QCheckBox>
@@ -8,7 +9,10 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <thread>
 
 const char* const WorkedExampleConfig = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
                                         "[Recipes]\r\nName: Меч; ServerType: Classic; UpgradeCost: 20\r\n"
@@ -76,10 +80,8 @@ void TWindowFixture::ClickShowBad() const {
 }
 
 void TWindowFixture::ClickHeader(int Column) const {
-    QHeaderView& Header = *ResultsGrid().horizontalHeader();
-    const QPoint Centre(Header.sectionViewportPosition(Column) + Header.sectionSize(Column) / 2,
-                        Header.height() / 2);
-    QTest::mouseClick(Header.viewport(), Qt::LeftButton, {}, Centre);
+    QTest::mouseClick(ResultsGrid().horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      HeaderSectionCentre(ResultsGrid(), Column));
 }
 
 QStringList TWindowFixture::Entries(const QComboBox& Box) {
@@ -133,4 +135,53 @@ QString TWindowFixture::HeaderMarks() const {
                       : (Underlined ? QStringLiteral("U") : QStringLiteral("-"));
     }
     return Marks;
+}
+
+TLastingWork::TLastingWork(std::chrono::milliseconds Lasting, std::chrono::milliseconds Linger) : For(Lasting) {
+    BackgroundWorkStartHook() = [this, Linger](TCalcProgress& Progress) {
+        ++Started;
+        const auto Deadline = std::chrono::steady_clock::now() + For;
+        // The listener hears the work's first report on the working thread and holds the work there.
+        Progress.Listener = [this, &Progress, Deadline, Linger, Held = false](double) mutable {
+            if (Held) {
+                return;
+            }
+            Held = true;
+            while (!Progress.StopRequested() && std::chrono::steady_clock::now() < Deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (Progress.StopRequested()) {
+                ++Stopped;
+                std::this_thread::sleep_for(Linger);
+            }
+        };
+    };
+}
+
+TLastingWork::~TLastingWork() {
+    BackgroundWorkStartHook() = nullptr;
+}
+
+QProgressDialog* ShownProgressDialog() {
+    auto* Dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    return Dialog != nullptr && Dialog->isVisible() ? Dialog : nullptr;
+}
+
+void PostKey(QWidget& Receiver, Qt::Key Key) {
+    const QString Text = Key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    QCoreApplication::postEvent(&Receiver, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier, Text));
+    QCoreApplication::postEvent(&Receiver, new QKeyEvent(QEvent::KeyRelease, Key, Qt::NoModifier, Text));
+}
+
+void PostClick(QWidget& Receiver, QPoint Pos) {
+    const QPointF Global = Receiver.mapToGlobal(QPointF(Pos));
+    QCoreApplication::postEvent(&Receiver, new QMouseEvent(QEvent::MouseButtonPress, QPointF(Pos), Global,
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&Receiver, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(Pos), Global,
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+QPoint HeaderSectionCentre(const QTableView& Grid, int Column) {
+    const QHeaderView& Header = *Grid.horizontalHeader();
+    return {Header.sectionViewportPosition(Column) + Header.sectionSize(Column) / 2, Header.height() / 2};
 }

@@ -4,11 +4,14 @@
 #include "ui/QFApplication.h"
 
 #include <QComboBox>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +89,34 @@ public:
     QTemporaryDir Temp;
     std::unique_ptr<TMainF> Window;
 };
+
+// Makes every background work begun in its lifetime last as a long one does: until it is asked to stop
+// or For has passed, and after a stop Linger more, as a calculation winds down. Counts what it saw.
+class TLastingWork final {
+public:
+    explicit TLastingWork(std::chrono::milliseconds For,
+                          std::chrono::milliseconds Linger = std::chrono::milliseconds(0));
+    ~TLastingWork();
+    TLastingWork(const TLastingWork&) = delete;
+    TLastingWork& operator=(const TLastingWork&) = delete;
+
+    // Works begun, and of them those that were asked to stop before they ended.
+    int Started = 0;
+    std::atomic<int> Stopped{0};
+    // Changes the time the next works last.
+    std::chrono::milliseconds For;
+};
+
+// The progress dialog of the running work, when one is on screen.
+QProgressDialog* ShownProgressDialog();
+
+// Posts a key press and release to Receiver: it arrives when the event loop next runs, whichever loop
+// that is, as input does that was typed while the window was busy.
+void PostKey(QWidget& Receiver, Qt::Key Key);
+// Posts a click of the left button at Pos of Receiver, the same way.
+void PostClick(QWidget& Receiver, QPoint Pos);
+// The middle of a header section, in the coordinates of the header's viewport.
+QPoint HeaderSectionCentre(const QTableView& Grid, int Column);
 
 // The worked example of the calculation: A (6 %, cost 30) and B (5 %, recipe cost 20).
 extern const char* const WorkedExampleConfig;
