@@ -9,6 +9,7 @@ endif()
 
 option(QF_WERROR "Treat warnings as errors" OFF)
 option(QF_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(QF_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
 
 add_library(qf_settings INTERFACE)
 target_compile_features(qf_settings INTERFACE cxx_std_20)
@@ -32,4 +33,12 @@ if(QF_SANITIZE)
   target_compile_options(qf_settings INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(qf_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(QF_SANITIZE_THREAD)
+  if(QF_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: choose one")
+  endif()
+  target_compile_options(qf_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(qf_settings INTERFACE -fsanitize=thread)
 endif()

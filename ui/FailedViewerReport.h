@@ -12,4 +12,7 @@ class TFailedViewerReport final : public QObject {
 public:
     explicit TFailedViewerReport(QObject* Parent = nullptr);
     ~TFailedViewerReport() override;
+
+protected:
+    void customEvent(QEvent* Event) override;
 };
