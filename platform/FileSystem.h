@@ -14,8 +14,9 @@ enum class TReadFileOutcome { Missing, Unreadable, Read };
 // Reads the whole file into Data with the file opened for reading only, other processes keeping
 // the right to read and write it meanwhile. Data is empty unless the outcome is Read. A directory
 // is Missing; a file of INT32_MAX bytes or more is Unreadable, since positions in the loaded text
-// and the one past its end are 32-bit.
-TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data);
+// and the one past its end are 32-bit. For an Unreadable file, Reason (when given) receives the
+// system's words for why, as the system's language has them.
+TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data, std::string* Reason = nullptr);
 
 // The path delimiter of the platform: '\\' on Windows, '/' elsewhere.
 extern const char PathDelim;

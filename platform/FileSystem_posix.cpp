@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -36,6 +37,12 @@ private:
     int FFd;
 };
 
+TReadFileOutcome Unreadable(int Error, std::string* Reason) {
+    if (Reason != nullptr)
+        *Reason = std::generic_category().message(Error);
+    return TReadFileOutcome::Unreadable;
+}
+
 } // namespace
 
 bool FileExists(const std::string& Path) {
@@ -48,7 +55,7 @@ bool DirectoryExists(const std::string& Path) {
     return StatPath(Path, Info) && S_ISDIR(Info.st_mode);
 }
 
-TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
+TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data, std::string* Reason) {
     Data.clear();
     if (Path.empty() || HasNul(Path))
         return TReadFileOutcome::Missing;
@@ -56,16 +63,16 @@ TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
     // O_NONBLOCK keeps a FIFO from stalling the open; it changes nothing for a regular file.
     const TFileDescriptor File(open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (File.Get() < 0)
-        return errno == ENOENT || errno == ENOTDIR ? TReadFileOutcome::Missing : TReadFileOutcome::Unreadable;
+        return errno == ENOENT || errno == ENOTDIR ? TReadFileOutcome::Missing : Unreadable(errno, Reason);
 
     struct stat Info {};
     if (fstat(File.Get(), &Info) != 0)
-        return TReadFileOutcome::Unreadable;
+        return Unreadable(errno, Reason);
     if (S_ISDIR(Info.st_mode))
         return TReadFileOutcome::Missing;
     // Positions in the loaded text are 32-bit, the end position one past the last byte included.
     if (Info.st_size < 0 || Info.st_size > INT32_MAX - 1)
-        return TReadFileOutcome::Unreadable;
+        return Unreadable(EFBIG, Reason);
 
     std::string Buffer(static_cast<std::size_t>(Info.st_size), '\0');
     std::size_t Done = 0;
@@ -74,7 +81,7 @@ TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
         if (Got < 0) {
             if (errno == EINTR)
                 continue;
-            return TReadFileOutcome::Unreadable;
+            return Unreadable(errno, Reason);
         }
         if (Got == 0)
             break;

@@ -2,6 +2,7 @@
 #include "platform/TextEncoding_win.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <windows.h>
 
@@ -31,6 +32,23 @@ private:
     HANDLE FHandle;
 };
 
+// The system's words for Error, in the system's language, without the line end it puts after them.
+TReadFileOutcome Unreadable(DWORD Error, std::string* Reason) {
+    if (Reason == nullptr)
+        return TReadFileOutcome::Unreadable;
+    wchar_t* Text = nullptr;
+    const DWORD Length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, Error, 0, reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
+    std::wstring Words = Length != 0 && Text != nullptr ? std::wstring(Text, Length) : std::wstring();
+    if (Text != nullptr)
+        LocalFree(Text);
+    while (!Words.empty() && (Words.back() == L'\r' || Words.back() == L'\n' || Words.back() == L' '))
+        Words.pop_back();
+    *Reason = Words.empty() ? "код ошибки " + std::to_string(Error) : Utf16ToUtf8(Words);
+    return TReadFileOutcome::Unreadable;
+}
+
 } // namespace
 
 bool FileExists(const std::string& Path) {
@@ -43,7 +61,7 @@ bool DirectoryExists(const std::string& Path) {
     return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
+TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data, std::string* Reason) {
     Data.clear();
     const DWORD Attributes = PathAttributes(Path);
     if (Attributes == INVALID_FILE_ATTRIBUTES) {
@@ -61,15 +79,15 @@ TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
     if (File.Get() == INVALID_HANDLE_VALUE) {
         const DWORD Error = GetLastError();
         return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND ? TReadFileOutcome::Missing
-                                                                              : TReadFileOutcome::Unreadable;
+                                                                              : Unreadable(Error, Reason);
     }
 
     LARGE_INTEGER Size{};
     if (!GetFileSizeEx(File.Get(), &Size))
-        return TReadFileOutcome::Unreadable;
+        return Unreadable(GetLastError(), Reason);
     // Positions in the loaded text are 32-bit, the end position one past the last byte included.
     if (Size.QuadPart < 0 || Size.QuadPart > INT32_MAX - 1)
-        return TReadFileOutcome::Unreadable;
+        return Unreadable(ERROR_FILE_TOO_LARGE, Reason);
 
     std::string Buffer(static_cast<std::size_t>(Size.QuadPart), '\0');
     std::size_t Done = 0;
@@ -77,7 +95,7 @@ TReadFileOutcome ReadWholeFile(const std::string& Path, std::string& Data) {
         DWORD Got = 0;
         const auto Wanted = static_cast<DWORD>(Buffer.size() - Done);
         if (!ReadFile(File.Get(), Buffer.data() + Done, Wanted, &Got, nullptr))
-            return TReadFileOutcome::Unreadable;
+            return Unreadable(GetLastError(), Reason);
         if (Got == 0)
             break;
         Done += Got;

@@ -48,13 +48,28 @@ int PrepareAttributes(TSpawnAttributes& Spawn) {
     return posix_spawnattr_setflags(&Spawn.Attributes, Flags);
 }
 
+// What a failed viewer's end means to a player. The desktop's opener ends with 3 (a tool it needs is
+// missing) or 4 (nothing took the file) when no program is set up for the document's type: that is
+// said in words, with the file's place, and the command stays for whoever sets up the desktop.
+std::string FailureText(const std::string& Program, const std::string& Argument, int Code) {
+    const std::string CommandLine = CommandLineText(Program, Argument);
+    if (Program == DocumentViewer && (Code == 3 || Code == 4)) {
+        return "Не удалось открыть " + Argument +
+               ": в системе не настроена программа для текстовых файлов. Откройте этот файл любым "
+               "текстовым редактором. (Команда " +
+               CommandLine + " завершилась с кодом " + std::to_string(Code) + ".)";
+    }
+    return "Не удалось открыть " + CommandLine + ": код завершения " + std::to_string(Code);
+}
+
 // Without a wait the child would stay a zombie until this program ends, and its failure would go
 // unnoticed. A thread that only waits keeps the user interface free and needs no SIGCHLD handler,
 // which would fight with any other code of the process that starts children. The sink is the one
 // of the start, copied, so a change of it meanwhile cannot race with the thread.
-void WaitInBackground(pid_t Child, const std::string& CommandLine, TFailedProcessSink OnFailure) {
+void WaitInBackground(pid_t Child, const std::string& Program, const std::string& Argument,
+                      TFailedProcessSink OnFailure) {
     try {
-        std::thread([Child, CommandLine, OnFailure = std::move(OnFailure)] {
+        std::thread([Child, Program, Argument, OnFailure = std::move(OnFailure)] {
             int Status = 0;
             while (waitpid(Child, &Status, 0) < 0) {
                 if (errno != EINTR)
@@ -63,7 +78,7 @@ void WaitInBackground(pid_t Child, const std::string& CommandLine, TFailedProces
             const bool Failed = !WIFEXITED(Status) || WEXITSTATUS(Status) != 0;
             if (Failed && OnFailure) {
                 const int Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-                OnFailure("Не удалось открыть " + CommandLine + ": код завершения " + std::to_string(Code));
+                OnFailure(FailureText(Program, Argument, Code));
             }
         }).detach();
     } catch (const std::system_error&) {
@@ -87,5 +102,5 @@ void StartDetachedProcess(const std::string& Program, const std::string& Argumen
         throw std::runtime_error("Не удалось запустить " + CommandLineText(Program, Argument) +
                                  ": код ошибки " + std::to_string(Error));
     }
-    WaitInBackground(Child, CommandLineText(Program, Argument), FailedProcessSink());
+    WaitInBackground(Child, Program, Argument, FailedProcessSink());
 }

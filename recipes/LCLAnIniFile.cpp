@@ -98,6 +98,10 @@ bool TAnIniFile::LoadFromFile(const std::string& FileName) {
     return Result;
 }
 
+const std::string& TAnIniFile::ReadError() const {
+    return FText->ReadError;
+}
+
 void TAnIniFile::SetText(std::string Text) {
     FText->SetText(NormalizeLineBreaks(std::move(Text), FFormFeedEnds));
 }

@@ -32,6 +32,8 @@ public:
     // than CR LF (LF or CR alone, FF) are read as CR LF, since the file is edited by hand with
     // whatever editor is at hand.
     bool LoadFromFile(const std::string& FileName);
+    // Why the last load found a file it could not read, in the system's words; empty when it read it.
+    const std::string& ReadError() const;
     // The value of the first line of the section's body whose key is Key; empty when missing.
     std::string ReadString(const std::string& Section, const std::string& Key);
     // The line of the file that ReadString takes its value from; 0 when the key is missing.

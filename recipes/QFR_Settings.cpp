@@ -37,6 +37,9 @@ public:
     }
 
     void CannotOpen() { Fail("Не удалось открыть файл " + FFileName + " с настройками программы."); }
+    void CannotRead(const std::string& Reason) {
+        Fail("Не удалось прочитать файл " + FFileName + " с настройками программы: " + Reason + ".");
+    }
     void UnknownFormat() {
         Fail("Не удалось открыть файл " + FFileName + " с настройками программы. Неизвестный формат файла.");
     }
@@ -180,6 +183,11 @@ bool TConfigLoad::Run() {
     const TDecimalSeparatorScope CommaScope(',');
     if (!(FileExists(FFileName) && FIni.LoadFromFile(FFileName))) {
         FReport.CannotOpen();
+        return false;
+    }
+    // A file that is there but may not be read is no file of another format: the system says why.
+    if (!FIni.ReadError().empty()) {
+        FReport.CannotRead(FIni.ReadError());
         return false;
     }
     if (FObserver != nullptr)

@@ -8,10 +8,14 @@ TFileInString::~TFileInString() = default;
 
 bool TFileInString::LoadFromFile(const std::string& FileName) {
     Data.clear();
+    ReadError.clear();
     if (!FileExists(FileName))
         return false;
-    // Whatever happens after the existence test, the caller judges by what Data holds.
-    ReadWholeFile(FileName, Data);
+    // Whatever happens after the existence test, the caller judges by what Data holds; a file that
+    // vanished meanwhile reads as empty.
+    std::string Reason;
+    if (ReadWholeFile(FileName, Data, &Reason) == TReadFileOutcome::Unreadable)
+        ReadError = Reason.empty() ? "неизвестная ошибка" : Reason;
     return true;
 }
 

@@ -12,7 +12,7 @@ public:
     TFileInString& operator=(const TFileInString&) = delete;
 
     // False only when no file is at FileName (a directory is no file); Data is then empty. A file
-    // that exists but cannot be opened or read gives true with an empty Data.
+    // that exists but cannot be opened or read gives true with an empty Data, and ReadError says why.
     virtual bool LoadFromFile(const std::string& FileName);
 
     // The length of Data, at most INT32_MAX - 1 so that the end position Size + 1 is a 32-bit value.
@@ -21,6 +21,8 @@ public:
     std::string Substring(std::int32_t From, std::int32_t Count) const;
 
     std::string Data;
+    // The system's words for why the last load found a file it could not read; empty otherwise.
+    std::string ReadError;
 };
 
 // True when S is not empty and ends in a backslash.

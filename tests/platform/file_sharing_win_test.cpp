@@ -64,10 +64,14 @@ TEST_P(FileHeldOpen, LoaderReadsOnlyWhatTheHolderShares) {
     EXPECT_TRUE(Text.LoadFromFile(FFile));
     EXPECT_EQ(Text.Data, Holder.Readable ? Content : "");
     EXPECT_EQ(Text.Position, 1);
+    // A locked file is told apart from an empty one, in the system's words.
+    EXPECT_EQ(Text.ReadError.empty(), Holder.Readable) << Text.ReadError;
 
     std::string Data;
-    EXPECT_EQ(ReadWholeFile(FFile, Data),
+    std::string Reason;
+    EXPECT_EQ(ReadWholeFile(FFile, Data, &Reason),
               Holder.Readable ? TReadFileOutcome::Read : TReadFileOutcome::Unreadable);
+    EXPECT_EQ(Reason, Text.ReadError);
     CloseHandle(Other);
 }
 

@@ -2,9 +2,15 @@
 #include "recipes/QFR_Settings.h"
 #include "recipes/TempConfigFile.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -152,6 +158,33 @@ TEST_F(LoaderTest, MissingFileIsReportedAndNothingElse) {
     FileName = "/no/such/dir/config.ini";
     EXPECT_FALSE(Settings.LoadFromFile(FileName));
     EXPECT_EQ(Messages, Expand({"Не удалось открыть файл {F} с настройками программы."}));
+}
+
+// A file that is there but cannot be read is not called a file of another format: the message says
+// it could not be read and why, in the system's words. Too large a file is unreadable everywhere; one
+// without read permission only for a user who is not the superuser.
+TEST_F(LoaderTest, UnreadableFileIsReportedWithTheSystemsReason) {
+    TTempConfigFile Huge(MainOk);
+    std::filesystem::resize_file(std::filesystem::u8path(Huge.Path()), std::uintmax_t{1} << 31);
+    FileName = Huge.Path();
+    EXPECT_FALSE(Settings.LoadFromFile(FileName));
+    ASSERT_EQ(Messages.size(), 1u);
+    const std::string Start = "Не удалось прочитать файл " + FileName + " с настройками программы: ";
+    EXPECT_TRUE(Messages[0].starts_with(Start)) << Messages[0];
+    EXPECT_GT(Messages[0].size(), Start.size() + 1) << "no reason given";
+    EXPECT_TRUE(Messages[0].ends_with(".")) << Messages[0];
+
+#ifndef _WIN32
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads a file without read permission";
+    Messages.clear();
+    TTempConfigFile Locked(MainOk);
+    std::filesystem::permissions(std::filesystem::u8path(Locked.Path()), std::filesystem::perms::none);
+    FileName = Locked.Path();
+    EXPECT_FALSE(Settings.LoadFromFile(FileName));
+    EXPECT_EQ(Messages, Expand({"Не удалось прочитать файл {F} с настройками программы: " +
+                                std::generic_category().message(EACCES) + "."}));
+#endif
 }
 
 TEST_F(LoaderTest, AcceptsOldAndOddlyWrittenVersions) {

@@ -199,9 +199,12 @@ private slots:
         qputenv("PATH", QFile::encodeName(Bin.path()) + ':' + SavedPath);
         Child<QAction>(*Dir.Window, "ManualMenu").trigger();
         qputenv("PATH", SavedPath);
+        const std::string ReadmePath = Dir.AppDir() + "readme.txt";
         QTRY_COMPARE(Messages.ErrorReports,
-                     std::vector<std::string>({"Не удалось открыть xdg-open \"" + Dir.AppDir() +
-                                               "readme.txt\": код завершения 3"}));
+                     std::vector<std::string>({"Не удалось открыть " + ReadmePath +
+                                               ": в системе не настроена программа для текстовых файлов. "
+                                               "Откройте этот файл любым текстовым редактором. (Команда "
+                                               "xdg-open \"" + ReadmePath + "\" завершилась с кодом 3.)"}));
 #endif
     }
 
