@@ -1,5 +1,7 @@
 #include "ui/ResultsTableModel.h"
 
+#include "ui/PlainText.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -70,7 +72,7 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
         return {};
     case Qt::ToolTipRole:
         if (FResults->IsBadOf(Id)) {
-            return QString::fromStdString(FPresentation->NonOptimalReason(*FResults, Id));
+            return PlainTextForQt(FPresentation->NonOptimalReason(*FResults, Id));
         }
         return {};
     default:
@@ -84,9 +86,10 @@ QVariant TResultsTableModel::headerData(int Section, Qt::Orientation Orientation
     }
     switch (Role) {
     case Qt::DisplayRole:
+        return QString::fromStdString(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
     // A narrow column cuts its title: the whole of it shows when the pointer rests on the header.
     case Qt::ToolTipRole:
-        return QString::fromStdString(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
+        return PlainTextForQt(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
     case Qt::FontRole:
         if (Section == FSortColumn) {
             QFont Font = QApplication::font("QHeaderView");

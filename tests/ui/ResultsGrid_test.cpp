@@ -20,9 +20,9 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
         // A title the narrow column cuts can still be read whole.
         const QAbstractItemModel& Model = *F.ResultsGrid().model();
-        QCOMPARE(Model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+        QCOMPARE(ShownText(Model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString()),
                  QStringLiteral("Количество"));
-        QCOMPARE(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("B"));
+        QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()), QStringLiteral("B"));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.Window->ShownCount, 1);
         const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
@@ -148,9 +148,32 @@ private slots:
         QVERIFY(!Model.data(Model.index(0, 0), Qt::ForegroundRole).isValid());
         QVERIFY(Model.data(Model.index(1, 0), Qt::ForegroundRole).isValid());
         QVERIFY(!Model.data(Model.index(0, 0), Qt::ToolTipRole).isValid());
-        QCOMPARE(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString(),
+        QCOMPARE(ShownText(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString()),
                  QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из "
                                 "списка (A: 1, B: 1)."));
+    }
+
+    // Names from the configuration show as written in every tooltip, whatever markup they hold, and
+    // on the lines they are written on.
+    void tooltipsShowConfigurationNamesLiterally() {
+        TWindowFixture F("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
+                         "[Recipes]\r\nName: Меч; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n"
+                         "RecipeName: Меч; RegName: <b>Руда</b>; CraftPrcnt: 5\r\n"
+                         "RecipeName: Меч; RegName: <i>Пыль</i> & <br>; CraftPrcnt: 6\r\n");
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        const QAbstractItemModel& Model = *F.ResultsGrid().model();
+        QCOMPARE(ShownText(Model.headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString()),
+                 QStringLiteral("<i>Пыль</i> & <br>"));
+        QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()),
+                 QStringLiteral("<b>Руда</b>"));
+        const QString Reason = Model.data(Model.index(2, 3), Qt::ToolTipRole).toString();
+        QCOMPARE(ShownText(Reason), QStringLiteral("Неоптимальный вариант: замена одной единицы «<i>Пыль</i> & "
+                                                   "<br>» на «<b>Руда</b>» даёт вариант из списка (<i>Пыль</i> "
+                                                   "& <br>: 1, <b>Руда</b>: 1)."));
+        // Kept on one line, as a plain tooltip is, not wrapped into a narrow column.
+        QVERIFY(Reason.contains(QStringLiteral("white-space:pre")));
     }
 
     void copyGivesHeaderAndSelectedRows() {

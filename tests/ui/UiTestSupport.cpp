@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTextDocument>
 #include <thread>
 
 const char* const WorkedExampleConfig = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
@@ -184,4 +185,13 @@ void PostClick(QWidget& Receiver, QPoint Pos) {
 QPoint HeaderSectionCentre(const QTableView& Grid, int Column) {
     const QHeaderView& Header = *Grid.horizontalHeader();
     return {Header.sectionViewportPosition(Column) + Header.sectionSize(Column) / 2, Header.height() / 2};
+}
+
+QString ShownText(const QString& Text) {
+    if (!Qt::mightBeRichText(Text)) {
+        return Text;
+    }
+    QTextDocument Document;
+    Document.setHtml(Text);
+    return Document.toPlainText();
 }

@@ -107,6 +107,9 @@ public:
     std::chrono::milliseconds For;
 };
 
+// The text a tooltip or a label shows for Text: rich text as it is drawn, without its markup.
+QString ShownText(const QString& Text);
+
 // The progress dialog of the running work, when one is on screen.
 QProgressDialog* ShownProgressDialog();
 
