@@ -1,5 +1,6 @@
 #include "calc/QFR_CraftCalcEngine.h"
 
+#include "calc/AnswerSummary.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
@@ -39,13 +40,7 @@ std::string RoughCountText(double Count) {
     std::string Digits = std::to_string(Count < 100 ? std::llround(Count) : Leading);
     if (Count >= 100)
         Digits.append(static_cast<std::size_t>(Exponent - 1), '0');
-    std::string Grouped;
-    for (std::size_t i = 0; i < Digits.size(); ++i) {
-        if (i > 0 && (Digits.size() - i) % 3 == 0)
-            Grouped += ' ';
-        Grouped += Digits[i];
-    }
-    return Grouped;
+    return GroupedDigits(Digits);
 }
 
 std::string TooManyVariantsText(std::uint64_t MaxCount, std::optional<double> EstimatedCount) {

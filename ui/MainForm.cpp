@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include "calc/AnswerSummary.h"
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
 #include "recipes/RecipeLookup.h"
@@ -18,7 +19,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTableWidgetItem>
 #include <algorithm>
 #include <stdexcept>
@@ -56,11 +59,16 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     : QMainWindow(Parent),
       Logic(std::make_unique<TQFR_LogicClass>(
           [](const std::string& Text) { UserMessages::ShowLoaderError(Text); }, AppDirectory)),
-      m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)) {
+      m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)), FAnswerLab(new QLabel(this)) {
     m_ui->setupUi(this);
     m_ui->DelimMenu1->setSeparator(true);
     m_ui->DelimMenu2->setSeparator(true);
-    resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height());
+    // The line about the answer goes below the page, which keeps its size: the window grows by it.
+    FAnswerLab->setObjectName(QStringLiteral("AnswerLab"));
+    FAnswerLab->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(FAnswerLab, 1);
+    resize(ClientWidth,
+           ClientHeight + m_ui->MainF_Menu->sizeHint().height() + statusBar()->sizeHint().height());
 
     QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
     m_ui->RegsVLEditor->setColumnWidth(0, ReagentColumnWidth);
@@ -312,6 +320,7 @@ void TMainF::ClearResults() {
     FResultsModel->Clear();
     ResultsShown = false;
     ShownCount = 0;
+    FAnswerLab->clear();
 }
 
 void TMainF::FillResultsGrid() {
@@ -320,6 +329,7 @@ void TMainF::FillResultsGrid() {
     const auto Count = static_cast<std::int64_t>(Engine.Results.size());
     const std::int64_t Shown = ShowBad ? Count : Count - Engine.BadResultsCount;
     ClearResults();
+    FAnswerLab->setText(QString::fromStdString(AnswerSummary(Engine, ShowBad)));
     if (Shown <= 0) {
         return;
     }

@@ -13,6 +13,7 @@ namespace Ui {
 class TMainF;
 }
 class QComboBox;
+class QLabel;
 class TResultsTableModel;
 
 // The program's only working window: choice of server type and recipe, the limits, the
@@ -71,6 +72,8 @@ private:
 
     const std::unique_ptr<Ui::TMainF> m_ui;
     TResultsTableModel* const FResultsModel;
+    // Under the page: how many variants the answer holds, or why it has none.
+    QLabel* const FAnswerLab;
     bool FConfigLoadFailed = false;
     bool FCloseAfterWork = false;
 };

@@ -539,6 +539,52 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
     }
 
+    // Under the page the window says how many variants the answer holds and how many of them are
+    // non-optimal, or why there are none; a new selection clears it with the grid.
+    void answerLineCountsTheVariantsOrSaysWhyThereAreNone_data() {
+        QTest::addColumn<QString>("Limit0");
+        QTest::addColumn<QString>("Limit1");
+        QTest::addColumn<QString>("Done");
+        QTest::addColumn<QString>("Line");
+        QTest::newRow("variants") << "0" << "0" << "90" << "Вариантов: 3, из них неоптимальных: 2 (скрыты)";
+        QTest::newRow("none non-optimal") << "0" << "-1" << "90" << "Вариантов: 1, из них неоптимальных: 0";
+        QTest::newRow("complete") << "0" << "0" << "100" << "Вариантов нет: предмет уже готов (100 % или больше).";
+        QTest::newRow("all left out") << "-1" << "-1" << "0" << "Вариантов нет: все реагенты исключены (количество -1).";
+        QTest::newRow("limits too small")
+            << "1" << "1" << "0"
+            << "Вариантов нет: ни одно сочетание реагентов в пределах заданных количеств не завершает крафт.";
+    }
+
+    void answerLineCountsTheVariantsOrSaysWhyThereAreNone() {
+        QFETCH(QString, Limit0);
+        QFETCH(QString, Limit1);
+        QFETCH(QString, Done);
+        QFETCH(QString, Line);
+        TWindowFixture F(WorkedExampleConfig);
+        const QLabel& Answer = F.Child<QLabel>("AnswerLab");
+        QCOMPARE(Answer.text(), QString());
+        F.SetLimit(0, Limit0);
+        F.SetLimit(1, Limit1);
+        F.SetAlreadyDone(Done);
+        F.PressCalc();
+        QCOMPARE(Answer.text(), Line);
+        QVERIFY(Answer.isVisible());
+        // The page keeps its size: the line is below it.
+        QCOMPARE(F.Window->centralWidget()->size(), QSize(728, 687));
+        if (Line.endsWith(QStringLiteral("(скрыты)"))) {
+            F.ClickShowBad();
+            QCOMPARE(Answer.text(), QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
+        }
+        F.Choose(F.RecipeCB(), 0);
+        QCOMPARE(Answer.text(), QString());
+    }
+
+    void answerLineForARecipeWithoutReagents() {
+        TWindowFixture F(Config("Name: Щит; ServerType: PvP\r\n", "RecipeName: Меч; RegName: S\r\n"));
+        F.PressCalc();
+        QCOMPARE(F.Child<QLabel>("AnswerLab").text(), QStringLiteral("Вариантов нет: у рецепта нет реагентов."));
+    }
+
     void configurationWithoutRecipes() {
         TWindowFixture F(Header);
         QCOMPARE(F.ServerTypeCB().count(), 0);
