@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -61,6 +62,9 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
           [](const std::string& Text) { UserMessages::ShowLoaderError(Text); }, AppDirectory)),
       m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)), FAnswerLab(new QLabel(this)) {
     m_ui->setupUi(this);
+    // The executable carries the icon on Windows only; the window carries it everywhere.
+    Q_INIT_RESOURCE(quillforge);
+    setWindowIcon(QIcon(QStringLiteral(":/quillforge/quillforge.png")));
     m_ui->DelimMenu1->setSeparator(true);
     m_ui->DelimMenu2->setSeparator(true);
     // The line about the answer goes below the page, which keeps its size: the window grows by it.

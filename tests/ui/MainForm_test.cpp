@@ -45,6 +45,8 @@ private slots:
         TWindowFixture F(WorkedExampleConfig);
         QCOMPARE(F.Window->objectName(), QStringLiteral("MainF"));
         QCOMPARE(F.Window->windowTitle(), QStringLiteral("MainF"));
+        QVERIFY(!F.Window->windowIcon().isNull());
+        QCOMPARE(F.Window->windowIcon().availableSizes(), QList<QSize>({QSize(256, 256)}));
         QCOMPARE(F.Window->centralWidget()->size(), QSize(728, 687));
         const auto& Pager = F.Child<QTabWidget>("MainFPager");
         QCOMPARE(Pager.count(), 1);
@@ -87,12 +89,54 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
         F.ServerTypeCB().setFocus();
         QStringList Order{QApplication::focusWidget()->objectName()};
-        for (int I = 0; I < 6; ++I) {
+        for (int I = 0; I < 7; ++I) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             Order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "AlreadyDoneEd", "CalcBut",
-                                     "ResultsGrid", "ShowBadResultsChB"}));
+        // The limits editor takes one Tab per limit.
+        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor", "AlreadyDoneEd",
+                                     "CalcBut", "ResultsGrid", "ShowBadResultsChB"}));
+    }
+
+    // Tab and Shift+Tab go from limit to limit, skipping the names, and on at either end; typing over
+    // a limit replaces it, and Tab while typing keeps what was typed and goes on to the next limit.
+    void keyboardGoesFromLimitToLimit() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        QTableWidget& Editor = F.RegsVLEditor();
+        const auto Place = [&] {
+            QWidget* Focus = QApplication::focusWidget();
+            if (Focus == &Editor || Editor.isAncestorOf(Focus)) {
+                return QStringLiteral("limit %1,%2").arg(Editor.currentRow()).arg(Editor.currentColumn());
+            }
+            return Focus->objectName();
+        };
+        const auto Press = [](Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Key, Modifiers);
+        };
+        F.RecipeCB().setFocus();
+        QStringList Places{Place()};
+        for (int I = 0; I < 3; ++I) {
+            Press(Qt::Key_Tab);
+            Places << Place();
+        }
+        for (int I = 0; I < 3; ++I) {
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+            Places << Place();
+        }
+        QCOMPARE(Places, QStringList({"RecipeCB", "limit 0,1", "limit 1,1", "AlreadyDoneEd", "limit 1,1",
+                                      "limit 0,1", "RecipeCB"}));
+
+        Press(Qt::Key_Tab);
+        QVERIFY(Editor.item(0, 1)->isSelected());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        Press(Qt::Key_Tab);
+        QCOMPARE(Place(), QStringLiteral("limit 1,1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        Press(Qt::Key_Tab);
+        QCOMPARE(F.EditorColumn(1), QStringList({"5", "7"}));
+        QCOMPARE(Place(), QStringLiteral("AlreadyDoneEd"));
     }
 
     void listsFollowTheSelection() {
