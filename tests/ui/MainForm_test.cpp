@@ -72,6 +72,19 @@ private slots:
                               "ManualMenuПочитать инструкцию...", "DelimMenu2|", "AboutMenuО программе..."}));
     }
 
+    // Every label, button and check box shows its whole text and no two controls overlap, after a
+    // calculation too. The suite runs this once more at 150 % scaling (QT_SCALE_FACTOR), as many
+    // players' displays are set.
+    void controlsFitAndDoNotOverlap() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        const QStringList Problems = LayoutProblems(*F.Window);
+        QVERIFY2(Problems.isEmpty(), qPrintable(Problems.join(QStringLiteral("; "))));
+        QCOMPARE(F.Window->centralWidget()->size(), QSize(728, 687));
+    }
+
     void pageAndGridGrowWithTheWindow() {
         TWindowFixture F(WorkedExampleConfig);
         const QSize Pager = F.Child<QWidget>("MainFPager").size();

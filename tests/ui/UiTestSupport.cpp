@@ -3,7 +3,12 @@
 #include "ui/BackgroundWork.h"
 #include "ui/UserMessages.h"
 
+#include <QAbstractButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <utility>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -194,4 +199,73 @@ QString ShownText(const QString& Text) {
     QTextDocument Document;
     Document.setHtml(Text);
     return Document.toPlainText();
+}
+
+namespace {
+
+// Controls a player reads or uses; containers (pages, frames, scroll areas' insides) are not.
+bool IsControl(const QWidget& Widget) {
+    return qobject_cast<const QLabel*>(&Widget) != nullptr || qobject_cast<const QAbstractButton*>(&Widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(&Widget) != nullptr || qobject_cast<const QComboBox*>(&Widget) != nullptr ||
+           qobject_cast<const QAbstractItemView*>(&Widget) != nullptr;
+}
+
+// The width a label's or button's text has, and the width it needs; a button's size hint counts the
+// style's minimum width besides the text, so a button is measured by its contents' rectangle.
+std::pair<int, int> TextRoom(const QWidget& Widget) {
+    if (const auto* Label = qobject_cast<const QLabel*>(&Widget)) {
+        return {Label->width(), Label->sizeHint().width()};
+    }
+    const auto* Button = qobject_cast<const QAbstractButton*>(&Widget);
+    if (Button == nullptr || Button->text().isEmpty()) {
+        return {0, 0};
+    }
+    QStyleOptionButton Option;
+    Option.initFrom(Button);
+    Option.text = Button->text();
+    const bool IsCheckBox = qobject_cast<const QCheckBox*>(Button) != nullptr;
+    const QRect Contents = Button->style()->subElementRect(
+        IsCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &Option, Button);
+    return {Contents.width(), Button->fontMetrics().horizontalAdvance(Button->text())};
+}
+
+QString NameOf(const QWidget& Widget) {
+    return Widget.objectName().isEmpty() ? QString::fromLatin1(Widget.metaObject()->className()) : Widget.objectName();
+}
+
+} // namespace
+
+QStringList LayoutProblems(const QWidget& Window) {
+    QStringList Problems;
+    QList<const QWidget*> Controls;
+    for (const QWidget* Widget : Window.findChildren<const QWidget*>()) {
+        if (!Widget->isVisible() || !IsControl(*Widget) || Widget->window() != &Window) {
+            continue;
+        }
+        // Cells, headers and scroll bars belong to their view.
+        if (Widget->parentWidget() != nullptr && qobject_cast<const QAbstractScrollArea*>(Widget->parentWidget()->parentWidget()) != nullptr) {
+            continue;
+        }
+        Controls.push_back(Widget);
+        const auto [Room, Needed] = TextRoom(*Widget);
+        if (Room < Needed) {
+            Problems << QStringLiteral("%1 has %2 pixels for its text, which needs %3")
+                            .arg(NameOf(*Widget))
+                            .arg(Room)
+                            .arg(Needed);
+        }
+        if (Widget->parentWidget() != nullptr && !Widget->parentWidget()->rect().contains(Widget->geometry())) {
+            Problems << QStringLiteral("%1 reaches out of %2").arg(NameOf(*Widget), NameOf(*Widget->parentWidget()));
+        }
+    }
+    for (qsizetype I = 0; I < Controls.size(); ++I) {
+        for (qsizetype J = I + 1; J < Controls.size(); ++J) {
+            const QWidget& A = *Controls[I];
+            const QWidget& B = *Controls[J];
+            if (A.parentWidget() == B.parentWidget() && A.geometry().intersects(B.geometry())) {
+                Problems << QStringLiteral("%1 and %2 overlap").arg(NameOf(A), NameOf(B));
+            }
+        }
+    }
+    return Problems;
 }

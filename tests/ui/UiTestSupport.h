@@ -107,6 +107,11 @@ public:
     std::chrono::milliseconds For;
 };
 
+// What is wrong with Window's layout as drawn now: a label, button or check box narrower than its text
+// needs, a control reaching out of its parent, or two controls of one parent overlapping. Empty when
+// every control fits.
+QStringList LayoutProblems(const QWidget& Window);
+
 // The text a tooltip or a label shows for Text: rich text as it is drawn, without its markup.
 QString ShownText(const QString& Text);
 

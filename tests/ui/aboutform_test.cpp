@@ -129,6 +129,15 @@ private slots:
         QVERIFY(!Memo.isReadOnly());
     }
 
+    // Every text shows whole and nothing overlaps; run once more at 150 % scaling by the suite.
+    void controlsFitAndDoNotOverlap() {
+        const TProgramDir Dir;
+        TAboutF Dialog(*Dir.Window->Logic, Dir.Window.get());
+        Dialog.show();
+        const QStringList Problems = LayoutProblems(Dialog);
+        QVERIFY2(Problems.isEmpty(), qPrintable(Problems.join(QStringLiteral("; "))));
+    }
+
     void tabOrderIsCloseMemoLicense() {
         const TProgramDir Dir;
         TAboutF Dialog(*Dir.Window->Logic, Dir.Window.get());
