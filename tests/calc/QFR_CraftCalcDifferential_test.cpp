@@ -2,6 +2,7 @@
 #include "calc/CalcTestSupport.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
+#include "calc/VariantMark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -318,6 +319,46 @@ TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
                 [&](TCraftCalcEngine& E) { ReferenceSortResults(E, Descending, Field, RegNum); });
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A variant's mark decided from its counts alone equals the list's marking, better variant included,
+// on the random cases above (edge values of the acceptance test among them): what lets a search mark
+// the variants it meets without keeping the list.
+TEST(CraftCalcDifferential, MarkOfOneVariantEqualsTheListsMarking) {
+    TCaseMaker Maker(20261217);
+    int Marked = 0;
+    for (int Case = 0; Case < 1500; ++Case) {
+        const TInputs Inputs = MakeInputs(Maker);
+        TCraftCalcEngine Engine;
+        SetInputs(Engine, Inputs);
+        if (ErrorOf([&] { Engine.Calculate(); }))
+            continue;
+        const std::size_t n = Inputs.Recipe->Regs.size();
+        const double Needed = CalcNeededPrcnt(Inputs.AlreadyDone);
+        const TVariantMarker Marker(*Inputs.Recipe, std::span<const std::int32_t>(Engine.RegsMaxCount.data(), n),
+                                    Needed);
+        for (std::size_t i = 0; i < Engine.Results.size(); ++i) {
+            const TResultId Id = Engine.Results.IdAt(i);
+            const TCraftCalcResult Result = Engine.Results.ById(Id);
+            ASSERT_TRUE(Marker.Accepts(Result.RegCounts)) << Describe(Inputs) << ", result " << i;
+            std::vector<std::int32_t> Better;
+            const bool Bad = Marker.IsNonOptimal(Result.RegCounts, &Better);
+            ASSERT_EQ(Bad, Result.IsBad) << Describe(Inputs) << ", result " << i;
+            if (Bad) {
+                ++Marked;
+                const auto ListBetter = Engine.Results.BetterOf(Id);
+                ASSERT_TRUE(ListBetter.has_value());
+                const auto Counts = Engine.Results.CountsOf(*ListBetter);
+                ASSERT_TRUE(std::ranges::equal(Better, Counts)) << Describe(Inputs) << ", result " << i;
+            }
+        }
+    }
+    // The cases must exercise the marks, not only lists without any.
+    EXPECT_GT(Marked, 1000);
 }
 
 } // namespace

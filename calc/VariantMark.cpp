@@ -1,0 +1,52 @@
+#include "calc/VariantMark.h"
+
+#include "calc/QFR_CraftCalcCombination.h"
+
+#include <algorithm>
+#include <cmath>
+
+TVariantMarker::TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed)
+    : FRecipe(Recipe), FLimits(Limits), FNeeded(Needed) {
+    // The conditions under which the search lists anything at all: a goal above 0, a positive weakest
+    // reagent that may take units, and only finite percentages.
+    const std::size_t n = Recipe.Regs.size();
+    FCanAccept = n > 0 && Limits.size() >= n && Needed > 0.0 && Recipe.Regs.back().CraftPrcnt > 0.0 &&
+                 Limits[n - 1] >= 0 &&
+                 std::all_of(Recipe.Regs.begin(), Recipe.Regs.end(),
+                             [](const RRecipeRegInfo& Reg) { return std::isfinite(Reg.CraftPrcnt); });
+}
+
+bool TVariantMarker::Accepts(std::span<const std::int32_t> Counts) const {
+    const std::size_t n = FRecipe.Regs.size();
+    if (!FCanAccept || Counts.size() != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (Counts[i] < 0 || Counts[i] > std::max(FLimits[i], 0))
+            return false;
+    return IsAcceptedTotal(CalcCombinationSums(FRecipe, Counts).Total, FNeeded, FRecipe.Regs.back().CraftPrcnt);
+}
+
+bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts, std::vector<std::int32_t>* Better) const {
+    const std::size_t n = Counts.size();
+    if (n != FRecipe.Regs.size() || n > FLimits.size())
+        return false;
+    std::vector<std::int32_t> Moved(Counts.begin(), Counts.end());
+    for (std::size_t j = 0; j < n; ++j) {
+        if (Counts[j] <= 0)
+            continue;
+        for (std::size_t k = j + 1; k < n; ++k) {
+            if (Counts[k] >= FLimits[k])
+                continue;
+            --Moved[j];
+            ++Moved[k];
+            const bool Found = Accepts(Moved);
+            if (Found && Better != nullptr)
+                *Better = Moved;
+            ++Moved[j];
+            --Moved[k];
+            if (Found)
+                return true;
+        }
+    }
+    return false;
+}
