@@ -50,6 +50,16 @@ start_gui() {
 status=0
 start_gui || status=$?
 [ "$status" -eq 0 ] || fail "quillforge.exe with the shipped configuration gave status $status: $(cat "$work/gui.err")"
+# Many players run Windows at 125-150 %: the same start with the display at 144 DPI (150 %).
+set_dpi() {
+  timeout 60 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    </dev/null >/dev/null 2>&1 || fail "cannot set the display to $1 DPI"
+}
+set_dpi 144
+status=0
+start_gui || status=$?
+set_dpi 96
+[ "$status" -eq 0 ] || fail "quillforge.exe at 144 DPI gave status $status: $(cat "$work/gui.err")"
 (cd "$work" && timeout 120 "$wine" "$dir/quillforge-cli.exe" check </dev/null >"$work/check.log" 2>&1) ||
   fail "quillforge-cli.exe check: $(cat "$work/check.log")"
 
