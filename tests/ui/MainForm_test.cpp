@@ -33,6 +33,14 @@ const std::string ListsConfig =
            "RecipeName: X; RegName: X1; CraftPrcnt: 2\r\nRegName: X2; CraftPrcnt: 3\r\n"
            "RecipeName: Y; RegName: Y1\r\nRecipeName: Z; RegName: Z1\r\n");
 
+// The worked example from 90 with the non-optimal variants shown: three rows.
+void ShowAllThreeVariants(TWindowFixture& F) {
+    F.SetAlreadyDone(QStringLiteral("90"));
+    F.ClickShowBad();
+    F.PressCalc();
+    QCOMPARE(F.GridRows().size(), 3);
+}
+
 } // namespace
 
 class TMainFormTest final : public QObject {
@@ -378,11 +386,8 @@ private slots:
     void cancelKeepsTheDialogUntilTheWorkHasStopped() {
         QFETCH(bool, ByEscape);
         TWindowFixture F(WorkedExampleConfig);
-        F.SetAlreadyDone(QStringLiteral("90"));
-        F.ClickShowBad();
-        F.PressCalc();
+        ShowAllThreeVariants(F);
         const QStringList Before = F.GridRows();
-        QCOMPARE(Before.size(), 3);
 
         TLastingWork Lasting(std::chrono::seconds(20), std::chrono::milliseconds(400));
         QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
@@ -434,10 +439,7 @@ private slots:
     void inputQueuedBeforeTheDialogIsDroppedWhileWorkRuns() {
         QFETCH(bool, WithHeaderClick);
         TWindowFixture F(WorkedExampleConfig);
-        F.SetAlreadyDone(QStringLiteral("90"));
-        F.ClickShowBad();
-        F.PressCalc();
-        QCOMPARE(F.GridRows().size(), 3);
+        ShowAllThreeVariants(F);
 
         TLastingWork Lasting(std::chrono::milliseconds(600));
         QTableWidget& Editor = F.RegsVLEditor();
