@@ -32,22 +32,34 @@ struct TUsageError {
     std::string Message;
 };
 
-// Goes through the results to print, in list order: all of them, or only the optimal ones. Visit is
-// given each one's position and the printed row (from 1) of the variant that makes it non-optimal,
-// or 0 when it is optimal; only with all of them printed is that variant always printed too.
-template <class TVisit> void ForEachPrinted(const ACraftCalcResults& Results, bool All, const TVisit& Visit) {
-    if (!All) {
-        for (std::size_t Position = 0; Position < Results.size(); ++Position)
-            if (!Results.IsBadOf(Results.IdAt(Position)))
-                Visit(Position, std::uint32_t{0});
-        return;
+// The results to print, in list order: all of them, or only the optimal ones. ForEach gives Visit each
+// one's position and the printed row (from 1) of the variant that makes it non-optimal, or 0 when it
+// is optimal; only with all of them printed is that variant always printed too. The rows of the
+// better variants are found once, so that the list may be gone through more than once.
+class TPrintedVariants final {
+public:
+    TPrintedVariants(const ACraftCalcResults& Results, bool All)
+        : FResults(Results), FAll(All),
+          FPositions(All ? Results.PositionsById() : std::vector<std::uint32_t>()) {}
+
+    template <class TVisit> void ForEach(const TVisit& Visit) const {
+        for (std::size_t Position = 0; Position < FResults.size(); ++Position) {
+            const TResultId Id = FResults.IdAt(Position);
+            if (!FAll) {
+                if (!FResults.IsBadOf(Id))
+                    Visit(Position, std::uint32_t{0});
+                continue;
+            }
+            const auto Better = FResults.BetterOf(Id);
+            Visit(Position, Better ? FPositions[*Better] + 1 : std::uint32_t{0});
+        }
     }
-    const std::vector<std::uint32_t> Positions = Results.PositionsById();
-    for (std::size_t Position = 0; Position < Results.size(); ++Position) {
-        const auto Better = Results.BetterOf(Results.IdAt(Position));
-        Visit(Position, Better ? Positions[*Better] + 1 : std::uint32_t{0});
-    }
-}
+
+private:
+    const ACraftCalcResults& FResults;
+    const bool FAll;
+    const std::vector<std::uint32_t> FPositions;
+};
 
 // The columns of the presentation, then whether a variant is non-optimal and the row that beats it.
 void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
@@ -60,7 +72,7 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
     }
     Line += "bad\tbetter";
     Out.EndLine();
-    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
+    TPrintedVariants(Engine.Results, All).ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
         const TCraftCalcResult Result = Engine.Results[Position];
         Presentation.AppendMachineRow(Line, Result, '\t');
         Line += Result.IsBad ? "1\t" : "0\t";
@@ -70,47 +82,73 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
     });
 }
 
-// The table the desktop program's results grid shows, aligned; with the non-optimal variants, a last
-// column names the row of the variant that beats each of them.
-void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
-               std::ostream& Out) {
-    std::vector<std::vector<std::string>> Rows;
-    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
-        const TCraftCalcResult Result = Engine.Results[Position];
-        std::vector<std::string> Cells;
-        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column)
-            Cells.push_back(Presentation.CellText(Result, Column));
-        if (All)
-            Cells.push_back(BetterRow != 0 ? std::to_string(BetterRow) : std::string());
-        Rows.push_back(std::move(Cells));
-    });
-    if (!Rows.empty()) {
-        std::vector<std::string> Titles;
-        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column)
-            Titles.push_back(Presentation.ColumnTitle(Column));
-        if (All)
-            Titles.push_back("Лучше");
-        Rows.insert(Rows.begin(), Titles);
-        std::vector<std::size_t> Widths(Titles.size(), 0);
-        for (const auto& Cells : Rows)
-            for (std::size_t i = 0; i < Cells.size(); ++i)
-                Widths[i] = std::max(Widths[i], DisplayWidth(Cells[i]));
-        for (const auto& Cells : Rows) {
-            std::string Line;
-            for (std::size_t i = 0; i < Cells.size(); ++i) {
-                if (i > 0)
-                    Line += "  ";
-                Line.append(Widths[i] - DisplayWidth(Cells[i]), ' ');
-                Line += Cells[i];
-            }
-            // An empty last cell leaves only blanks at the end.
-            while (!Line.empty() && Line.back() == ' ')
-                Line.pop_back();
-            Out << Line << '\n';
-        }
+// The cells of the text table: the presentation's columns, then with the non-optimal variants the
+// row of the variant that beats each one (empty for an optimal one).
+class TTextCells final {
+public:
+    TTextCells(const TResultsPresentation& Presentation, bool All)
+        : FPresentation(Presentation), FCount(Presentation.ColumnCount() + (All ? 1 : 0)) {}
+
+    std::size_t Count() const { return FCount; }
+    std::string Title(std::size_t Column) const {
+        return Column < FPresentation.ColumnCount() ? FPresentation.ColumnTitle(Column) : "Лучше";
     }
-    Out << "Найдено вариантов: " << Engine.Results.size()
-        << ", из них неоптимальных: " << Engine.BadResultsCount << '\n';
+    std::string Cell(const TCraftCalcResult& Result, std::uint32_t BetterRow, std::size_t Column) const {
+        if (Column < FPresentation.ColumnCount())
+            return FPresentation.CellText(Result, Column);
+        return BetterRow != 0 ? std::to_string(BetterRow) : std::string();
+    }
+
+private:
+    const TResultsPresentation& FPresentation;
+    const std::size_t FCount;
+};
+
+// The table the desktop program's results grid shows, aligned; with the non-optimal variants, a last
+// column names the row of the variant that beats each of them. A list may hold millions of variants:
+// one pass finds each column's widest text, a second writes the rows straight out, and no row is
+// kept in between.
+void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
+               std::ostream& Stream) {
+    const TPrintedVariants Printed(Engine.Results, All);
+    const TTextCells Cells(Presentation, All);
+    std::vector<std::size_t> Widths(Cells.Count(), 0);
+    bool AnyRow = false;
+    Printed.ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
+        AnyRow = true;
+        const TCraftCalcResult Result = Engine.Results[Position];
+        for (std::size_t Column = 0; Column < Cells.Count(); ++Column)
+            Widths[Column] = std::max(Widths[Column], DisplayWidth(Cells.Cell(Result, BetterRow, Column)));
+    });
+
+    TOutputBuffer Out(Stream);
+    std::string& Text = Out.Text();
+    const auto WriteLine = [&](const auto& CellOf) {
+        const std::size_t LineStart = Text.size();
+        for (std::size_t Column = 0; Column < Cells.Count(); ++Column) {
+            const std::string Cell = CellOf(Column);
+            if (Column > 0)
+                Text += "  ";
+            Text.append(Widths[Column] - DisplayWidth(Cell), ' ');
+            Text += Cell;
+        }
+        // An empty last cell leaves only blanks at the end.
+        while (Text.size() > LineStart && Text.back() == ' ')
+            Text.pop_back();
+        Out.EndLine();
+    };
+    if (AnyRow) {
+        for (std::size_t Column = 0; Column < Cells.Count(); ++Column)
+            Widths[Column] = std::max(Widths[Column], DisplayWidth(Cells.Title(Column)));
+        WriteLine([&](std::size_t Column) { return Cells.Title(Column); });
+        Printed.ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
+            const TCraftCalcResult Result = Engine.Results[Position];
+            WriteLine([&](std::size_t Column) { return Cells.Cell(Result, BetterRow, Column); });
+        });
+    }
+    Text += "Найдено вариантов: " + std::to_string(Engine.Results.size()) +
+            ", из них неоптимальных: " + std::to_string(Engine.BadResultsCount);
+    Out.EndLine();
 }
 
 // The values of the command line, converted as the window converts its fields (the percentage with
