@@ -12,6 +12,13 @@
 void AppendTsvField(std::string& Out, std::string_view Field);
 extern const char* const TsvEscapesHelp;
 
+// Fractions in text for people take a comma, as config.ini does and as the window shows them in
+// Russian regional settings; the same on every machine, whatever its regional settings, so that a
+// listing reads alike everywhere and --done takes back what the table printed. Machine formats (tsv,
+// json) keep a point.
+constexpr char TextDecimalSeparator = ',';
+extern const char* const NumbersHelp;
+
 // Text gathered in large pieces before it goes to Stream: a list of a million lines written field by
 // field through the stream would take longer than its calculation. What is gathered goes out when
 // it has grown large, on Flush and at the end of the object's life.
@@ -36,6 +43,6 @@ private:
 std::size_t DisplayWidth(std::string_view Text);
 
 // The exit status once everything is written: Status, unless standard output could not take all of
-// it (a full disk, a closed pipe), which is then reported on standard error and gives 1. A command
-// must never report success for output that was lost.
+// it (a full disk), which is then reported on standard error and gives 1. A command must never report
+// success for output that was lost.
 int FinishStandardOutput(int Status);

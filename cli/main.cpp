@@ -1,3 +1,4 @@
+#include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "core/ProgramVersion.h"
@@ -5,6 +6,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -14,10 +16,13 @@ int main(int argc, char** argv) {
     for (const std::string& Arg : Args)
         ArgPointers.push_back(Arg.c_str());
 
-    CLI::App App{"quillforge-cli: check a configuration, list its recipes, run a calculation"};
-    App.set_version_flag("--version", ProgramVersionText(), "Print the version and exit");
+    // Named, so that a help shows the same usage line however the program was started.
+    CLI::App App{"quillforge-cli: проверка файла настроек, его рецепты и расчёт вариантов крафта",
+                 "quillforge-cli"};
+    App.set_version_flag("--version", ProgramVersionText(), "Показать версию программы и выйти");
     App.require_subcommand(1);
     const TCommand Commands[] = {AddCheckCommand(App), AddRecipesCommand(App), AddCalcCommand(App)};
+    UseRussianCommandLineTexts(App);
     try {
         App.parse(static_cast<int>(ArgPointers.size()), ArgPointers.data());
     } catch (const CLI::ParseError& Error) {
@@ -29,8 +34,12 @@ int main(int argc, char** argv) {
             if (Command.Command->parsed())
                 return FinishStandardOutput(Command.Run());
         return ExitUsage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quillforge-cli: не хватило памяти\n";
+        return ExitRejected;
     } catch (const std::exception& Error) {
-        std::cerr << "quillforge-cli: " << Error.what() << '\n';
+        // The commands catch what a person can cause; anything here is a fault of the program.
+        std::cerr << "quillforge-cli: внутренняя ошибка: " << Error.what() << '\n';
         return ExitRejected;
     }
 }

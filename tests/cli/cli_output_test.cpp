@@ -45,7 +45,7 @@ TEST(CliOutputTest, LostOutputIsAFailure) {
           {"--help"}}) {
         const TCliRun Run = RunCli(Args, "/dev/full");
         EXPECT_EQ(Run.ExitStatus, 1) << Args[0];
-        EXPECT_NE(Run.Err.find("quillforge-cli: cannot write the output"), std::string::npos) << Run.Err;
+        EXPECT_EQ(Run.Err, "quillforge-cli: не удалось записать вывод: нет места на диске\n");
     }
 }
 #endif
