@@ -209,8 +209,10 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
                               ": такого реагента нет, " + RecipeHas};
 
     TCraftCalcEngine Engine;
-    TTerminalProgress Progress(Engine);
     try {
+        // Gone from the terminal before anything else is written, or a run that a closed pipe ends
+        // would leave it there.
+        TTerminalProgress Progress(Engine);
         Engine.Recipe = Recipe;
         Engine.RegsMaxCount = Limits;
         Engine.RegsMaxCount.resize(Recipe->Regs.size(), 0);

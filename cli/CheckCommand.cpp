@@ -1,5 +1,6 @@
 #include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "recipes/QFR_ConfigCheck.h"
 
 #include <iostream>
@@ -72,13 +73,15 @@ TCommand AddCheckCommand(CLI::App& App) {
     return {Command, [Config, Format, Strict] {
                 const std::string Path = Config->ConfigPath();
                 const RConfigCheck Check = CheckConfigFile(Path);
+                std::string Text;
                 if (*Format == "json") {
-                    std::cout << ProblemsJson(Path, Check) << '\n';
+                    Text = ProblemsJson(Path, Check) + '\n';
                 } else {
                     for (const RConfigProblem& Problem : Check.Problems)
-                        std::cout << ProblemLine(Path, Problem) << '\n';
-                    std::cout << Summary(Check) << '\n';
+                        Text += ProblemLine(Path, Problem) + '\n';
+                    Text += Summary(Check) + '\n';
                 }
+                WriteStandardOutput(Text);
                 const bool Warned = Check.Count(EConfigSeverity::Warning) > 0;
                 return Check.Accepted && !(*Strict && Warned) ? ExitAccepted : ExitRejected;
             }};

@@ -141,7 +141,7 @@ void UseRussianCommandLineTexts(CLI::App& App) {
     }
     for (CLI::App* Each : Apps) {
         Each->formatter(Formatter);
-        Each->footer(NumbersHelp);
+        Each->footer(std::string(NumbersHelp) + '\n' + ClosedOutputHelp);
         Each->get_help_ptr()->description("Показать эту справку и выйти");
         for (CLI::Option* Option : Each->get_options())
             Option->group("Параметры");

@@ -21,7 +21,9 @@ extern const char* const NumbersHelp;
 
 // Text gathered in large pieces before it goes to Stream: a list of a million lines written field by
 // field through the stream would take longer than its calculation. What is gathered goes out when
-// it has grown large, on Flush and at the end of the object's life.
+// it has grown large, on Flush and at the end of the object's life. Everything the commands print
+// goes through here, so that a write that fails is seen at once: one that meets a closed pipe ends the
+// process there (see EndOnClosedOutput), any other is remembered for FinishStandardOutput.
 class TOutputBuffer final {
 public:
     explicit TOutputBuffer(std::ostream& Stream);
@@ -39,6 +41,9 @@ private:
     std::string FText;
 };
 
+// Text written to standard output through a TOutputBuffer.
+void WriteStandardOutput(std::string_view Text);
+
 // Characters a terminal shows for UTF-8 Text, for lining up columns.
 std::size_t DisplayWidth(std::string_view Text);
 
@@ -46,3 +51,9 @@ std::size_t DisplayWidth(std::string_view Text);
 // it (a full disk), which is then reported on standard error and gives 1. A command must never report
 // success for output that was lost.
 int FinishStandardOutput(int Status);
+
+// Standard output's reader has gone, as after `quillforge-cli ... | head`: whatever is left to print
+// can reach nobody, so the process ends at once, saying nothing, with the status a shell shows for a
+// Unix tool that SIGPIPE ended (ExitClosedOutput). The same on Windows, where no such signal exists.
+[[noreturn]] void EndOnClosedOutput();
+extern const char* const ClosedOutputHelp;

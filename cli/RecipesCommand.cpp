@@ -42,23 +42,31 @@ void PrintTsv(const TQFR_Settings& Settings, std::ostream& Stream) {
     }
 }
 
-void PrintText(const TQFR_Settings& Settings, std::ostream& Out) {
+void PrintText(const TQFR_Settings& Settings, std::ostream& Stream) {
     const TDecimalSeparatorScope Comma(TextDecimalSeparator);
-    Out << "Реагентов: " << Settings.Reagents.size() << '\n';
-    for (const RReagent& Reagent : Settings.Reagents)
-        Out << "  " << Reagent.Name << " (значок " << Reagent.IcoName << ")\n";
-    Out << "Рецептов: " << Settings.Recipes.size() << '\n';
+    TOutputBuffer Out(Stream);
+    std::string& Line = Out.Text();
+    Line += "Реагентов: " + std::to_string(Settings.Reagents.size());
+    Out.EndLine();
+    for (const RReagent& Reagent : Settings.Reagents) {
+        Line += "  " + Reagent.Name + " (значок " + Reagent.IcoName + ")";
+        Out.EndLine();
+    }
+    Line += "Рецептов: " + std::to_string(Settings.Recipes.size());
+    Out.EndLine();
     for (const auto& Recipe : Settings.Recipes) {
-        Out << "  " << Recipe->Name << " [" << Recipe->ServerType << "]: целевой предмет "
-            << Recipe->TargetItem << ", предмет улучшения " << Recipe->UpgraderItem << ", цена улучшения "
-            << Recipe->UpgradeCost << '\n';
+        Line += "  " + Recipe->Name + " [" + Recipe->ServerType + "]: целевой предмет " + Recipe->TargetItem +
+                ", предмет улучшения " + Recipe->UpgraderItem + ", цена улучшения " +
+                std::to_string(Recipe->UpgradeCost);
+        Out.EndLine();
         for (const RRecipeRegInfo& Row : Recipe->Regs) {
-            Out << "    " << Row.RegName << ": крафт " << FloatToStrGeneral(Row.CraftPrcnt) << "%, крит "
-                << FloatToStrGeneral(Row.CritPrcnt) << "%, цена ";
+            Line += "    " + Row.RegName + ": крафт " + FloatToStrGeneral(Row.CraftPrcnt) + "%, крит " +
+                    FloatToStrGeneral(Row.CritPrcnt) + "%, цена ";
             if (Row.UpgradeCost == -1)
-                Out << Recipe->UpgradeCost << " (как у рецепта)\n";
+                Line += std::to_string(Recipe->UpgradeCost) + " (как у рецепта)";
             else
-                Out << Row.UpgradeCost << '\n';
+                Line += std::to_string(Row.UpgradeCost);
+            Out.EndLine();
         }
     }
 }

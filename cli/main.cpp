@@ -4,12 +4,19 @@
 #include "core/ProgramVersion.h"
 #include "platform/Console.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <vector>
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    // A write to a pipe whose reader has gone then fails with EPIPE instead of killing the process,
+    // and the output code ends it as on Windows, where there is no such signal (EndOnClosedOutput).
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     UseBinaryStandardStreams();
     const std::vector<std::string> Args = CommandLineUtf8(argc, argv);
     std::vector<const char*> ArgPointers;
@@ -27,7 +34,10 @@ int main(int argc, char** argv) {
         App.parse(static_cast<int>(ArgPointers.size()), ArgPointers.data());
     } catch (const CLI::ParseError& Error) {
         // CLI11 exits 0 for --help and --version; every other parse error is a usage error.
-        return FinishStandardOutput(App.exit(Error) == 0 ? ExitAccepted : ExitUsage);
+        std::ostringstream Help;
+        const int Status = App.exit(Error, Help, std::cerr);
+        WriteStandardOutput(Help.str());
+        return FinishStandardOutput(Status == 0 ? ExitAccepted : ExitUsage);
     }
     try {
         for (const TCommand& Command : Commands)
