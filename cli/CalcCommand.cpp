@@ -1,7 +1,9 @@
 #include "calc/QFR_CraftCalcEngine.h"
 #include "calc/ResultsPresentation.h"
+#include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/RussianPlural.h"
 #include "cli/TerminalProgress.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
@@ -32,22 +34,34 @@ struct TUsageError {
     std::string Message;
 };
 
-// Goes through the results to print, in list order: all of them, or only the optimal ones. Visit is
-// given each one's position and the printed row (from 1) of the variant that makes it non-optimal,
-// or 0 when it is optimal; only with all of them printed is that variant always printed too.
-template <class TVisit> void ForEachPrinted(const ACraftCalcResults& Results, bool All, const TVisit& Visit) {
-    if (!All) {
-        for (std::size_t Position = 0; Position < Results.size(); ++Position)
-            if (!Results.IsBadOf(Results.IdAt(Position)))
-                Visit(Position, std::uint32_t{0});
-        return;
+// The results to print, in list order: all of them, or only the optimal ones. ForEach gives Visit each
+// one's position and the printed row (from 1) of the variant that makes it non-optimal, or 0 when it
+// is optimal; only with all of them printed is that variant always printed too. The rows of the
+// better variants are found once, so that the list may be gone through more than once.
+class TPrintedVariants final {
+public:
+    TPrintedVariants(const ACraftCalcResults& Results, bool All)
+        : FResults(Results), FAll(All),
+          FPositions(All ? Results.PositionsById() : std::vector<std::uint32_t>()) {}
+
+    template <class TVisit> void ForEach(const TVisit& Visit) const {
+        for (std::size_t Position = 0; Position < FResults.size(); ++Position) {
+            const TResultId Id = FResults.IdAt(Position);
+            if (!FAll) {
+                if (!FResults.IsBadOf(Id))
+                    Visit(Position, std::uint32_t{0});
+                continue;
+            }
+            const auto Better = FResults.BetterOf(Id);
+            Visit(Position, Better ? FPositions[*Better] + 1 : std::uint32_t{0});
+        }
     }
-    const std::vector<std::uint32_t> Positions = Results.PositionsById();
-    for (std::size_t Position = 0; Position < Results.size(); ++Position) {
-        const auto Better = Results.BetterOf(Results.IdAt(Position));
-        Visit(Position, Better ? Positions[*Better] + 1 : std::uint32_t{0});
-    }
-}
+
+private:
+    const ACraftCalcResults& FResults;
+    const bool FAll;
+    const std::vector<std::uint32_t> FPositions;
+};
 
 // The columns of the presentation, then whether a variant is non-optimal and the row that beats it.
 void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
@@ -60,7 +74,7 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
     }
     Line += "bad\tbetter";
     Out.EndLine();
-    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
+    TPrintedVariants(Engine.Results, All).ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
         const TCraftCalcResult Result = Engine.Results[Position];
         Presentation.AppendMachineRow(Line, Result, '\t');
         Line += Result.IsBad ? "1\t" : "0\t";
@@ -70,73 +84,105 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
     });
 }
 
-// The table the desktop program's results grid shows, aligned; with the non-optimal variants, a last
-// column names the row of the variant that beats each of them.
-void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
-               std::ostream& Out) {
-    std::vector<std::vector<std::string>> Rows;
-    ForEachPrinted(Engine.Results, All, [&](std::size_t Position, std::uint32_t BetterRow) {
-        const TCraftCalcResult Result = Engine.Results[Position];
-        std::vector<std::string> Cells;
-        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column)
-            Cells.push_back(Presentation.CellText(Result, Column));
-        if (All)
-            Cells.push_back(BetterRow != 0 ? std::to_string(BetterRow) : std::string());
-        Rows.push_back(std::move(Cells));
-    });
-    if (!Rows.empty()) {
-        std::vector<std::string> Titles;
-        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column)
-            Titles.push_back(Presentation.ColumnTitle(Column));
-        if (All)
-            Titles.push_back("Лучше");
-        Rows.insert(Rows.begin(), Titles);
-        std::vector<std::size_t> Widths(Titles.size(), 0);
-        for (const auto& Cells : Rows)
-            for (std::size_t i = 0; i < Cells.size(); ++i)
-                Widths[i] = std::max(Widths[i], DisplayWidth(Cells[i]));
-        for (const auto& Cells : Rows) {
-            std::string Line;
-            for (std::size_t i = 0; i < Cells.size(); ++i) {
-                if (i > 0)
-                    Line += "  ";
-                Line.append(Widths[i] - DisplayWidth(Cells[i]), ' ');
-                Line += Cells[i];
-            }
-            // An empty last cell leaves only blanks at the end.
-            while (!Line.empty() && Line.back() == ' ')
-                Line.pop_back();
-            Out << Line << '\n';
-        }
+// The cells of the text table: the presentation's columns, then with the non-optimal variants the
+// row of the variant that beats each one (empty for an optimal one).
+class TTextCells final {
+public:
+    TTextCells(const TResultsPresentation& Presentation, bool All)
+        : FPresentation(Presentation), FCount(Presentation.ColumnCount() + (All ? 1 : 0)) {}
+
+    std::size_t Count() const { return FCount; }
+    std::string Title(std::size_t Column) const {
+        return Column < FPresentation.ColumnCount() ? FPresentation.ColumnTitle(Column) : "Лучше";
     }
-    Out << "Найдено вариантов: " << Engine.Results.size()
-        << ", из них неоптимальных: " << Engine.BadResultsCount << '\n';
+    std::string Cell(const TCraftCalcResult& Result, std::uint32_t BetterRow, std::size_t Column) const {
+        if (Column < FPresentation.ColumnCount())
+            return FPresentation.CellText(Result, Column);
+        return BetterRow != 0 ? std::to_string(BetterRow) : std::string();
+    }
+
+private:
+    const TResultsPresentation& FPresentation;
+    const std::size_t FCount;
+};
+
+// The table the desktop program's results grid shows, aligned; with the non-optimal variants, a last
+// column names the row of the variant that beats each of them. A list may hold millions of variants:
+// one pass finds each column's widest text, a second writes the rows straight out, and no row is
+// kept in between.
+void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
+               std::ostream& Stream) {
+    const TDecimalSeparatorScope Comma(TextDecimalSeparator);
+    const TPrintedVariants Printed(Engine.Results, All);
+    const TTextCells Cells(Presentation, All);
+    std::vector<std::size_t> Widths(Cells.Count(), 0);
+    bool AnyRow = false;
+    Printed.ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
+        AnyRow = true;
+        const TCraftCalcResult Result = Engine.Results[Position];
+        for (std::size_t Column = 0; Column < Cells.Count(); ++Column)
+            Widths[Column] = std::max(Widths[Column], DisplayWidth(Cells.Cell(Result, BetterRow, Column)));
+    });
+
+    TOutputBuffer Out(Stream);
+    std::string& Text = Out.Text();
+    const auto WriteLine = [&](const auto& CellOf) {
+        const std::size_t LineStart = Text.size();
+        for (std::size_t Column = 0; Column < Cells.Count(); ++Column) {
+            const std::string Cell = CellOf(Column);
+            if (Column > 0)
+                Text += "  ";
+            Text.append(Widths[Column] - DisplayWidth(Cell), ' ');
+            Text += Cell;
+        }
+        // An empty last cell leaves only blanks at the end.
+        while (Text.size() > LineStart && Text.back() == ' ')
+            Text.pop_back();
+        Out.EndLine();
+    };
+    if (AnyRow) {
+        for (std::size_t Column = 0; Column < Cells.Count(); ++Column)
+            Widths[Column] = std::max(Widths[Column], DisplayWidth(Cells.Title(Column)));
+        WriteLine([&](std::size_t Column) { return Cells.Title(Column); });
+        Printed.ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
+            const TCraftCalcResult Result = Engine.Results[Position];
+            WriteLine([&](std::size_t Column) { return Cells.Cell(Result, BetterRow, Column); });
+        });
+    }
+    Text += "Найдено вариантов: " + std::to_string(Engine.Results.size()) +
+            ", из них неоптимальных: " + std::to_string(Engine.BadResultsCount);
+    Out.EndLine();
 }
 
-// The values of the command line, converted as the window converts its fields (the percentage with
-// a point here); a malformed one is a usage error with the conversion's message.
+// The values of the command line, converted as the window converts its fields; a malformed one is a
+// usage error.
 ALongInts ConvertLimits(const std::vector<std::string>& Limits) {
     ALongInts Values;
     for (const std::string& Text : Limits) {
-        try {
-            Values.push_back(StrToInt(Text));
-        } catch (const std::runtime_error& Error) {
-            throw TUsageError{Error.what()};
-        }
+        const std::optional<std::int32_t> Value = TryStrToInt(Text);
+        if (!Value)
+            throw TUsageError{"--limit: «" + Text + "» — не целое число."};
+        Values.push_back(*Value);
     }
     return Values;
 }
 
+// With the comma the text table prints, and with a point as well, as scripts have written it.
 double ConvertDone(const std::string& Text) {
-    std::optional<double> Done;
-    {
-        const TDecimalSeparatorScope Point('.');
-        Done = TryStrToFloat(Text);
+    for (const char Separator : {TextDecimalSeparator, '.'}) {
+        const TDecimalSeparatorScope Scope(Separator);
+        if (const std::optional<double> Done = TryStrToFloat(Text))
+            return *Done;
     }
-    if (!Done)
-        throw TUsageError{"\"" + Text + "\" is an invalid float"};
-    return *Done;
+    throw TUsageError{"--done: «" + Text + "» — не число (дробь пишется через запятую или точку: 72,5)."};
 }
+
+// The keys of --sort, as ParseSortKey reads them.
+const char* const SortKeysHelp = "total (количество), cost (стоимость), loss (потери) или reg:I (реагент I, "
+                                 "считая от 0), с :desc на конце — по убыванию";
+
+const TRussianNoun ReagentNoun{"реагент", "реагента", "реагентов"};
+const TRussianNoun ValueNoun{"значение", "значения", "значений"};
 
 int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     const ALongInts Limits = ConvertLimits(Options.Limits);
@@ -145,29 +191,28 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     for (const std::string& Text : Options.Sorts)
         Sorts.push_back(*ParseSortKey(Text));
 
-    // The table's losses take the user's decimal separator, as in the desktop program.
-    InitProcessNumberFormatFromUserSettings();
     TQFR_Settings Settings;
     if (!LoadSettingsReporting(Settings, ConfigPath))
         return ExitRejected;
     const TRecipeInfo* Recipe = FindRecipe(Settings.Recipes, Options.Server, Options.Recipe);
     if (Recipe == nullptr) {
-        std::cerr << "No recipe \"" << Options.Recipe << "\" for the server type \"" << Options.Server
-                  << "\"\n";
+        std::cerr << "Нет рецепта «" << Options.Recipe << "» для типа сервера «" << Options.Server << "».\n";
         return ExitRejected;
     }
     const TResultsPresentation Presentation(Recipe->Regs);
+    const std::string RecipeHas = "в рецепте " + CountedNoun(Recipe->Regs.size(), ReagentNoun) + ".";
     if (Limits.size() > Recipe->Regs.size())
-        throw TUsageError{"Too many --limit values: the recipe has " + std::to_string(Recipe->Regs.size()) +
-                          " reagents"};
+        throw TUsageError{"--limit: задано " + CountedNoun(Limits.size(), ValueNoun) + ", а " + RecipeHas};
     for (const TSortRequest& Sort : Sorts)
         if (Sort.Column >= Presentation.ColumnCount())
             throw TUsageError{"--sort reg:" + std::to_string(Sort.Column - FixedResultColumns) +
-                              ": the recipe has " + std::to_string(Recipe->Regs.size()) + " reagents"};
+                              ": такого реагента нет, " + RecipeHas};
 
     TCraftCalcEngine Engine;
-    TTerminalProgress Progress(Engine);
     try {
+        // Gone from the terminal before anything else is written, or a run that a closed pipe ends
+        // would leave it there.
+        TTerminalProgress Progress(Engine);
         Engine.Recipe = Recipe;
         Engine.RegsMaxCount = Limits;
         Engine.RegsMaxCount.resize(Recipe->Regs.size(), 0);
@@ -179,8 +224,13 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
             const TColumnOrder Order = OrderOfColumn(Sort.Column);
             Engine.SortResults(Sort.Descending, Order.Field, Order.RegNum);
         }
-    } catch (const std::runtime_error& Error) {
+    } catch (const ETooManyVariants& Error) {
         std::cerr << Error.what() << '\n';
+        return ExitRejected;
+    } catch (const std::runtime_error& Error) {
+        // The engine's other messages are the window's error report, in English there; the name is
+        // kept, as check's warning about a CraftPrcnt of 0 quotes it.
+        std::cerr << "Расчёт остановлен с ошибкой «" << Error.what() << "».\n";
         return ExitRejected;
     }
 
@@ -195,39 +245,50 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
 
 TCommand AddCalcCommand(CLI::App& App) {
     CLI::App* Command = App.add_subcommand(
-        "calc",
-        "Calculate the variants that complete a recipe's craft, as the calculate button does "
-        "(exit status 0 done, 1 rejected configuration, unknown recipe or calculation error, 2 usage error)");
+        "calc", "Рассчитать варианты, которыми можно завершить крафт по рецепту, как кнопка «Считать!» "
+                "(код завершения 0 — готово, 1 — файл не принят, рецепта нет или расчёт не удался, 2 — "
+                "командная строка не подходит)");
     auto Config = std::make_shared<TConfigOption>(*Command);
     auto Options = std::make_shared<TCalcOptions>();
-    Command->add_option("--server", Options->Server, "Server type of the recipe")->required();
-    Command->add_option("--recipe", Options->Recipe, "Name of the recipe")->required();
+    Command->add_option("--server", Options->Server, "Обязательный: тип сервера рецепта")
+        ->required()
+        ->option_text("ТИП");
+    Command->add_option("--recipe", Options->Recipe, "Обязательный: название рецепта")
+        ->required()
+        ->option_text("НАЗВАНИЕ");
     Command
         ->add_option("--limit", Options->Limits,
-                     "Most units of a reagent, once per reagent in the recipe's order (strongest first); "
-                     "0 or left out: automatic, -1: not used")
+                     "Максимальное количество реагента, по разу на каждый реагент в порядке рецепта "
+                     "(сначала сильнейший); 0 или не задано — автоматически, -1 — не использовать")
+        ->option_text("N ...")
         ->allow_extra_args(false);
-    Command->add_option("--done", Options->Done,
-                        "Percent of progress already done, with a point (default 0)");
+    Command
+        ->add_option("--done", Options->Done,
+                     "Сколько % уже есть, дробь через запятую (72,5) или точку; по умолчанию 0")
+        ->option_text("ПРОЦЕНТ");
     Command->add_flag("--all", Options->All,
-                      "Also show the non-optimal variants, each with the row of a variant that beats it");
+                      "Показать и неоптимальные варианты, каждый с номером строки варианта, который лучше");
     const CLI::Validator SortKeyCheck(
         [](const std::string& Text) {
-            return ParseSortKey(Text) ? std::string() : std::string("use ") + SortKeyHelp;
+            return ParseSortKey(Text)
+                       ? std::string()
+                       : "«" + Text + "» не подходит: можно " + std::string(SortKeysHelp) + ".";
         },
-        "KEY");
+        "");
     Command
         ->add_option("--sort", Options->Sorts,
-                     std::string("Re-sort after the calculation, in the order given: ") + SortKeyHelp)
+                     std::string("Пересортировать после расчёта, в заданном порядке: ") + SortKeysHelp)
+        ->option_text("КЛЮЧ ...")
         ->allow_extra_args(false)
         ->check(SortKeyCheck);
     Command
         ->add_option(
             "--format", Options->Format,
-            std::string("text (an aligned table, the default) or tsv: a header line, then a line per "
-                        "variant, tab-separated; ") +
+            std::string("text (по умолчанию): выровненная таблица, как в окне; tsv: строка заголовка, "
+                        "затем по строке на вариант, поля через табуляцию; ") +
                 TsvEscapesHelp)
-        ->check(CLI::IsMember({"text", "tsv"}));
+        ->option_text("text|tsv")
+        ->check(OneOf({"text", "tsv"}));
     return {Command, [Config, Options] {
                 try {
                     return RunCalc(*Options, Config->ConfigPath());

@@ -1,4 +1,6 @@
+#include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "recipes/QFR_ConfigCheck.h"
 
 #include <iostream>
@@ -52,31 +54,34 @@ std::string ProblemsJson(const std::string& Path, const RConfigCheck& Check) {
 
 TCommand AddCheckCommand(CLI::App& App) {
     CLI::App* Command = App.add_subcommand(
-        "check",
-        "Check a configuration and list every problem with its line: first the errors, in the order "
-        "the program reads the file and with the messages it shows (the first ones are those it stops "
-        "at), then warnings about rows it would drop and recipes it cannot calculate, then a summary. "
-        "Exit status 0 accepted, 1 rejected (or warnings with --strict), 2 usage error");
+        "check", "Проверить файл настроек и перечислить все его проблемы с номерами строк: сначала ошибки в "
+                 "том порядке, в каком их встречает программа, и с её сообщениями (на первой из них она "
+                 "останавливается), затем предупреждения о строках, которые она пропустит, и о рецептах, "
+                 "которые нельзя рассчитать, в конце итог (код завершения 0 — файл принят, 1 — не принят "
+                 "или, с --strict, есть предупреждения, 2 — командная строка не подходит)");
     auto Config = std::make_shared<TConfigOption>(*Command);
     auto Format = std::make_shared<std::string>("text");
     Command
         ->add_option("--format", *Format,
-                     "text (the default): a line <file>:<line>: message per problem, then a summary line; "
-                     "json: an array of {file, line, section, record, severity, message}, with null where a "
-                     "place does not apply, record counted from 0, severity error or warning")
-        ->check(CLI::IsMember({"text", "json"}));
+                     "text (по умолчанию): по строке <файл>:<строка>: сообщение на каждую проблему, затем "
+                     "итог; json: массив {file, line, section, record, severity, message}, null там, где "
+                     "места нет, record считается от 0, severity — error или warning")
+        ->option_text("text|json")
+        ->check(OneOf({"text", "json"}));
     auto Strict = std::make_shared<bool>(false);
-    Command->add_flag("--strict", *Strict, "Exit with status 1 when there are warnings, too");
+    Command->add_flag("--strict", *Strict, "Код завершения 1 и тогда, когда есть только предупреждения");
     return {Command, [Config, Format, Strict] {
                 const std::string Path = Config->ConfigPath();
                 const RConfigCheck Check = CheckConfigFile(Path);
+                std::string Text;
                 if (*Format == "json") {
-                    std::cout << ProblemsJson(Path, Check) << '\n';
+                    Text = ProblemsJson(Path, Check) + '\n';
                 } else {
                     for (const RConfigProblem& Problem : Check.Problems)
-                        std::cout << ProblemLine(Path, Problem) << '\n';
-                    std::cout << Summary(Check) << '\n';
+                        Text += ProblemLine(Path, Problem) + '\n';
+                    Text += Summary(Check) + '\n';
                 }
+                WriteStandardOutput(Text);
                 const bool Warned = Check.Count(EConfigSeverity::Warning) > 0;
                 return Check.Accepted && !(*Strict && Warned) ? ExitAccepted : ExitRejected;
             }};

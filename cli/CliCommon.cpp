@@ -10,9 +10,10 @@ std::string DefaultConfigPath() {
 }
 
 TConfigOption::TConfigOption(CLI::App& Command)
-    : FOption(Command.add_option(
-          "--config", FPath,
-          "Configuration file to read (default: configs/config.ini beside this program)")) {}
+    : FOption(Command
+                  .add_option("--config", FPath,
+                              "Файл настроек (по умолчанию configs/config.ini рядом с программой)")
+                  ->option_text("ПУТЬ")) {}
 
 std::string TConfigOption::ConfigPath() const {
     return FOption->count() > 0 ? FPath : DefaultConfigPath();

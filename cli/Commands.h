@@ -12,6 +12,10 @@ constexpr int ExitAccepted = 0;
 constexpr int ExitRejected = 1;
 // The command line asks for something that cannot be: an unknown option, a malformed value.
 constexpr int ExitUsage = 2;
+// Standard output's reader went away before everything was written (a closed pipe): 128 + SIGPIPE,
+// what a shell shows for any Unix tool in that case, so that scripts tell a cut listing from a
+// whole one as they do for those tools.
+constexpr int ExitClosedOutput = 141;
 
 // Each command of quillforge-cli registers itself on the application and gives back what runs it
 // once the command line has chosen it: Run returns the process's exit status.

@@ -4,11 +4,18 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
 
-const char* const TsvEscapesHelp =
-    "fields escape a backslash, a tab, a carriage return and a line feed as \\\\, \\t, \\r and \\n";
+const char* const TsvEscapesHelp = "обратная косая черта, табуляция, возврат каретки и перевод строки "
+                                   "пишутся в полях как \\\\, \\t, \\r и \\n";
+
+const char* const NumbersHelp = "Дробные числа в тексте пишутся с запятой, как в config.ini (72,5), в tsv и "
+                                "json — с точкой.";
+
+const char* const ClosedOutputHelp =
+    "Если читатель вывода уходит раньше его конца (quillforge-cli ... | head), программа молча завершается "
+    "с кодом 141, как и другие программы командной строки.";
 
 void AppendTsvField(std::string& Out, std::string_view Field) {
     for (const char C : Field) {
@@ -33,7 +40,43 @@ void AppendTsvField(std::string& Out, std::string_view Field) {
 
 namespace {
 
+// The system's own text for an error is English whatever the user reads: the failures a write meets
+// are said here, the rare others by their number.
+std::string WriteErrorReason(int Error) {
+    switch (Error) {
+    case 0:
+        return {};
+    case ENOSPC:
+        return ": нет места на диске";
+    case EFBIG:
+        return ": файл слишком велик";
+    case EIO:
+        return ": ошибка ввода-вывода";
+    case EBADF:
+        return ": стандартный вывод закрыт";
+    case EACCES:
+    case EPERM:
+        return ": нет доступа";
+    default:
+        return ": ошибка " + std::to_string(Error);
+    }
+}
+
 constexpr std::size_t FlushSize = std::size_t{1} << 16;
+
+// Whether a write to standard output has failed, and the reason the first failure gave (0 when it
+// gave none): later calls may change errno before the report at the end.
+bool OutputLost = false;
+int FirstWriteError = 0;
+
+// Called right after a write or flush that failed, while errno still holds its reason.
+void NoteWriteFailure(int Error) {
+    if (Error == EPIPE)
+        EndOnClosedOutput();
+    if (!OutputLost)
+        FirstWriteError = Error;
+    OutputLost = true;
+}
 
 } // namespace
 
@@ -52,8 +95,16 @@ void TOutputBuffer::EndLine() {
 }
 
 void TOutputBuffer::Flush() {
+    errno = 0;
     FStream.write(FText.data(), static_cast<std::streamsize>(FText.size()));
+    if (!FStream)
+        NoteWriteFailure(errno);
     FText.clear();
+}
+
+void WriteStandardOutput(std::string_view Text) {
+    TOutputBuffer Out(std::cout);
+    Out.Text() = Text;
 }
 
 std::size_t DisplayWidth(std::string_view Text) {
@@ -65,13 +116,22 @@ std::size_t DisplayWidth(std::string_view Text) {
 }
 
 int FinishStandardOutput(int Status) {
-    std::cout.flush();
+    // Short output waits in the C library's buffer until here.
     errno = 0;
-    const bool Flushed = std::fflush(stdout) == 0;
-    if (std::cout && Flushed && std::ferror(stdout) == 0)
+    std::cout.flush();
+    if (!std::cout)
+        NoteWriteFailure(errno);
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        NoteWriteFailure(errno);
+    if (!OutputLost)
         return Status;
-    const int Error = errno;
-    std::cerr << "quillforge-cli: cannot write the output"
-              << (Error != 0 ? std::string(": ") + std::strerror(Error) : std::string()) << '\n';
+    std::cerr << "quillforge-cli: не удалось записать вывод" << WriteErrorReason(FirstWriteError) << '\n';
     return ExitRejected;
+}
+
+void EndOnClosedOutput() {
+    // Nothing of the program's own needs tidying up: what it holds is memory, and what it writes can
+    // no longer be delivered.
+    std::exit(ExitClosedOutput);
 }

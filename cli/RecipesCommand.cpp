@@ -1,6 +1,8 @@
+#include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "platform/NumberConversion.h"
+#include "platform/NumberFormat.h"
 #include "recipes/QFR_Settings.h"
 
 #include <iostream>
@@ -40,21 +42,31 @@ void PrintTsv(const TQFR_Settings& Settings, std::ostream& Stream) {
     }
 }
 
-void PrintText(const TQFR_Settings& Settings, std::ostream& Out) {
-    Out << "Reagents: " << Settings.Reagents.size() << '\n';
-    for (const RReagent& Reagent : Settings.Reagents)
-        Out << "  " << Reagent.Name << " (icon " << Reagent.IcoName << ")\n";
-    Out << "Recipes: " << Settings.Recipes.size() << '\n';
+void PrintText(const TQFR_Settings& Settings, std::ostream& Stream) {
+    const TDecimalSeparatorScope Comma(TextDecimalSeparator);
+    TOutputBuffer Out(Stream);
+    std::string& Line = Out.Text();
+    Line += "Реагентов: " + std::to_string(Settings.Reagents.size());
+    Out.EndLine();
+    for (const RReagent& Reagent : Settings.Reagents) {
+        Line += "  " + Reagent.Name + " (значок " + Reagent.IcoName + ")";
+        Out.EndLine();
+    }
+    Line += "Рецептов: " + std::to_string(Settings.Recipes.size());
+    Out.EndLine();
     for (const auto& Recipe : Settings.Recipes) {
-        Out << "  " << Recipe->Name << " [" << Recipe->ServerType << "]: target item " << Recipe->TargetItem
-            << ", upgrader item " << Recipe->UpgraderItem << ", upgrade cost " << Recipe->UpgradeCost << '\n';
+        Line += "  " + Recipe->Name + " [" + Recipe->ServerType + "]: целевой предмет " + Recipe->TargetItem +
+                ", предмет улучшения " + Recipe->UpgraderItem + ", цена улучшения " +
+                std::to_string(Recipe->UpgradeCost);
+        Out.EndLine();
         for (const RRecipeRegInfo& Row : Recipe->Regs) {
-            Out << "    " << Row.RegName << ": craft " << FloatToStrRoundTrip(Row.CraftPrcnt) << "%, crit "
-                << FloatToStrRoundTrip(Row.CritPrcnt) << "%, cost ";
+            Line += "    " + Row.RegName + ": крафт " + FloatToStrGeneral(Row.CraftPrcnt) + "%, крит " +
+                    FloatToStrGeneral(Row.CritPrcnt) + "%, цена ";
             if (Row.UpgradeCost == -1)
-                Out << Recipe->UpgradeCost << " (the recipe's)\n";
+                Line += std::to_string(Recipe->UpgradeCost) + " (как у рецепта)";
             else
-                Out << Row.UpgradeCost << '\n';
+                Line += std::to_string(Row.UpgradeCost);
+            Out.EndLine();
         }
     }
 }
@@ -62,18 +74,19 @@ void PrintText(const TQFR_Settings& Settings, std::ostream& Out) {
 } // namespace
 
 TCommand AddRecipesCommand(CLI::App& App) {
-    CLI::App* Command =
-        App.add_subcommand("recipes", "Print the reagents and recipes a configuration holds "
-                                      "(exit status 0 listed, 1 rejected configuration, 2 usage error)");
+    CLI::App* Command = App.add_subcommand(
+        "recipes", "Показать реагенты и рецепты файла настроек (код завершения 0 — показаны, 1 — файл "
+                   "не принят, 2 — командная строка не подходит)");
     auto Config = std::make_shared<TConfigOption>(*Command);
     auto Format = std::make_shared<std::string>("text");
     Command
         ->add_option(
             "--format", *Format,
-            std::string("text (a readable listing, the default) or tsv: a line per reagent, recipe and "
-                        "reagent row of a recipe, tab-separated; ") +
+            std::string("text (по умолчанию): список для чтения; tsv: по строке на реагент, рецепт и "
+                        "строку реагента рецепта, поля через табуляцию; ") +
                 TsvEscapesHelp)
-        ->check(CLI::IsMember({"text", "tsv"}));
+        ->option_text("text|tsv")
+        ->check(OneOf({"text", "tsv"}));
     return {Command, [Config, Format] {
                 TQFR_Settings Settings;
                 if (!LoadSettingsReporting(Settings, Config->ConfigPath()))

@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, CalcCommandTsvTest, ::testing::Values(
                  SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n2\t50\t1\t1\t1\t1\t1\n"},
     TCalcCliCase{"UnusedReagent", "Шесть и пять", {"--done", "89.5", "--limit", "0", "--limit=-1"},
                  SixFiveHeader + "2\t60\t1.5\t2\t0\t0\t\n"},
+    // The text table's form of a fraction is taken back, the point of earlier scripts too.
+    TCalcCliCase{"DoneWithAComma", "Шесть и пять", {"--done", "89,5", "--limit", "0", "--limit=-1"},
+                 SixFiveHeader + "2\t60\t1.5\t2\t0\t0\t\n"},
     TCalcCliCase{"NothingToDo", "Шесть и пять", {"--done", "100"}, SixFiveHeader},
     TCalcCliCase{"SortByCostDescending", "Шесть и пять", {"--done", "90", "--all", "--sort", "cost:desc"},
                  SixFiveHeader + "2\t60\t2\t2\t0\t1\t2\n2\t50\t1\t1\t1\t1\t3\n2\t40\t0\t0\t2\t0\t\n"},
@@ -69,6 +72,20 @@ TEST(CalcCommandTest, TextIsTheGridsTableAlignedByCharacters) {
                        "         2         50         1      1     1      1\n"
                        "         2         60         2      2     0      2\n"
                        "Найдено вариантов: 3, из них неоптимальных: 2\n");
+}
+
+// A fraction takes a comma whatever the regional settings of the run, and every row counts for the
+// widths, not only the first.
+TEST(CalcCommandTest, TextWritesFractionsWithACommaAndWidensColumnsForAnyRow) {
+    const TCliRun Run = RunCalc("Три десятых", {"--done", "99", "--all"});
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Err, "");
+    EXPECT_EQ(Run.Out, "Количество  Стоимость            Потери %  Медь  Пыль  Лучше\n"
+                       "         5        500  0,0999999999999999     3     2\n"
+                       "         6        600                   0     2     4\n"
+                       "         8        800                   0     1     7\n"
+                       "        10       1000                   0     0    10\n"
+                       "Найдено вариантов: 4, из них неоптимальных: 0\n");
 }
 
 TEST(CalcCommandTest, TextWithNothingToShowGivesTheCountsOnly) {
@@ -92,28 +109,36 @@ TEST_P(CalcCommandErrorTest, ReportsOnStandardError) {
     const TCliRun Run = RunCalc(Case.Recipe, Case.Args);
     EXPECT_EQ(Run.ExitStatus, Case.ExitStatus);
     EXPECT_EQ(Run.Out, "");
-    if (Case.ExitStatus == 1)
-        EXPECT_EQ(Run.Err, Case.Err);
-    else
-        EXPECT_NE(Run.Err.find(Case.Err), std::string::npos) << Run.Err;
+    EXPECT_EQ(Run.Err, Case.Err);
 }
+
+const std::string CalcHelpHint = "Справка: quillforge-cli calc --help\n";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, CalcCommandErrorTest, ::testing::Values(
-    TCalcCliErrorCase{"UnknownRecipe", "Пять", {}, 1, "No recipe \"Пять\" for the server type \"Примеры\"\n"},
-    // Values that cannot be used are usage errors too, with the conversion's message.
-    TCalcCliErrorCase{"BadLimit", "Шесть и пять", {"--limit", "1", "--limit", "2 "}, 2, "\"2 \" is an invalid integer\n"},
-    TCalcCliErrorCase{"FractionLimit", "Шесть и пять", {"--limit", "1.5"}, 2, "\"1.5\" is an invalid integer\n"},
-    TCalcCliErrorCase{"CommaInDone", "Шесть и пять", {"--done", "1,5"}, 2, "\"1,5\" is an invalid float\n"},
-    TCalcCliErrorCase{"EmptyDone", "Шесть и пять", {"--done", ""}, 2, "\"\" is an invalid float\n"},
-    TCalcCliErrorCase{"BadLimitBeforeAnyRecipe", "Нет такого", {"--limit", "x"}, 2, "\"x\" is an invalid integer\n"},
-    TCalcCliErrorCase{"DivisionByZero", "Ноль", {"--done", "50"}, 1, "Division by zero\n"},
+    TCalcCliErrorCase{"UnknownRecipe", "Пять", {}, 1, "Нет рецепта «Пять» для типа сервера «Примеры».\n"},
+    // Values that cannot be used are usage errors too.
+    TCalcCliErrorCase{"BadLimit", "Шесть и пять", {"--limit", "1", "--limit", "2 "}, 2, "--limit: «2 » — не целое число.\n"},
+    TCalcCliErrorCase{"FractionLimit", "Шесть и пять", {"--limit", "1.5"}, 2, "--limit: «1.5» — не целое число.\n"},
+    TCalcCliErrorCase{"TwoSeparatorsInDone", "Шесть и пять", {"--done", "1,5.2"}, 2,
+                      "--done: «1,5.2» — не число (дробь пишется через запятую или точку: 72,5).\n"},
+    TCalcCliErrorCase{"EmptyDone", "Шесть и пять", {"--done", ""}, 2,
+                      "--done: «» — не число (дробь пишется через запятую или точку: 72,5).\n"},
+    TCalcCliErrorCase{"BadLimitBeforeAnyRecipe", "Нет такого", {"--limit", "x"}, 2, "--limit: «x» — не целое число.\n"},
+    // The engine's message is the window's, quoted as check's warning about it quotes it.
+    TCalcCliErrorCase{"DivisionByZero", "Ноль", {"--done", "50"}, 1, "Расчёт остановлен с ошибкой «Division by zero».\n"},
     TCalcCliErrorCase{"ReagentPastTheEnd", "Шесть и пять", {"--done", "90", "--sort", "reg:2"}, 2,
-                      "--sort reg:2: the recipe has 2 reagents\n"},
-    TCalcCliErrorCase{"TooManyLimits", "Семь", {"--limit", "1", "--limit", "2"}, 2, "Too many --limit values"},
-    TCalcCliErrorCase{"UnknownSortKey", "Семь", {"--sort", "price"}, 2, "--sort"},
-    TCalcCliErrorCase{"NegativeReagentKey", "Семь", {"--sort", "reg:-1"}, 2, "--sort"},
-    TCalcCliErrorCase{"UnknownFormat", "Семь", {"--format", "csv"}, 2, "--format"}),
+                      "--sort reg:2: такого реагента нет, в рецепте 2 реагента.\n"},
+    TCalcCliErrorCase{"TooManyLimits", "Семь", {"--limit", "1", "--limit", "2"}, 2,
+                      "--limit: задано 2 значения, а в рецепте 1 реагент.\n"},
+    TCalcCliErrorCase{"UnknownSortKey", "Семь", {"--sort", "price"}, 2,
+                      "--sort: «price» не подходит: можно total (количество), cost (стоимость), loss (потери) или "
+                      "reg:I (реагент I, считая от 0), с :desc на конце — по убыванию.\n" + CalcHelpHint},
+    TCalcCliErrorCase{"NegativeReagentKey", "Семь", {"--sort", "reg:-1"}, 2,
+                      "--sort: «reg:-1» не подходит: можно total (количество), cost (стоимость), loss (потери) или "
+                      "reg:I (реагент I, считая от 0), с :desc на конце — по убыванию.\n" + CalcHelpHint},
+    TCalcCliErrorCase{"UnknownFormat", "Семь", {"--format", "csv"}, 2,
+                      "--format: «csv» не подходит: можно text или tsv.\n" + CalcHelpHint}),
     [](const ::testing::TestParamInfo<TCalcCliErrorCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 

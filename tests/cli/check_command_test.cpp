@@ -141,23 +141,11 @@ TEST(CheckCommandTest, MissingFileStandsAlone) {
                            "Файл не принят. Ошибок: 1, предупреждений: 0.\n");
 }
 
-TEST(CheckCommandTest, UsageErrorsAndHelp) {
-    for (const std::vector<std::string>& Args :
-         std::vector<std::vector<std::string>>{{},
-                                               {"check", "--config"},
-                                               {"check", "--colour"},
-                                               {"check", "extra"},
-                                               {"frobnicate"},
-                                               {"check", "--format", "xml"},
-                                               {"check", "--format"}})
-        EXPECT_EQ(RunCli(Args).ExitStatus, 2) << testing::PrintToString(Args);
-    const TCliRun Help = RunCli({"--help"});
+TEST(CheckCommandTest, HelpTellsTheFormatsAndStrict) {
+    const TCliRun Help = RunCli({"check", "--help"});
     EXPECT_EQ(Help.ExitStatus, 0);
-    EXPECT_NE(Help.Out.find("check"), std::string::npos);
-    const TCliRun CheckHelp = RunCli({"check", "--help"});
-    EXPECT_EQ(CheckHelp.ExitStatus, 0);
-    for (const char* Word : {"--strict", "json", "warnings", "line"})
-        EXPECT_NE(CheckHelp.Out.find(Word), std::string::npos) << Word;
+    for (const char* Word : {"--strict", "json", "предупреждения", "строк"})
+        EXPECT_NE(Help.Out.find(Word), std::string::npos) << Word;
 }
 
 } // namespace

@@ -45,8 +45,33 @@ TEST(CliOutputTest, LostOutputIsAFailure) {
           {"--help"}}) {
         const TCliRun Run = RunCli(Args, "/dev/full");
         EXPECT_EQ(Run.ExitStatus, 1) << Args[0];
-        EXPECT_NE(Run.Err.find("quillforge-cli: cannot write the output"), std::string::npos) << Run.Err;
+        EXPECT_EQ(Run.Err, "quillforge-cli: не удалось записать вывод: нет места на диске\n");
     }
+}
+
+// Like the Unix tools: once the reader of a pipe has gone, the program stops quietly with the status a
+// shell shows for them (128 + SIGPIPE), whether the output is long (written as it is made) or short
+// (written at the end).
+TEST(CliOutputTest, ClosedPipeEndsQuietlyWithStatus141) {
+    const TScratchDir Dir;
+    // Some 10,000 variants: far more output than a pipe holds.
+    const std::string Many =
+        Dir.Write("many.ini", "[Main]\nFormatName=quillforge_ini\nFormatVersion=1\n"
+                              "[Recipes]\nName: Много; ServerType: S; UpgradeCost: 1\n"
+                              "[RecipesRegs]\nRecipeName: Много; RegName: A; CraftPrcnt: 0,02\n"
+                              "RegName: B; CraftPrcnt: 0,01\n");
+    const std::vector<std::string> Calc{"calc", "--config", Many,    "--server",
+                                        "S",    "--recipe", "Много", "--all"};
+    std::vector<std::string> CalcTsv = Calc;
+    CalcTsv.insert(CalcTsv.end(), {"--format", "tsv"});
+    for (const std::vector<std::string>& Args : {Calc, CalcTsv, std::vector<std::string>{"recipes"},
+                                                 std::vector<std::string>{"check", "--format", "json"},
+                                                 std::vector<std::string>{"calc", "--help"}}) {
+        const TCliRun Run = RunCliIntoClosedPipe(Args);
+        EXPECT_EQ(Run.ExitStatus, 141) << testing::PrintToString(Args);
+        EXPECT_EQ(Run.Err, "") << testing::PrintToString(Args);
+    }
+    EXPECT_NE(RunCli({"--help"}).Out.find("с кодом 141"), std::string::npos);
 }
 #endif
 

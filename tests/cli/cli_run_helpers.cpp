@@ -9,7 +9,11 @@
 #ifdef _WIN32
 #include "platform/TextEncoding_win.h"
 #else
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -75,6 +79,48 @@ TCliRun RunCli(const std::vector<std::string>& Args, const std::string& OutPath)
     Run.Err = ReadAll(ErrFile.Path());
     return Run;
 }
+
+#ifndef _WIN32
+TCliRun RunCliIntoClosedPipe(const std::vector<std::string>& Args) {
+    const TTempConfigFile ErrFile("");
+    const std::string ErrPath = ErrFile.Path();
+    std::vector<std::string> Argv{QF_CLI_PATH};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    std::vector<char*> ArgPointers;
+    for (std::string& Arg : Argv)
+        ArgPointers.push_back(Arg.data());
+    ArgPointers.push_back(nullptr);
+
+    TCliRun Run;
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        return Run;
+    // The reading end is gone before the program starts, so the first write that reaches the pipe fails
+    // whatever the output's size.
+    close(Pipe[0]);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        // Between fork and exec only calls that are safe in a child of a threaded process.
+        const int In = open("/dev/null", O_RDONLY);
+        const int Err = open(ErrPath.c_str(), O_WRONLY | O_TRUNC);
+        if (In < 0 || Err < 0 || dup2(In, 0) < 0 || dup2(Pipe[1], 1) < 0 || dup2(Err, 2) < 0)
+            _exit(127);
+        signal(SIGPIPE, SIG_DFL);
+        execv(ArgPointers[0], ArgPointers.data());
+        _exit(127);
+    }
+    close(Pipe[1]);
+    if (Child < 0)
+        return Run;
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0)
+        if (errno != EINTR)
+            return Run;
+    Run.ExitStatus = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    Run.Err = ReadAll(ErrPath);
+    return Run;
+}
+#endif
 
 std::string ShippedConfigPath() {
     const std::string Cli = QF_CLI_PATH;

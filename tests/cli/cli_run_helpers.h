@@ -16,6 +16,13 @@ struct TCliRun {
 // when one is given, and Out then stays empty.
 TCliRun RunCli(const std::vector<std::string>& Args, const std::string& OutPath = "");
 
+#ifndef _WIN32
+// Runs quillforge-cli as a shell would in `quillforge-cli ... | head` once head has gone: standard
+// output is a pipe that nobody reads any more, and SIGPIPE has its default action. ExitStatus is -1
+// when a signal ended the process.
+TCliRun RunCliIntoClosedPipe(const std::vector<std::string>& Args);
+#endif
+
 // The shipped sample configuration as the build placed it beside the executables.
 std::string ShippedConfigPath();
 

@@ -31,12 +31,19 @@ TEST(RecipesCommandTest, TsvListsWhatWasLoadedInOrder) {
                        "reg\tЖелезная руда\t2.5\t1\t-1\n");
 }
 
+// In Russian, with the comma of the calc command's table.
 TEST(RecipesCommandTest, TextIsTheDefault) {
     const TCliRun Run = RunCli({"recipes", "--config", TestDataPath("example_lf.ini")});
     EXPECT_EQ(Run.ExitStatus, 0);
-    EXPECT_NE(Run.Out.find("Железная руда"), std::string::npos);
-    EXPECT_EQ(Run.Out.find('\t'), std::string::npos);
-    EXPECT_EQ(Run.Out.find('\r'), std::string::npos);
+    EXPECT_EQ(Run.Err, "");
+    EXPECT_EQ(Run.Out,
+              "Реагентов: 2\n"
+              "  Железная руда (значок iron_ore)\n"
+              "  Серебряная руда (значок silver_ore)\n"
+              "Рецептов: 1\n"
+              "  Клинок [Классика]: целевой предмет Клинок, предмет улучшения Точило, цена улучшения 120\n"
+              "    Серебряная руда: крафт 10%, крит 1,5%, цена 400\n"
+              "    Железная руда: крафт 2,5%, крит 1%, цена 120 (как у рецепта)\n");
 }
 
 TEST(RecipesCommandTest, RejectedConfigurationPrintsTheMessagesOnly) {

@@ -52,6 +52,9 @@ for config in "${configs[@]}"; do
 done
 add calc --config configs/config.ini --server "no such server" --recipe "no such recipe"
 add calc --config configs/config.ini --server x --recipe y --done 1,5
+add calc --config configs/config.ini --server x --recipe y --done 7,5x
+add calc --config configs/config.ini --server x
+add frobnicate
 add calc --config tests/data/no-such-file.ini --server x --recipe y
 
 failed=0
