@@ -3,7 +3,9 @@
 #include "cli/Output.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,22 +91,19 @@ std::string ProblemText(const CLI::App& App, const CLI::Error& Error) {
     return "Командная строка не подходит.";
 }
 
+// The words CLI11 puts into a help of its own accord.
+constexpr std::pair<const char*, const char*> HelpLabels[] = {
+    {"Usage", "Запуск"},        {"OPTIONS", "ПАРАМЕТРЫ"},        {"SUBCOMMAND", "КОМАНДА"},
+    {"SUBCOMMANDS", "КОМАНДЫ"}, {"Positionals", "Аргументы"},    {"REQUIRED", "(обязательный)"},
+    {"TEXT", "ТЕКСТ"},          {"Env", "Переменная окружения"}, {"Needs", "Требует"},
+    {"Excludes", "Исключает"}};
+
 // CLI11's help, with Russian headings, and its descriptions lined up by the characters a terminal shows:
 // CLI11 counts bytes, and a Cyrillic letter takes two.
 class TRussianHelpFormatter final : public CLI::Formatter {
 public:
     TRussianHelpFormatter() {
-        for (const auto& [Label, Text] :
-             std::initializer_list<std::pair<const char*, const char*>>{{"Usage", "Запуск"},
-                                                                        {"OPTIONS", "ПАРАМЕТРЫ"},
-                                                                        {"SUBCOMMAND", "КОМАНДА"},
-                                                                        {"SUBCOMMANDS", "КОМАНДЫ"},
-                                                                        {"Positionals", "Аргументы"},
-                                                                        {"REQUIRED", "(обязательный)"},
-                                                                        {"TEXT", "ТЕКСТ"},
-                                                                        {"Env", "Переменная окружения"},
-                                                                        {"Needs", "Требует"},
-                                                                        {"Excludes", "Исключает"}})
+        for (const auto& [Label, Text] : HelpLabels)
             label(Label, Text);
     }
 
