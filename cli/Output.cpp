@@ -1,6 +1,7 @@
 #include "cli/Output.h"
 
 #include "cli/Commands.h"
+#include "platform/Console.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -71,7 +72,7 @@ int FirstWriteError = 0;
 
 // Called right after a write or flush that failed, while errno still holds its reason.
 void NoteWriteFailure(int Error) {
-    if (Error == EPIPE)
+    if (WriteFailedOnClosedPipe(Error))
         EndOnClosedOutput();
     if (!OutputLost)
         FirstWriteError = Error;

@@ -12,3 +12,8 @@ std::vector<std::string> CommandLineUtf8(int Argc, char** Argv);
 // Standard output and error keep "\n" line ends and the bytes as written, and a console shows them
 // as the UTF-8 they are.
 void UseBinaryStandardStreams();
+
+// True when a write that just failed with Error (errno) failed because the reader of the output went
+// away: EPIPE on POSIX; on Windows the C runtime reports a broken pipe as EINVAL, and only the
+// system's own error code, read right after the failed write, tells it.
+bool WriteFailedOnClosedPipe(int Error);

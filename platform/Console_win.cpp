@@ -1,7 +1,9 @@
 #include "platform/Console.h"
 #include "platform/TextEncoding_win.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 // clang-format off
@@ -26,4 +28,12 @@ void UseBinaryStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
     // Our output is UTF-8; a console left at its OEM code page would garble the Russian texts.
     SetConsoleOutputCP(CP_UTF8);
+}
+
+bool WriteFailedOnClosedPipe(int Error) {
+    if (Error == EPIPE)
+        return true;
+    const unsigned long SystemError = _doserrno;
+    // Windows says "the pipe is being closed" or "broken"; Wine says "no process on the other end".
+    return SystemError == ERROR_NO_DATA || SystemError == ERROR_BROKEN_PIPE || SystemError == ERROR_PIPE_NOT_CONNECTED;
 }

@@ -63,6 +63,17 @@ set_dpi 96
 (cd "$work" && timeout 120 "$wine" "$dir/quillforge-cli.exe" check </dev/null >"$work/check.log" 2>&1) ||
   fail "quillforge-cli.exe check: $(cat "$work/check.log")"
 
+# A reader that stops early (head) ends the checker quietly with 141, as on Linux.
+printf '[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\nName: R; ServerType: S\r\n[RecipesRegs]\r\nRecipeName: R; RegName: A; CraftPrcnt: 1\r\nRegName: B; CraftPrcnt: 0,7\r\nRegName: C; CraftPrcnt: 0,5\r\nRegName: D; CraftPrcnt: 0,3\r\nRegName: E; CraftPrcnt: 0,2\r\n' >"$work/big.ini"
+pipe_status=$(
+  cd "$work" && set +e +o pipefail
+  timeout 120 "$wine" "$dir/quillforge-cli.exe" calc --config big.ini --server S --recipe R --done 60 --all \
+    </dev/null 2>"$work/pipe.err" | head -c 100 >/dev/null
+  echo "${PIPESTATUS[0]}"
+)
+[ "$pipe_status" = 141 ] || fail "quillforge-cli.exe into a closed pipe gave status $pipe_status: $(cat "$work/pipe.err")"
+[ ! -s "$work/pipe.err" ] || fail "quillforge-cli.exe into a closed pipe said: $(cat "$work/pipe.err")"
+
 printf '[Main]\r\nFormatName=something_else\r\nFormatVersion=1\r\n' >"$dir/configs/config.ini"
 status=0
 start_gui || status=$?
