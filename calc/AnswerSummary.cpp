@@ -41,8 +41,8 @@ std::string EmptyAnswerReason(const TCraftCalcEngine& Engine) {
 std::string AnswerSummary(const TCraftCalcEngine& Engine, bool ShowBad) {
     if (Engine.Results.empty())
         return EmptyAnswerReason(Engine);
-    std::string Text = "Вариантов: " + GroupedCount(Engine.Results.size()) +
-                       ", из них неоптимальных: " + GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
+    std::string Text = "Вариантов: " + GroupedCount(Engine.Results.size()) + ", из них неоптимальных: " +
+                       GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
     if (Engine.BadResultsCount > 0)
         Text += ShowBad ? " (показаны)" : " (скрыты)";
     return Text;

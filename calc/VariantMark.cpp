@@ -23,10 +23,12 @@ bool TVariantMarker::Accepts(std::span<const std::int32_t> Counts) const {
     for (std::size_t i = 0; i < n; ++i)
         if (Counts[i] < 0 || Counts[i] > std::max(FLimits[i], 0))
             return false;
-    return IsAcceptedTotal(CalcCombinationSums(FRecipe, Counts).Total, FNeeded, FRecipe.Regs.back().CraftPrcnt);
+    return IsAcceptedTotal(CalcCombinationSums(FRecipe, Counts).Total, FNeeded,
+                           FRecipe.Regs.back().CraftPrcnt);
 }
 
-bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts, std::vector<std::int32_t>* Better) const {
+bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts,
+                                  std::vector<std::int32_t>* Better) const {
     const std::size_t n = Counts.size();
     if (n != FRecipe.Regs.size() || n > FLimits.size())
         return false;

@@ -23,7 +23,8 @@ public:
     // True when the variant Counts (one the calculation lists) is non-optimal; Better, when given,
     // then receives the counts of the variant the list's marking names: the first accepted move,
     // trying the reagent that gives the unit, then the one that takes it, in list order.
-    bool IsNonOptimal(std::span<const std::int32_t> Counts, std::vector<std::int32_t>* Better = nullptr) const;
+    bool IsNonOptimal(std::span<const std::int32_t> Counts,
+                      std::vector<std::int32_t>* Better = nullptr) const;
 
 private:
     const TRecipeInfo& FRecipe;

@@ -35,5 +35,6 @@ bool WriteFailedOnClosedPipe(int Error) {
         return true;
     const unsigned long SystemError = _doserrno;
     // Windows says "the pipe is being closed" or "broken"; Wine says "no process on the other end".
-    return SystemError == ERROR_NO_DATA || SystemError == ERROR_BROKEN_PIPE || SystemError == ERROR_PIPE_NOT_CONNECTED;
+    return SystemError == ERROR_NO_DATA || SystemError == ERROR_BROKEN_PIPE ||
+           SystemError == ERROR_PIPE_NOT_CONNECTED;
 }

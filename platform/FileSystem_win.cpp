@@ -37,9 +37,9 @@ TReadFileOutcome Unreadable(DWORD Error, std::string* Reason) {
     if (Reason == nullptr)
         return TReadFileOutcome::Unreadable;
     wchar_t* Text = nullptr;
-    const DWORD Length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, Error, 0, reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
+    const DWORD Length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, Error, 0, reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
     std::wstring Words = Length != 0 && Text != nullptr ? std::wstring(Text, Length) : std::wstring();
     if (Text != nullptr)
         LocalFree(Text);

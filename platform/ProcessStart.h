@@ -12,11 +12,11 @@
 void StartDetachedProcess(const std::string& Program, const std::string& Argument);
 
 // Where a started process that then ends in failure is reported, on a thread of its own, with the
-// text "Не удалось открыть <command line>: код завершения <exit status>", or for the desktop's opener
-// of files that found no program for the document, a text that says so and where the file is. A process can fail after
-// it started: the desktop's opener of files exits with failure when no program takes the document,
-// or when the document is missing. Only where the system tells of a detached process's end (not on
-// Windows, where no handle of it is kept). Empty: nobody is told.
+// text "Не удалось открыть <command line>: код завершения <exit status>", or, when the desktop's
+// opener of files found no program for the document, a text that says so and where the file is. A
+// process can fail after it started: the desktop's opener of files exits with failure when no
+// program takes the document, or when the document is missing. Only where the system tells of a
+// detached process's end (not on Windows, where no handle of it is kept). Empty: nobody is told.
 using TFailedProcessSink = std::function<void(const std::string& Text)>;
 TFailedProcessSink& FailedProcessSink();
 

@@ -92,7 +92,8 @@ bool IsInput(QEvent::Type Type) {
 class TRunningWork final : public QObject {
 public:
     TRunningWork(QWidget* Parent, TCalcProgress& Progress)
-        : FWindow(Parent != nullptr ? Parent->window() : nullptr), FSaved(std::exchange(RunningProgress, &Progress)) {
+        : FWindow(Parent != nullptr ? Parent->window() : nullptr),
+          FSaved(std::exchange(RunningProgress, &Progress)) {
         qApp->installEventFilter(this);
     }
     ~TRunningWork() override {
@@ -190,7 +191,8 @@ void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progr
     }
     if (!QuickEnough) {
         TWorkProgressDialog Dialog(Parent, Title);
-        QObject::connect(&Dialog, &QProgressDialog::canceled, &Dialog, [&Progress] { Progress.RequestStop(); });
+        QObject::connect(&Dialog, &QProgressDialog::canceled, &Dialog,
+                         [&Progress] { Progress.RequestStop(); });
         QEventLoop Loop;
         QTimer Poll;
         QObject::connect(&Poll, &QTimer::timeout, &Dialog, [&] {

@@ -27,7 +27,8 @@ QModelIndex TLimitsEditor::moveCursor(CursorAction Action, Qt::KeyboardModifiers
 }
 
 void TLimitsEditor::focusInEvent(QFocusEvent* Event) {
-    if (rowCount() > 0 && (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)) {
+    if (rowCount() > 0 &&
+        (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)) {
         setCurrentCell(Event->reason() == Qt::TabFocusReason ? 0 : rowCount() - 1, LimitColumn);
     }
     QTableWidget::focusInEvent(Event);

@@ -60,7 +60,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     : QMainWindow(Parent),
       Logic(std::make_unique<TQFR_LogicClass>(
           [](const std::string& Text) { UserMessages::ShowLoaderError(Text); }, AppDirectory)),
-      m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)), FAnswerLab(new QLabel(this)) {
+      m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)),
+      FAnswerLab(new QLabel(this)) {
     m_ui->setupUi(this);
     // The executable carries the icon on Windows only; the window carries it everywhere.
     Q_INIT_RESOURCE(quillforge);
@@ -272,7 +273,8 @@ void TMainF::CalcButClick() {
     UpdateSortMarks();
 }
 
-void TMainF::RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work) {
+void TMainF::RunEngineWork(TCraftCalcEngine& Engine, const QString& Title,
+                           const std::function<void()>& Work) {
     const TBusyCursor Busy;
     TCalcProgress Progress;
     Engine.Progress = &Progress;

@@ -339,8 +339,8 @@ TEST(CraftCalcDifferential, MarkOfOneVariantEqualsTheListsMarking) {
             continue;
         const std::size_t n = Inputs.Recipe->Regs.size();
         const double Needed = CalcNeededPrcnt(Inputs.AlreadyDone);
-        const TVariantMarker Marker(*Inputs.Recipe, std::span<const std::int32_t>(Engine.RegsMaxCount.data(), n),
-                                    Needed);
+        const TVariantMarker Marker(*Inputs.Recipe,
+                                    std::span<const std::int32_t>(Engine.RegsMaxCount.data(), n), Needed);
         for (std::size_t i = 0; i < Engine.Results.size(); ++i) {
             const TResultId Id = Engine.Results.IdAt(i);
             const TCraftCalcResult Result = Engine.Results.ById(Id);

@@ -115,8 +115,8 @@ private slots:
             Order << QApplication::focusWidget()->objectName();
         }
         // The limits editor takes one Tab per limit.
-        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor", "AlreadyDoneEd",
-                                     "CalcBut", "ResultsGrid", "ShowBadResultsChB"}));
+        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor",
+                                     "AlreadyDoneEd", "CalcBut", "ResultsGrid", "ShowBadResultsChB"}));
     }
 
     // Tab and Shift+Tab go from limit to limit, skipping the names, and on at either end; typing over
@@ -450,7 +450,8 @@ private slots:
         Cell->setText(QStringLiteral("1"));
         PostKey(*Cell, Qt::Key_Return);
         if (WithHeaderClick) {
-            PostClick(*F.ResultsGrid().horizontalHeader()->viewport(), HeaderSectionCentre(F.ResultsGrid(), 1));
+            PostClick(*F.ResultsGrid().horizontalHeader()->viewport(),
+                      HeaderSectionCentre(F.ResultsGrid(), 1));
         } else {
             PostKey(F.Child<QLineEdit>("AlreadyDoneEd"), Qt::Key_Return);
         }
@@ -605,12 +606,26 @@ private slots:
         QTest::addColumn<QString>("Limit1");
         QTest::addColumn<QString>("Done");
         QTest::addColumn<QString>("Line");
-        QTest::newRow("variants") << "0" << "0" << "90" << "Вариантов: 3, из них неоптимальных: 2 (скрыты)";
-        QTest::newRow("none non-optimal") << "0" << "-1" << "90" << "Вариантов: 1, из них неоптимальных: 0";
-        QTest::newRow("complete") << "0" << "0" << "100" << "Вариантов нет: предмет уже готов (100 % или больше).";
-        QTest::newRow("all left out") << "-1" << "-1" << "0" << "Вариантов нет: все реагенты исключены (количество -1).";
+        QTest::newRow("variants") << "0"
+                                  << "0"
+                                  << "90"
+                                  << "Вариантов: 3, из них неоптимальных: 2 (скрыты)";
+        QTest::newRow("none non-optimal") << "0"
+                                          << "-1"
+                                          << "90"
+                                          << "Вариантов: 1, из них неоптимальных: 0";
+        QTest::newRow("complete") << "0"
+                                  << "0"
+                                  << "100"
+                                  << "Вариантов нет: предмет уже готов (100 % или больше).";
+        QTest::newRow("all left out") << "-1"
+                                      << "-1"
+                                      << "0"
+                                      << "Вариантов нет: все реагенты исключены (количество -1).";
         QTest::newRow("limits too small")
-            << "1" << "1" << "0"
+            << "1"
+            << "1"
+            << "0"
             << "Вариантов нет: ни одно сочетание реагентов в пределах заданных количеств не завершает крафт.";
     }
 
@@ -641,7 +656,8 @@ private slots:
     void answerLineForARecipeWithoutReagents() {
         TWindowFixture F(Config("Name: Щит; ServerType: PvP\r\n", "RecipeName: Меч; RegName: S\r\n"));
         F.PressCalc();
-        QCOMPARE(F.Child<QLabel>("AnswerLab").text(), QStringLiteral("Вариантов нет: у рецепта нет реагентов."));
+        QCOMPARE(F.Child<QLabel>("AnswerLab").text(),
+                 QStringLiteral("Вариантов нет: у рецепта нет реагентов."));
     }
 
     void configurationWithoutRecipes() {

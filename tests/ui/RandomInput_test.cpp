@@ -95,7 +95,8 @@ private slots:
             const TCraftCalcEngine& Engine = *Window.Logic->Engine;
             const auto Rows = static_cast<std::size_t>(Grid.model()->rowCount());
             const std::size_t Expected =
-                Engine.Results.size() - (ShowBad.isChecked() ? 0 : static_cast<std::size_t>(Engine.BadResultsCount));
+                Engine.Results.size() -
+                (ShowBad.isChecked() ? 0 : static_cast<std::size_t>(Engine.BadResultsCount));
             if (Rows != 0 && Rows != Expected) {
                 Broken.push_back(QStringLiteral("action %1: %2 rows where the engine has %3 to show")
                                      .arg(Actions)

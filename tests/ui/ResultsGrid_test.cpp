@@ -22,7 +22,8 @@ private slots:
         const QAbstractItemModel& Model = *F.ResultsGrid().model();
         QCOMPARE(ShownText(Model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString()),
                  QStringLiteral("Количество"));
-        QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()), QStringLiteral("B"));
+        QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()),
+                 QStringLiteral("B"));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.Window->ShownCount, 1);
         const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
@@ -169,9 +170,10 @@ private slots:
         QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()),
                  QStringLiteral("<b>Руда</b>"));
         const QString Reason = Model.data(Model.index(2, 3), Qt::ToolTipRole).toString();
-        QCOMPARE(ShownText(Reason), QStringLiteral("Неоптимальный вариант: замена одной единицы «<i>Пыль</i> & "
-                                                   "<br>» на «<b>Руда</b>» даёт вариант из списка (<i>Пыль</i> "
-                                                   "& <br>: 1, <b>Руда</b>: 1)."));
+        QCOMPARE(ShownText(Reason),
+                 QStringLiteral("Неоптимальный вариант: замена одной единицы «<i>Пыль</i> & "
+                                "<br>» на «<b>Руда</b>» даёт вариант из списка (<i>Пыль</i> "
+                                "& <br>: 1, <b>Руда</b>: 1)."));
         // Kept on one line, as a plain tooltip is, not wrapped into a narrow column.
         QVERIFY(Reason.contains(QStringLiteral("white-space:pre")));
     }

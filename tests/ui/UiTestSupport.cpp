@@ -4,21 +4,21 @@
 #include "ui/UserMessages.h"
 
 #include <QAbstractButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <utility>
 #include <QCheckBox>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <thread>
+#include <utility>
 
 const char* const WorkedExampleConfig = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
                                         "[Recipes]\r\nName: Меч; ServerType: Classic; UpgradeCost: 20\r\n"
@@ -143,7 +143,8 @@ QString TWindowFixture::HeaderMarks() const {
     return Marks;
 }
 
-TLastingWork::TLastingWork(std::chrono::milliseconds Lasting, std::chrono::milliseconds Linger) : For(Lasting) {
+TLastingWork::TLastingWork(std::chrono::milliseconds Lasting, std::chrono::milliseconds Linger)
+    : For(Lasting) {
     BackgroundWorkStartHook() = [this, Linger](TCalcProgress& Progress) {
         ++Started;
         const auto Deadline = std::chrono::steady_clock::now() + For;
@@ -205,8 +206,10 @@ namespace {
 
 // Controls a player reads or uses; containers (pages, frames, scroll areas' insides) are not.
 bool IsControl(const QWidget& Widget) {
-    return qobject_cast<const QLabel*>(&Widget) != nullptr || qobject_cast<const QAbstractButton*>(&Widget) != nullptr ||
-           qobject_cast<const QLineEdit*>(&Widget) != nullptr || qobject_cast<const QComboBox*>(&Widget) != nullptr ||
+    return qobject_cast<const QLabel*>(&Widget) != nullptr ||
+           qobject_cast<const QAbstractButton*>(&Widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(&Widget) != nullptr ||
+           qobject_cast<const QComboBox*>(&Widget) != nullptr ||
            qobject_cast<const QAbstractItemView*>(&Widget) != nullptr;
 }
 
@@ -230,7 +233,8 @@ std::pair<int, int> TextRoom(const QWidget& Widget) {
 }
 
 QString NameOf(const QWidget& Widget) {
-    return Widget.objectName().isEmpty() ? QString::fromLatin1(Widget.metaObject()->className()) : Widget.objectName();
+    return Widget.objectName().isEmpty() ? QString::fromLatin1(Widget.metaObject()->className())
+                                         : Widget.objectName();
 }
 
 } // namespace
@@ -243,7 +247,8 @@ QStringList LayoutProblems(const QWidget& Window) {
             continue;
         }
         // Cells, headers and scroll bars belong to their view.
-        if (Widget->parentWidget() != nullptr && qobject_cast<const QAbstractScrollArea*>(Widget->parentWidget()->parentWidget()) != nullptr) {
+        if (Widget->parentWidget() != nullptr &&
+            qobject_cast<const QAbstractScrollArea*>(Widget->parentWidget()->parentWidget()) != nullptr) {
             continue;
         }
         Controls.push_back(Widget);
@@ -254,8 +259,10 @@ QStringList LayoutProblems(const QWidget& Window) {
                             .arg(Room)
                             .arg(Needed);
         }
-        if (Widget->parentWidget() != nullptr && !Widget->parentWidget()->rect().contains(Widget->geometry())) {
-            Problems << QStringLiteral("%1 reaches out of %2").arg(NameOf(*Widget), NameOf(*Widget->parentWidget()));
+        if (Widget->parentWidget() != nullptr &&
+            !Widget->parentWidget()->rect().contains(Widget->geometry())) {
+            Problems << QStringLiteral("%1 reaches out of %2")
+                            .arg(NameOf(*Widget), NameOf(*Widget->parentWidget()));
         }
     }
     for (qsizetype I = 0; I < Controls.size(); ++I) {
