@@ -68,7 +68,11 @@ TCliRun RunCli(const std::vector<std::string>& Args, const std::string& OutPath)
     // std::system would pass the UTF-8 bytes through the ANSI code page and garble Cyrillic names.
     const int Status = _wsystem(Utf8ToUtf16(Command).c_str());
 #else
-    const int Status = std::system(Command.c_str());
+    int Status = std::system(Command.c_str());
+    // -1 is the shell that could not be started or waited for, not the checker's answer: seen once
+    // on a loaded machine, and the run is then made again.
+    if (Status == -1)
+        Status = std::system(Command.c_str());
 #endif
 #ifdef _WIN32
     Run.ExitStatus = Status;
