@@ -1,8 +1,10 @@
 #include "calc/AnswerSummary.h"
 
 #include "calc/QFR_CraftCalcEngine.h"
+#include "calc/ResultsPresentation.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::string GroupedDigits(const std::string& Digits) {
     std::string Grouped;
@@ -16,6 +18,24 @@ std::string GroupedDigits(const std::string& Digits) {
 
 std::string GroupedCount(std::uint64_t Count) {
     return GroupedDigits(std::to_string(Count));
+}
+
+// A count for people: two significant digits, thousands apart by blanks ("2 900 000 000"), and
+// beyond trillions a power of ten ("3,4 × 10^40").
+std::string RoughCount(double Count) {
+    int Exponent = Count < 1 ? 0 : static_cast<int>(std::floor(std::log10(Count)));
+    auto Leading = std::llround(Count / std::pow(10.0, Exponent - 1));
+    if (Leading >= 100) {
+        ++Exponent;
+        Leading = std::llround(static_cast<double>(Leading) / 10);
+    }
+    if (Exponent >= 15)
+        return std::to_string(Leading / 10) + "," + std::to_string(Leading % 10) + " × 10^" +
+               std::to_string(Exponent);
+    std::string Digits = std::to_string(Count < 100 ? std::llround(Count) : Leading);
+    if (Count >= 100)
+        Digits.append(static_cast<std::size_t>(Exponent - 1), '0');
+    return GroupedDigits(Digits);
 }
 
 namespace {
@@ -36,11 +56,55 @@ std::string EmptyAnswerReason(const TCraftCalcEngine& Engine) {
     return "Вариантов нет: ни одно сочетание реагентов в пределах заданных количеств не завершает крафт.";
 }
 
+// "из 21 варианта", "из 25 вариантов": the genitive after "из" agrees with the last word of the number.
+const char* VariantsAfterOf(double Count) {
+    const double Whole = std::floor(Count);
+    if (Whole != Count || Count >= 1e15)
+        return "вариантов";
+    const auto Value = static_cast<std::uint64_t>(Whole);
+    return Value % 10 == 1 && Value % 100 != 11 ? "варианта" : "вариантов";
+}
+
+// The line for a list of the best variants only: how many are shown, of how many, by which column.
+std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCount& All) {
+    const std::size_t Rows = Engine.Results.size();
+    std::string Text = Rows == 1 ? "Показан лучший из " : "Показаны лучшие " + GroupedCount(Rows) + " из ";
+    switch (All.Kind) {
+    case TAllVariantsCount::TKind::Counted:
+        Text += GroupedCount(static_cast<std::uint64_t>(All.Count));
+        break;
+    case TAllVariantsCount::TKind::Estimated:
+        Text += "около " + RoughCount(All.Count);
+        break;
+    case TAllVariantsCount::TKind::AtLeast:
+        Text += "более чем " + GroupedCount(static_cast<std::uint64_t>(All.Count));
+        break;
+    }
+    // A rough count of 100 or more ends in zeros.
+    const bool Rough = All.Kind == TAllVariantsCount::TKind::Estimated;
+    Text += std::string(" ") + VariantsAfterOf(Rough ? (All.Count < 100 ? std::round(All.Count) : 0) : All.Count);
+    const TSortKey& Key = Engine.Order.Last();
+    if (Engine.Recipe != nullptr) {
+        const TResultsPresentation Presentation(Engine.Recipe->Regs);
+        const std::size_t Column = ColumnOfOrder(Key.Field, Key.RegNum);
+        if (Column < Presentation.ColumnCount())
+            Text += " (по столбцу «" + Presentation.ColumnTitle(Column) + "»" +
+                    (Key.Descending ? ", по убыванию)" : ")");
+    }
+    if (!Engine.BestWithNonOptimal)
+        Text += ", неоптимальные не показаны";
+    else if (Engine.BadResultsCount > 0)
+        Text += ", из них неоптимальных: " + GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
+    return Text;
+}
+
 } // namespace
 
 std::string AnswerSummary(const TCraftCalcEngine& Engine, bool ShowBad) {
     if (Engine.Results.empty())
         return EmptyAnswerReason(Engine);
+    if (Engine.BestOf)
+        return BestRowsSummary(Engine, *Engine.BestOf);
     std::string Text = "Вариантов: " + GroupedCount(Engine.Results.size()) + ", из них неоптимальных: " +
                        GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
     if (Engine.BadResultsCount > 0)

@@ -1,6 +1,7 @@
 #include "calc/QFR_CraftCalcEngine.h"
 
 #include "calc/AnswerSummary.h"
+#include "calc/BestVariants.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
@@ -25,29 +26,11 @@ std::uint64_t DefaultResultsMemoryBudget() {
     return (Physical != 0 ? Physical : FallbackPhysicalMemory) / 4;
 }
 
-// A count for people: two significant digits, thousands apart by blanks ("2 900 000 000"), and
-// beyond trillions a power of ten ("3,4 × 10^40").
-std::string RoughCountText(double Count) {
-    int Exponent = Count < 1 ? 0 : static_cast<int>(std::floor(std::log10(Count)));
-    auto Leading = std::llround(Count / std::pow(10.0, Exponent - 1));
-    if (Leading >= 100) {
-        ++Exponent;
-        Leading = std::llround(static_cast<double>(Leading) / 10);
-    }
-    if (Exponent >= 15)
-        return std::to_string(Leading / 10) + "," + std::to_string(Leading % 10) + " × 10^" +
-               std::to_string(Exponent);
-    std::string Digits = std::to_string(Count < 100 ? std::llround(Count) : Leading);
-    if (Count >= 100)
-        Digits.append(static_cast<std::size_t>(Exponent - 1), '0');
-    return GroupedDigits(Digits);
-}
-
 std::string TooManyVariantsText(std::uint64_t MaxCount, std::optional<double> EstimatedCount) {
     const std::string Advice = " Задайте максимальное количество реагентов вместо 0 (или больше процентов, "
                                "которые уже есть) и посчитайте снова.";
     if (EstimatedCount && *EstimatedCount > static_cast<double>(MaxCount))
-        return "Слишком много вариантов: около " + RoughCountText(*EstimatedCount) +
+        return "Слишком много вариантов: около " + RoughCount(*EstimatedCount) +
                ", столько не поместится в памяти." + Advice;
     return "Слишком много вариантов: больше " + std::to_string(MaxCount) +
            ", столько не поместится в памяти." + Advice;
@@ -93,6 +76,9 @@ void TCraftCalcEngine::Clear() {
     Recipe = nullptr;
     AlreadyDone = 0.0;
     BadResultsCount = 0;
+    Order = TListOrder();
+    BestOf.reset();
+    BestWithNonOptimal = false;
 }
 
 void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
@@ -101,20 +87,23 @@ void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
     std::swap(RegsMaxCount, Other.RegsMaxCount);
     std::swap(AlreadyDone, Other.AlreadyDone);
     std::swap(BadResultsCount, Other.BadResultsCount);
+    std::swap(Order, Other.Order);
+    std::swap(BestOf, Other.BestOf);
+    std::swap(BestWithNonOptimal, Other.BestWithNonOptimal);
 }
 
 void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {
     Results.Resize(Count);
 }
 
-void TCraftCalcEngine::Calculate() {
+bool TCraftCalcEngine::ResolveLimits() {
     // The window always sets both; anything less is treated as nothing to calculate.
     if (Recipe == nullptr || RegsMaxCount.size() < Recipe->Regs.size())
-        return;
+        return false;
     const std::size_t n = Recipe->Regs.size();
     // Written as "not less than" so that a NaN also stops here.
     if (n == 0 || !(AlreadyDone < 100.0))
-        return;
+        return false;
 
     const double Needed = CalcNeededPrcnt(AlreadyDone);
     // The rows are sorted strongest first, so the last one is the weakest.
@@ -127,6 +116,14 @@ void TCraftCalcEngine::Calculate() {
         else if (RegsMaxCount[i] == -1)
             RegsMaxCount[i] = 0;
     }
+    return true;
+}
+
+void TCraftCalcEngine::Calculate() {
+    if (!ResolveLimits())
+        return;
+    const std::size_t n = Recipe->Regs.size();
+    const double Needed = CalcNeededPrcnt(AlreadyDone);
     const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
 
     // A list that cannot fit is refused before it is built: an estimate in integer arithmetic turns
@@ -163,6 +160,9 @@ void TCraftCalcEngine::Calculate() {
             Marked = MarkNonOptimalResults(Results, Limits, Whole.Part(0.7, 0.95));
         Results.SetOrder(SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(0.95, 1)));
         BadResultsCount = Marked;
+        Order = TListOrder();
+        BestOf.reset();
+        BestWithNonOptimal = false;
     } catch (const std::bad_alloc&) {
         // The budget is a quarter of the memory, but other programs may hold the rest.
         Undo();
@@ -171,6 +171,33 @@ void TCraftCalcEngine::Calculate() {
         Undo();
         throw;
     }
+}
+
+void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewOrder, bool WithNonOptimal) {
+    TBestVariants Best;
+    std::optional<TVariantCountEstimate> Estimate;
+    const bool Ready = Recipe != nullptr && !Recipe->Regs.empty() && RegsMaxCount.size() >= Recipe->Regs.size() &&
+                       AlreadyDone < 100.0;
+    if (Ready) {
+        const std::size_t n = Recipe->Regs.size();
+        const double Needed = CalcNeededPrcnt(AlreadyDone);
+        const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
+        Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
+        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, TProgressSpan(Progress, 0, 1));
+    } else {
+        Best.Complete = true;
+    }
+    TAllVariantsCount All{static_cast<double>(Best.Met), TAllVariantsCount::TKind::Counted};
+    if (!Best.Complete) {
+        All.Kind = Estimate ? TAllVariantsCount::TKind::Estimated : TAllVariantsCount::TKind::AtLeast;
+        if (Estimate)
+            All.Count = std::max(All.Count, Estimate->Count);
+    }
+    Results = std::move(Best.Rows);
+    BadResultsCount = Best.BadCount;
+    Order = NewOrder;
+    BestOf = All;
+    BestWithNonOptimal = WithNonOptimal;
 }
 
 void TCraftCalcEngine::MarkBadResults() {
@@ -216,5 +243,10 @@ std::vector<TResultId> TCraftCalcEngine::OrderedBy(bool Descending, TCalcSortFie
 }
 
 void TCraftCalcEngine::SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum) {
-    Results.SetOrder(OrderedBy(Descending, SortField, RegNum));
+    ApplyOrder(OrderedBy(Descending, SortField, RegNum), TSortKey{SortField, RegNum, Descending});
+}
+
+void TCraftCalcEngine::ApplyOrder(std::vector<TResultId>&& NewOrder, const TSortKey& Key) {
+    Results.SetOrder(std::move(NewOrder));
+    Order.Then(Key);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalcProgress.h"
+#include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcOrdering.h"
 #include "calc/QFR_CraftCalcResult.h"
 #include "recipes/QFR_RecipesDataContainers.h"
@@ -19,6 +20,20 @@ public:
     const std::optional<double> EstimatedCount;
 };
 
+// How many variants a calculation has in all, when its list holds only the best of them.
+struct TAllVariantsCount {
+    enum class TKind : std::uint8_t {
+        // The search met every variant.
+        Counted,
+        // It skipped those that could not be among the best: the count is an estimate.
+        Estimated,
+        // No estimate could be made: there are at least Count, the variants the search met.
+        AtLeast,
+    };
+    double Count = 0;
+    TKind Kind = TKind::Counted;
+};
+
 class TCraftCalcEngine final {
 public:
     // Borrowed from the settings holder; never freed here.
@@ -29,6 +44,12 @@ public:
     ALongInts RegsMaxCount;
     double AlreadyDone = 0.0;
     std::int32_t BadResultsCount = 0;
+    // The order Results are in: a calculation's, then the sorts applied since.
+    TListOrder Order;
+    // Set when Results hold only the best variants by Order (CalculateBest): how many there are in
+    // all. The non-optimal ones are among them only with BestWithNonOptimal.
+    std::optional<TAllVariantsCount> BestOf;
+    bool BestWithNonOptimal = false;
     // Bytes the result list may take. A calculation whose list would outgrow it stops with
     // ETooManyVariants and leaves Results as they were before it. By default a quarter of the
     // physical memory: the list, its sorting, its marking and the window's index of shown rows
@@ -44,8 +65,8 @@ public:
     TCraftCalcEngine& operator=(const TCraftCalcEngine&) = delete;
 
     void Clear();
-    // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, Results, BadResultsCount)
-    // with Other's; the budget and the progress stay where they are. A calculation worked out on a
+    // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, Results, BadResultsCount,
+    // Order, BestOf, BestWithNonOptimal) with Other's; the budget and the progress stay where they are. A calculation worked out on a
     // second engine so replaces the answer in one step, and only once it is complete: until then
     // the previous answer stays readable and sortable.
     void SwapAnswer(TCraftCalcEngine& Other) noexcept;
@@ -53,9 +74,23 @@ public:
     // The work grows with the number of variants, not with the product of the limits; a list that
     // cannot fit is refused before it is built.
     void Calculate();
+    // Rewrites RegsMaxCount into the effective limits (0 automatic, -1 unused), as Calculate does
+    // first; false, with nothing rewritten, when there is nothing to calculate (no recipe, no
+    // reagents, too few limits, 100 % or more done).
+    bool ResolveLimits();
+    // Replaces Results with the first Count variants that the whole list of a calculation would
+    // show in NewOrder, the non-optimal ones only WithNonOptimal, with the units, cost, loss and
+    // marks the list gives them, and sets BestOf. RegsMaxCount must hold the effective limits
+    // (ResolveLimits, or a Calculate that was refused). Memory grows with Count, not with the number
+    // of variants; the time with the variants the bounds cannot rule out (every one for an order
+    // by loss first). Stopped, it leaves the answer as it was.
+    void CalculateBest(std::uint64_t Count, const TListOrder& NewOrder, bool WithNonOptimal);
     // Stable; throws std::runtime_error before anything moves for an unknown field or a RegNum
-    // outside any result's counts.
+    // outside any result's counts. A list of the best variants only is not sorted this way: its
+    // best in another order may be other variants (CalculateBest).
     void SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum);
+    // Puts Results into NewOrder, which OrderedBy gave for Key.
+    void ApplyOrder(std::vector<TResultId>&& NewOrder, const TSortKey& Key);
     // The order SortResults would give, computed without changing Results, so that another thread
     // may read the list meanwhile; Results.SetOrder then applies it.
     std::vector<TResultId> OrderedBy(bool Descending, TCalcSortField SortField, std::int32_t RegNum) const;

@@ -4,25 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
 namespace {
-
-// Every field maps to an unsigned 64-bit key in the same order, so one radix sort serves them all.
-std::uint64_t KeyOfSigned(std::int64_t Value) {
-    return static_cast<std::uint64_t>(Value) ^ (std::uint64_t{1} << 63);
-}
-
-// For a double that is not NaN; -0 and +0 compare equal, so they get one key.
-std::uint64_t KeyOfDouble(double Value) {
-    if (Value == 0.0)
-        Value = 0.0;
-    const auto Bits = std::bit_cast<std::uint64_t>(Value);
-    return (Bits >> 63) != 0 ? ~Bits : Bits | (std::uint64_t{1} << 63);
-}
 
 constexpr int DigitBits = 11;
 constexpr std::size_t Buckets = std::size_t{1} << DigitBits;

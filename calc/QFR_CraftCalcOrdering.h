@@ -3,11 +3,26 @@
 #include "calc/CalcProgress.h"
 #include "calc/QFR_CraftCalcResult.h"
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 // What a list is ordered by. Stored in one byte; values above sfCost are rejected when compared.
 enum class TCalcSortField : std::uint8_t { sfRegCount = 0, sfTotalCount = 1, sfLossPrcnt = 2, sfCost = 3 };
+
+// Every field maps to an unsigned 64-bit key in the same order, so one radix sort serves them all and
+// a search for the best variants compares them as the sort does. A descending order uses ~key.
+inline std::uint64_t KeyOfSigned(std::int64_t Value) {
+    return static_cast<std::uint64_t>(Value) ^ (std::uint64_t{1} << 63);
+}
+
+// For a double that is not NaN; -0 and +0 compare equal, so they get one key.
+inline std::uint64_t KeyOfDouble(double Value) {
+    if (Value == 0.0)
+        Value = 0.0;
+    const auto Bits = std::bit_cast<std::uint64_t>(Value);
+    return (Bits >> 63) != 0 ? ~Bits : Bits | (std::uint64_t{1} << 63);
+}
 
 // Throws what a comparison of two of Results by these arguments throws: for a field above sfCost,
 // or for sfRegCount with a RegNum outside any result's counts. A list of fewer than two results is

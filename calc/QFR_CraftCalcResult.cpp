@@ -23,6 +23,8 @@ void ACraftCalcResults::clear() {
     Release(FBetter);
     Release(FOrder);
     Release(FSegments);
+    Release(FElsewhere);
+    Release(FElsewhereCounts);
     FInCountsOrder = true;
 }
 
@@ -45,7 +47,7 @@ const ACraftCalcResults::TSegment& ACraftCalcResults::SegmentOf(TResultId Id) co
 void ACraftCalcResults::Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount,
                                std::int64_t Cost, double LossPrcnt, bool IsBad) {
     // Places are 32-bit, and two values are kept for the marks.
-    if (FTotals.size() >= BadWithoutBetter)
+    if (FTotals.size() >= BadBetterElsewhere)
         throw std::length_error("Too many results in ACraftCalcResults.");
     const auto Id = static_cast<TResultId>(FTotals.size());
     const auto Width = static_cast<std::uint32_t>(Counts.size());
@@ -71,6 +73,24 @@ void ACraftCalcResults::Append(std::span<const std::int32_t> Counts, std::uint64
 
 void ACraftCalcResults::MarkBad(TResultId Id, TResultId Better) {
     FBetter[Id] = Better;
+}
+
+void ACraftCalcResults::MarkBadElsewhere(TResultId Id, std::span<const std::int32_t> BetterCounts) {
+    if (BetterCounts.size() != CountsOf(Id).size() || (!FElsewhere.empty() && FElsewhere.back().Id >= Id))
+        throw std::logic_error("ACraftCalcResults.MarkBadElsewhere takes the variants in order, with their width.");
+    FBetter[Id] = BadBetterElsewhere;
+    FElsewhere.push_back({Id, FElsewhereCounts.size()});
+    FElsewhereCounts.insert(FElsewhereCounts.end(), BetterCounts.begin(), BetterCounts.end());
+}
+
+std::optional<std::span<const std::int32_t>> ACraftCalcResults::BetterCountsOf(TResultId Id) const {
+    if (const auto Better = BetterOf(Id))
+        return CountsOf(*Better);
+    if (FBetter[Id] != BadBetterElsewhere)
+        return std::nullopt;
+    const auto Found = std::lower_bound(FElsewhere.begin(), FElsewhere.end(), Id,
+                                        [](const TElsewhere& Entry, TResultId Value) { return Entry.Id < Value; });
+    return std::span<const std::int32_t>(FElsewhereCounts.data() + Found->CountsOffset, CountsOf(Id).size());
 }
 
 void ACraftCalcResults::RestoreMarks(std::vector<TResultId>&& Marks) {
@@ -119,8 +139,12 @@ void ACraftCalcResults::TruncateTo(std::size_t Count) {
     FLosses.resize(Count);
     FBetter.resize(Count);
     for (TResultId& Better : FBetter)
-        if (Better != NotBad && Better >= Kept)
+        if (Better < BadBetterElsewhere && Better >= Kept)
             Better = BadWithoutBetter;
+    while (!FElsewhere.empty() && FElsewhere.back().Id >= Kept) {
+        FElsewhereCounts.resize(FElsewhere.back().CountsOffset);
+        FElsewhere.pop_back();
+    }
     std::erase_if(FOrder, [Kept](TResultId Id) { return Id >= Kept; });
     FInCountsOrder = true;
     if (FSegments.size() == 1)
@@ -152,6 +176,10 @@ void ACraftCalcResults::Resize(std::size_t Count) {
         const TResultId Better = FBetter[Id];
         if (Better == NotBad)
             continue;
+        if (Better == BadBetterElsewhere) {
+            Kept.MarkBadElsewhere(NewIds[Id], *BetterCountsOf(Id));
+            continue;
+        }
         const bool BetterKept = Better != BadWithoutBetter && NewIds[Better] != NotBad;
         Kept.FBetter[NewIds[Id]] = BetterKept ? NewIds[Better] : BadWithoutBetter;
     }

@@ -68,13 +68,17 @@ public:
     std::int64_t CostOf(TResultId Id) const { return FCosts[Id]; }
     double LossPrcntOf(TResultId Id) const { return FLosses[Id]; }
     bool IsBadOf(TResultId Id) const { return FBetter[Id] != NotBad; }
-    // The variant whose presence made the marking call this one non-optimal, when it recorded one.
+    // The variant whose presence made the marking call this one non-optimal, when it recorded one
+    // that the list holds.
     std::optional<TResultId> BetterOf(TResultId Id) const {
         const TResultId Better = FBetter[Id];
-        if (Better == NotBad || Better == BadWithoutBetter)
+        if (Better >= BadBetterElsewhere)
             return std::nullopt;
         return Better;
     }
+    // The counts of the variant that makes this one non-optimal, whether the list holds it or not
+    // (a list of the best variants only may leave it out); nothing when none was recorded.
+    std::optional<std::span<const std::int32_t>> BetterCountsOf(TResultId Id) const;
     // For every place, the position in the list of the variant there (what the better ones' places
     // turn into when a list is printed).
     std::vector<std::uint32_t> PositionsById() const;
@@ -90,6 +94,8 @@ public:
 
     // Marks a variant non-optimal because of Better.
     void MarkBad(TResultId Id, TResultId Better);
+    // Marks a variant non-optimal because of a variant the list does not hold, given by its counts.
+    void MarkBadElsewhere(TResultId Id, std::span<const std::int32_t> BetterCounts);
     // The marks of every variant, to be put back after work that was stopped half-way.
     std::vector<TResultId> SavedMarks() const { return FBetter; }
     void RestoreMarks(std::vector<TResultId>&& Marks);
@@ -108,6 +114,8 @@ private:
     static constexpr TResultId NotBad = 0xFFFFFFFFu;
     // Marked by hand, or by a variant dropped since.
     static constexpr TResultId BadWithoutBetter = 0xFFFFFFFEu;
+    // Marked because of a variant outside the list: its counts are kept beside.
+    static constexpr TResultId BadBetterElsewhere = 0xFFFFFFFDu;
 
     // Variants appended with one number of counts; a list mixes them only when a calculation is
     // appended to one of another recipe, or in tests.
@@ -127,6 +135,14 @@ private:
     std::vector<TResultId> FOrder;
     std::vector<TSegment> FSegments;
     bool FInCountsOrder = true;
+    // The variants marked because of a variant outside the list, in increasing order, each with where
+    // that variant's counts start in FElsewhereCounts (as many as the marked variant has).
+    struct TElsewhere {
+        TResultId Id;
+        std::size_t CountsOffset;
+    };
+    std::vector<TElsewhere> FElsewhere;
+    std::vector<std::int32_t> FElsewhereCounts;
 
     const TSegment& SegmentOf(TResultId Id) const;
 };

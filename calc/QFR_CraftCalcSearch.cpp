@@ -1,6 +1,7 @@
 #include "calc/QFR_CraftCalcSearch.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
+#include "calc/SearchSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,51 +9,6 @@
 #include <vector>
 
 namespace {
-
-// The smallest count in [0, Limit] for which Reaches holds, or Limit + 1 when none does. Reaches
-// must be monotone: false up to some count, true from there on. The search starts at Guess and
-// gallops away from it, so a good guess costs a couple of evaluations and a bad one a logarithm.
-template <class TReaches>
-std::int64_t FirstCountReaching(std::int64_t Guess, std::int64_t Limit, const TReaches& Reaches) {
-    Guess = std::clamp<std::int64_t>(Guess, 0, Limit);
-    // The answer lies in [Low, High]; Reaches(High) holds unless High is Limit + 1.
-    std::int64_t Low = 0;
-    std::int64_t High = Limit + 1;
-    std::int64_t Stride = 1;
-    if (Reaches(Guess)) {
-        High = Guess;
-        while (High > 0) {
-            const std::int64_t Probe = std::max<std::int64_t>(High - Stride, 0);
-            if (!Reaches(Probe)) {
-                Low = Probe + 1;
-                break;
-            }
-            High = Probe;
-            Stride *= 2;
-        }
-    } else {
-        Low = Guess + 1;
-        while (Low <= Limit) {
-            const std::int64_t Probe = std::min(Low + Stride - 1, Limit);
-            if (Reaches(Probe)) {
-                High = Probe;
-                break;
-            }
-            Low = Probe + 1;
-            Stride *= 2;
-        }
-        if (Low > Limit)
-            return Limit + 1;
-    }
-    while (Low < High) {
-        const std::int64_t Middle = Low + (High - Low) / 2;
-        if (Reaches(Middle))
-            High = Middle;
-        else
-            Low = Middle + 1;
-    }
-    return Low;
-}
 
 // What the walk does with the weakest reagent's accepted counts: list each, or only count them.
 enum class TSearchMode { List, Count };
@@ -226,23 +182,6 @@ private:
         }
     }
 };
-
-// Whether the search can accept anything at all; when it can, every percentage is finite and the
-// weakest one positive.
-bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed) {
-    const std::size_t n = Recipe.Regs.size();
-    if (n == 0 || Limits.size() < n || !(Needed > 0.0))
-        return false;
-    // Nothing wastes less than a weakest reagent of 0 or less (or NaN); a limit below 0 on the
-    // weakest reagent leaves nothing to evaluate; and an infinite or NaN percentage makes every
-    // total NaN, since even a count of 0 times infinity is NaN.
-    if (!(Recipe.Regs.back().CraftPrcnt > 0.0) || Limits[n - 1] < 0)
-        return false;
-    for (const RRecipeRegInfo& Reg : Recipe.Regs)
-        if (!std::isfinite(Reg.CraftPrcnt))
-            return false;
-    return true;
-}
 
 } // namespace
 

@@ -57,6 +57,13 @@ TColumnOrder OrderOfColumn(std::size_t Column) {
     return {TCalcSortField::sfRegCount, static_cast<std::int32_t>(Column - FixedResultColumns)};
 }
 
+std::size_t ColumnOfOrder(TCalcSortField Field, std::int32_t RegNum) {
+    if (Field == TCalcSortField::sfRegCount)
+        return FixedResultColumns + static_cast<std::size_t>(std::max(RegNum, 0));
+    return static_cast<std::size_t>(std::find(std::begin(FixedOrders), std::end(FixedOrders), Field) -
+                                    std::begin(FixedOrders));
+}
+
 std::optional<TSortRequest> ParseSortKey(std::string_view Text) {
     TSortRequest Request{0, false};
     constexpr std::string_view Desc = ":desc";

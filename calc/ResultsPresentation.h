@@ -23,6 +23,8 @@ struct TColumnOrder {
     std::int32_t RegNum;
 };
 TColumnOrder OrderOfColumn(std::size_t Column);
+// The column whose header click orders a list by Field (a reagent's units by RegNum).
+std::size_t ColumnOfOrder(TCalcSortField Field, std::int32_t RegNum);
 
 // A sort as quillforge-cli's --sort names it: "total", "cost", "loss" or "reg:I" (reagent I, from 0),
 // each with ":desc" appended for descending order.

@@ -1,19 +1,14 @@
 #include "calc/VariantMark.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
+#include "calc/SearchSteps.h"
 
 #include <algorithm>
 #include <cmath>
 
 TVariantMarker::TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed)
     : FRecipe(Recipe), FLimits(Limits), FNeeded(Needed) {
-    // The conditions under which the search lists anything at all: a goal above 0, a positive weakest
-    // reagent that may take units, and only finite percentages.
-    const std::size_t n = Recipe.Regs.size();
-    FCanAccept = n > 0 && Limits.size() >= n && Needed > 0.0 && Recipe.Regs.back().CraftPrcnt > 0.0 &&
-                 Limits[n - 1] >= 0 &&
-                 std::all_of(Recipe.Regs.begin(), Recipe.Regs.end(),
-                             [](const RRecipeRegInfo& Reg) { return std::isfinite(Reg.CraftPrcnt); });
+    FCanAccept = SearchCanAccept(Recipe, Limits, Needed);
 }
 
 bool TVariantMarker::Accepts(std::span<const std::int32_t> Counts) const {
@@ -32,7 +27,8 @@ bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts,
     const std::size_t n = Counts.size();
     if (n != FRecipe.Regs.size() || n > FLimits.size())
         return false;
-    std::vector<std::int32_t> Moved(Counts.begin(), Counts.end());
+    std::vector<std::int32_t>& Moved = FMoved;
+    Moved.assign(Counts.begin(), Counts.end());
     for (std::size_t j = 0; j < n; ++j) {
         if (Counts[j] <= 0)
             continue;

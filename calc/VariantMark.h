@@ -31,4 +31,6 @@ private:
     const std::span<const std::int32_t> FLimits;
     const double FNeeded;
     bool FCanAccept = false;
+    // The counts being tried, kept between calls: a search asks for every variant it keeps.
+    mutable std::vector<std::int32_t> FMoved;
 };

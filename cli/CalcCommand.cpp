@@ -1,3 +1,4 @@
+#include "calc/AnswerSummary.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "calc/ResultsPresentation.h"
 #include "cli/CommandLineTexts.h"
@@ -26,6 +27,8 @@ struct TCalcOptions {
     bool All = false;
     std::vector<std::string> Sorts;
     std::string Format = "text";
+    // 0: the whole list.
+    std::uint64_t Top = 0;
 };
 
 // A value of the command line that cannot be used: its message goes to standard error, and the exit
@@ -34,10 +37,14 @@ struct TUsageError {
     std::string Message;
 };
 
+// In the better variant's column: a non-optimal variant whose better one is not among the printed
+// rows, which only the best rows of a list (--top) leave out.
+constexpr std::uint32_t BetterNotPrinted = 0xFFFFFFFFu;
+
 // The results to print, in list order: all of them, or only the optimal ones. ForEach gives Visit each
-// one's position and the printed row (from 1) of the variant that makes it non-optimal, or 0 when it
-// is optimal; only with all of them printed is that variant always printed too. The rows of the
-// better variants are found once, so that the list may be gone through more than once.
+// one's position and the printed row (from 1) of the variant that makes it non-optimal, 0 when it is
+// optimal, or BetterNotPrinted. The rows of the better variants are found once, so that the list may
+// be gone through more than once.
 class TPrintedVariants final {
 public:
     TPrintedVariants(const ACraftCalcResults& Results, bool All)
@@ -53,7 +60,9 @@ public:
                 continue;
             }
             const auto Better = FResults.BetterOf(Id);
-            Visit(Position, Better ? FPositions[*Better] + 1 : std::uint32_t{0});
+            Visit(Position, Better                        ? FPositions[*Better] + 1
+                            : FResults.BetterCountsOf(Id) ? BetterNotPrinted
+                                                          : std::uint32_t{0});
         }
     }
 
@@ -78,7 +87,7 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
         const TCraftCalcResult Result = Engine.Results[Position];
         Presentation.AppendMachineRow(Line, Result, '\t');
         Line += Result.IsBad ? "1\t" : "0\t";
-        if (BetterRow != 0)
+        if (BetterRow != 0 && BetterRow != BetterNotPrinted)
             Line += std::to_string(BetterRow);
         Out.EndLine();
     });
@@ -98,6 +107,8 @@ public:
     std::string Cell(const TCraftCalcResult& Result, std::uint32_t BetterRow, std::size_t Column) const {
         if (Column < FPresentation.ColumnCount())
             return FPresentation.CellText(Result, Column);
+        if (BetterRow == BetterNotPrinted)
+            return "—";
         return BetterRow != 0 ? std::to_string(BetterRow) : std::string();
     }
 
@@ -149,8 +160,11 @@ void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Prese
             WriteLine([&](std::size_t Column) { return Cells.Cell(Result, BetterRow, Column); });
         });
     }
-    Text += "Найдено вариантов: " + std::to_string(Engine.Results.size()) +
-            ", из них неоптимальных: " + std::to_string(Engine.BadResultsCount);
+    if (Engine.BestOf)
+        Text += AnswerSummary(Engine, All);
+    else
+        Text += "Найдено вариантов: " + std::to_string(Engine.Results.size()) +
+                ", из них неоптимальных: " + std::to_string(Engine.BadResultsCount);
     Out.EndLine();
 }
 
@@ -217,15 +231,27 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
         Engine.RegsMaxCount = Limits;
         Engine.RegsMaxCount.resize(Recipe->Regs.size(), 0);
         Engine.AlreadyDone = Done;
-        Progress.SetTitle("Расчёт вариантов");
-        Engine.Calculate();
-        Progress.SetTitle("Сортировка");
-        for (const TSortRequest& Sort : Sorts) {
-            const TColumnOrder Order = OrderOfColumn(Sort.Column);
-            Engine.SortResults(Sort.Descending, Order.Field, Order.RegNum);
+        if (Options.Top > 0) {
+            // The sorts make the order the best rows are chosen by; the list itself is never made.
+            TListOrder Order;
+            for (const TSortRequest& Sort : Sorts) {
+                const TColumnOrder Column = OrderOfColumn(Sort.Column);
+                Order.Then({Column.Field, Column.RegNum, Sort.Descending});
+            }
+            Progress.SetTitle("Поиск лучших вариантов");
+            Engine.ResolveLimits();
+            Engine.CalculateBest(Options.Top, Order, Options.All);
+        } else {
+            Progress.SetTitle("Расчёт вариантов");
+            Engine.Calculate();
+            Progress.SetTitle("Сортировка");
+            for (const TSortRequest& Sort : Sorts) {
+                const TColumnOrder Order = OrderOfColumn(Sort.Column);
+                Engine.SortResults(Sort.Descending, Order.Field, Order.RegNum);
+            }
         }
     } catch (const ETooManyVariants& Error) {
-        std::cerr << Error.what() << '\n';
+        std::cerr << Error.what() << " Или выведите только лучшие варианты: --top N.\n";
         return ExitRejected;
     } catch (const std::runtime_error& Error) {
         // The engine's other messages are the window's error report, in English there; the name is
@@ -267,7 +293,16 @@ TCommand AddCalcCommand(CLI::App& App) {
                      "Сколько % уже есть, дробь через запятую (72,5) или точку; по умолчанию 0")
         ->option_text("ПРОЦЕНТ");
     Command->add_flag("--all", Options->All,
-                      "Показать и неоптимальные варианты, каждый с номером строки варианта, который лучше");
+                      "Показать и неоптимальные варианты, каждый с номером строки варианта, который лучше "
+                      "(с --top тот может не войти в выведенные строки: тогда в tsv поле better пусто, а в "
+                      "таблице стоит «—»)");
+    Command
+        ->add_option("--top", Options->Top,
+                     "Вывести только первые N строк того, что вывел бы расчёт с теми же --sort и --all, не "
+                     "составляя весь список: так отвечает и расчёт, у которого вариантов больше, чем "
+                     "поместится в памяти; число всех вариантов тогда оценивается")
+        ->option_text("N")
+        ->check(CLI::PositiveNumber);
     const CLI::Validator SortKeyCheck(
         [](const std::string& Text) {
             return ParseSortKey(Text)

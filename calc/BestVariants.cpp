@@ -1,0 +1,447 @@
+#include "calc/BestVariants.h"
+
+#include "calc/CompletionBounds.h"
+#include "calc/QFR_CraftCalcCombination.h"
+#include "calc/SearchSteps.h"
+#include "calc/VariantMark.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The variants kept so far, at most Capacity of them, as a heap whose top is the one that goes
+// first when a better one comes: each with its keys in the order's sense (smaller comes first), its
+// counts to break ties and its sums.
+class TKeptVariants final {
+public:
+    TKeptVariants(std::size_t KeyCount, std::size_t RegCount, std::uint64_t Capacity)
+        : FKeyCount(KeyCount), FRegCount(RegCount), FCapacity(Capacity) {}
+
+    bool Full() const { return FHeap.size() >= FCapacity; }
+    std::span<const std::uint64_t> WorstKeys() const { return KeysOf(FHeap.front()); }
+    std::span<const std::int32_t> WorstCounts() const { return CountsOf(FHeap.front()); }
+
+    // Whether a variant with these keys and counts comes before the worst kept one (always, while
+    // there is room).
+    bool Beats(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts) const {
+        return !Full() || Precedes(Keys, Counts, WorstKeys(), WorstCounts());
+    }
+
+    void Keep(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts, std::uint64_t Units,
+              std::int64_t Cost, double Loss) {
+        std::uint32_t Slot;
+        if (Full()) {
+            std::pop_heap(FHeap.begin(), FHeap.end(), Comparer());
+            Slot = FHeap.back();
+            FHeap.pop_back();
+        } else {
+            Slot = static_cast<std::uint32_t>(FUnits.size());
+            FKeys.resize(FKeys.size() + FKeyCount);
+            FCounts.resize(FCounts.size() + FRegCount);
+            FUnits.push_back(0);
+            FCosts.push_back(0);
+            FLosses.push_back(0);
+        }
+        std::copy(Keys.begin(), Keys.end(), FKeys.begin() + static_cast<std::ptrdiff_t>(Slot * FKeyCount));
+        std::copy(Counts.begin(), Counts.end(), FCounts.begin() + static_cast<std::ptrdiff_t>(Slot * FRegCount));
+        FUnits[Slot] = Units;
+        FCosts[Slot] = Cost;
+        FLosses[Slot] = Loss;
+        FHeap.push_back(Slot);
+        std::push_heap(FHeap.begin(), FHeap.end(), Comparer());
+    }
+
+    // The kept variants in order, appended to Rows; the heap is used up.
+    void MoveInOrderTo(ACraftCalcResults& Rows) {
+        std::sort_heap(FHeap.begin(), FHeap.end(), Comparer());
+        Rows.Reserve(FHeap.size(), FRegCount);
+        for (const std::uint32_t Slot : FHeap)
+            Rows.Append(CountsOf(Slot), FUnits[Slot], FCosts[Slot], FLosses[Slot]);
+        // The rows now hold them: the memory goes back before the rows are marked.
+        std::vector<std::uint64_t>().swap(FKeys);
+        std::vector<std::int32_t>().swap(FCounts);
+        std::vector<std::uint64_t>().swap(FUnits);
+        std::vector<std::int64_t>().swap(FCosts);
+        std::vector<double>().swap(FLosses);
+        std::vector<std::uint32_t>().swap(FHeap);
+    }
+
+    // Keys first, then the counts, as the whole list's stable sorts place them.
+    static bool Precedes(std::span<const std::uint64_t> KeysA, std::span<const std::int32_t> CountsA,
+                         std::span<const std::uint64_t> KeysB, std::span<const std::int32_t> CountsB) {
+        for (std::size_t i = 0; i < KeysA.size(); ++i)
+            if (KeysA[i] != KeysB[i])
+                return KeysA[i] < KeysB[i];
+        return std::lexicographical_compare(CountsA.begin(), CountsA.end(), CountsB.begin(), CountsB.end());
+    }
+
+private:
+    std::span<const std::uint64_t> KeysOf(std::uint32_t Slot) const {
+        return {FKeys.data() + std::size_t{Slot} * FKeyCount, FKeyCount};
+    }
+    std::span<const std::int32_t> CountsOf(std::uint32_t Slot) const {
+        return {FCounts.data() + std::size_t{Slot} * FRegCount, FRegCount};
+    }
+    // For the heap: the later variant is the greater, so the top is the worst.
+    struct TComparer {
+        const TKeptVariants* Kept;
+        bool operator()(std::uint32_t A, std::uint32_t B) const {
+            return Precedes(Kept->KeysOf(A), Kept->CountsOf(A), Kept->KeysOf(B), Kept->CountsOf(B));
+        }
+    };
+    TComparer Comparer() const { return {this}; }
+
+    const std::size_t FKeyCount;
+    const std::size_t FRegCount;
+    const std::uint64_t FCapacity;
+    std::vector<std::uint64_t> FKeys;
+    std::vector<std::int32_t> FCounts;
+    std::vector<std::uint64_t> FUnits;
+    std::vector<std::int64_t> FCosts;
+    std::vector<double> FLosses;
+    std::vector<std::uint32_t> FHeap;
+};
+
+// The walk of the whole list's search (the same totals, step by step, so the same variants with the
+// same sums), keeping the best variants instead of listing them all. Where every percentage is 0 or
+// more, each subtree of counts is first bounded: each key of the order gets the least value (in the
+// order's sense) any of its variants can have. When those bounds already place every variant of the
+// subtree after the worst kept one (the keys compared in turn, and on a tie of all of them the counts,
+// which a subtree's fixed counts decide), the subtree is skipped. Children are visited best bound
+// first where the first key has a bound, so good variants are kept early and the bounds bite soon.
+class TBestSearch final {
+public:
+    TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
+                std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal, const TProgressSpan& Progress)
+        : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt), FRegCount(Recipe.Regs.size()),
+          FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
+          FMarker(Recipe, Limits, Needed), FProgress(Progress), FKept(FKeys.size(), FRegCount, Count),
+          FCounts(FRegCount, 0), FScratchKeys(FKeys.size()), FChildren(FRegCount) {
+        for (std::size_t i = 0; i < FRegCount; ++i) {
+            FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
+            FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
+            FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
+        }
+        // The bounds, and the ranges of counts the walk visits, rest on totals that never fall as
+        // counts grow: percentages of 0 or more. Only a hand-made list breaks that; it is searched
+        // through, as the whole list's search looks at every count of such a reagent.
+        FBounded = std::all_of(FPrcnts.begin(), FPrcnts.end(), [](double Prcnt) { return Prcnt >= 0.0; });
+        if (FBounded)
+            FBounds.emplace(Recipe, FLimits, Needed);
+        // Ordering the children pays where the first key can be bounded below the worst kept one.
+        const TSortKey& First = FKeys.front();
+        FOrderChildren = FBounded && First.Field != TCalcSortField::sfLossPrcnt;
+    }
+
+    TBestVariants Run() {
+        TBestVariants Found;
+        if (FKept.Full()) {
+            // No row is asked for: nothing to search.
+            return Found;
+        }
+        Walk(0, 0.0, 0, 0);
+        FKept.MoveInOrderTo(Found.Rows);
+        Found.Complete = !FSkipped;
+        Found.Met = FMet;
+        Found.BadCount = MarkRows(Found.Rows);
+        FProgress.Report(1.0);
+        return Found;
+    }
+
+private:
+    static constexpr std::uint64_t CheckInterval = 1 << 14;
+    // Beyond this many children, sorting them by their bounds costs more than it could save.
+    static constexpr std::size_t MaxOrderedChildren = 4096;
+
+    struct TChild {
+        std::uint64_t Bound;
+        std::int64_t Count;
+    };
+
+    double Step(double Total, std::int64_t Count, std::size_t Reg) const {
+        return AddToCraftTotal(Total, static_cast<std::int32_t>(Count), FPrcnts[Reg]);
+    }
+
+    bool WastesTooMuch(double Total) const {
+        return !(static_cast<long double>(Total) - FNeeded < FMinPrcnt);
+    }
+
+    bool CanReachNeeded(std::size_t First, double Total) const {
+        for (std::size_t i = First; i < FRegCount; ++i)
+            Total = Step(Total, FLimits[i], i);
+        return Total >= FNeeded;
+    }
+
+    // The key of a variant, or of a bound's value, in the order's sense: smaller comes first.
+    static std::uint64_t Directed(const TSortKey& Key, std::uint64_t Ascending) {
+        return Key.Descending ? ~Ascending : Ascending;
+    }
+
+    void KeysOf(std::uint64_t Units, std::int64_t Cost, double Loss) {
+        for (std::size_t k = 0; k < FKeys.size(); ++k) {
+            const TSortKey& Key = FKeys[k];
+            std::uint64_t Value = 0;
+            switch (Key.Field) {
+            case TCalcSortField::sfTotalCount:
+                Value = Units;
+                break;
+            case TCalcSortField::sfCost:
+                Value = KeyOfSigned(Cost);
+                break;
+            case TCalcSortField::sfLossPrcnt:
+                Value = KeyOfDouble(Loss);
+                break;
+            case TCalcSortField::sfRegCount:
+                Value = KeyOfSigned(FCounts[static_cast<std::size_t>(Key.RegNum)]);
+                break;
+            }
+            FScratchKeys[k] = Directed(Key, Value);
+        }
+    }
+
+    // The least key (in the order's sense) that a variant of the subtree can have, with the counts
+    // before First fixed and their sums at hand.
+    std::uint64_t KeyBound(const TSortKey& Key, std::size_t First, double Total, std::uint64_t Units,
+                           TWideCost Cost) const {
+        const TCompletionBounds& Bounds = *FBounds;
+        const bool Low = !Key.Descending;
+        std::uint64_t Value = 0;
+        switch (Key.Field) {
+        case TCalcSortField::sfTotalCount:
+            Value = Units + static_cast<std::uint64_t>(Low ? Bounds.MinUnits(First, Total)
+                                                           : Bounds.MaxUnits(First, Total));
+            break;
+        case TCalcSortField::sfCost:
+            Value = KeyOfSigned(
+                ClampCost(Cost + (Low ? Bounds.MinCost(First, Total) : Bounds.MaxCost(First, Total))));
+            break;
+        case TCalcSortField::sfLossPrcnt:
+            // An accepted variant wastes nothing or more, and less than the weakest reagent (its
+            // rounding to double may reach it).
+            Value = KeyOfDouble(Low ? 0.0 : FMinPrcnt);
+            break;
+        case TCalcSortField::sfRegCount: {
+            const auto Reg = static_cast<std::size_t>(Key.RegNum);
+            const std::int64_t Count = Reg < First  ? FCounts[Reg]
+                                       : Low        ? Bounds.MinCountOf(Reg, First, Total)
+                                                    : Bounds.MaxCountOf(Reg, First, Total);
+            Value = KeyOfSigned(Count);
+            break;
+        }
+        }
+        return Directed(Key, Value);
+    }
+
+    // Whether no variant of the subtree (counts before First fixed) can come before the worst kept one.
+    bool CannotBeatWorst(std::size_t First, double Total, std::uint64_t Units, TWideCost Cost) const {
+        const auto Worst = FKept.WorstKeys();
+        for (std::size_t k = 0; k < FKeys.size(); ++k) {
+            const std::uint64_t Bound = KeyBound(FKeys[k], First, Total, Units, Cost);
+            if (Bound != Worst[k])
+                return Bound > Worst[k];
+        }
+        // Every key may tie: the subtree's fixed counts then decide against the worst one's.
+        const auto WorstCounts = FKept.WorstCounts();
+        return std::lexicographical_compare(WorstCounts.begin(), WorstCounts.begin() + static_cast<std::ptrdiff_t>(First),
+                                            FCounts.begin(), FCounts.begin() + static_cast<std::ptrdiff_t>(First));
+    }
+
+    void Tick(std::uint64_t Work) {
+        FSteps += Work;
+        if (FSteps < CheckInterval)
+            return;
+        FSteps = 0;
+        FProgress.Report(FDone);
+    }
+
+    void Walk(std::size_t Reg, double Total, std::uint64_t Units, TWideCost Cost) {
+        if (Reg + 1 == FRegCount) {
+            WalkWeakest(Total, Units, Cost);
+            return;
+        }
+        Tick(1);
+        std::vector<TChild>& Children = FChildren[Reg];
+        Children.clear();
+        const std::int64_t Limit = FLimits[Reg];
+        if (FBounded) {
+            // The same range of counts as the whole list's search visits.
+            const std::int64_t From = FirstCountReaching(0, Limit, [&](std::int64_t Probe) {
+                return CanReachNeeded(Reg + 1, Step(Total, Probe, Reg));
+            });
+            const std::int64_t To =
+                From > Limit ? From - 1
+                             : FirstCountReaching(From, Limit, [&](std::int64_t Probe) {
+                                   return WastesTooMuch(Step(Total, Probe, Reg));
+                               }) - 1;
+            if (To < From)
+                return;
+            const bool Ordered = FOrderChildren && static_cast<std::uint64_t>(To - From) < MaxOrderedChildren;
+            for (std::int64_t c = From; c <= To; ++c) {
+                std::uint64_t Bound = 0;
+                if (Ordered) {
+                    FCounts[Reg] = static_cast<std::int32_t>(c);
+                    Bound = KeyBound(FKeys.front(), Reg + 1, Step(Total, c, Reg), Units + static_cast<std::uint64_t>(c),
+                                     Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
+                }
+                Children.push_back({Bound, c});
+                if (!Ordered && Children.size() >= MaxOrderedChildren)
+                    break;
+            }
+            if (Ordered)
+                std::stable_sort(Children.begin(), Children.end(),
+                                 [](const TChild& A, const TChild& B) { return A.Bound < B.Bound; });
+            // Too many to list at once: the children go in count order, a block at a time.
+            for (std::int64_t Next = From;;) {
+                if (VisitChildren(Reg, Total, Units, Cost, Children, Ordered))
+                    break;
+                Next += static_cast<std::int64_t>(Children.size());
+                if (Ordered || Next > To)
+                    break;
+                Children.clear();
+                for (std::int64_t c = Next; c <= To && Children.size() < MaxOrderedChildren; ++c)
+                    Children.push_back({0, c});
+            }
+        } else {
+            for (std::int64_t c = 0; c <= Limit; ++c) {
+                if (Reg == 0)
+                    FDone = static_cast<double>(c) / static_cast<double>(Limit + 1);
+                const double Next = Step(Total, c, Reg);
+                if (RisingFrom(Reg + 1) && (WastesTooMuch(Next) || !CanReachNeeded(Reg + 1, Next)))
+                    continue;
+                Enter(Reg, c, Next, Units, Cost);
+            }
+        }
+        FCounts[Reg] = 0;
+    }
+
+    // Visits Children of the node at Reg in their order; true once the rest cannot beat the worst kept
+    // variant (ordered by the first key's bound, each later child is no better than the one before).
+    bool VisitChildren(std::size_t Reg, double Total, std::uint64_t Units, TWideCost Cost,
+                       const std::vector<TChild>& Children, bool Ordered) {
+        for (std::size_t i = 0; i < Children.size(); ++i) {
+            const std::int64_t c = Children[i].Count;
+            if (Reg == 0)
+                FDone = static_cast<double>(i) / static_cast<double>(Children.size());
+            if (Ordered && FKept.Full() && Children[i].Bound > FKept.WorstKeys()[0]) {
+                FSkipped = true;
+                return true;
+            }
+            Enter(Reg, c, Step(Total, c, Reg), Units, Cost);
+        }
+        return false;
+    }
+
+    void Enter(std::size_t Reg, std::int64_t c, double Next, std::uint64_t Units, TWideCost Cost) {
+        FCounts[Reg] = static_cast<std::int32_t>(c);
+        const std::uint64_t NextUnits = Units + static_cast<std::uint64_t>(c);
+        const TWideCost NextCost = Cost + CalcCostOfUnits(c, FUnitCosts[Reg]);
+        if (FBounded && FKept.Full() && CannotBeatWorst(Reg + 1, Next, NextUnits, NextCost)) {
+            FSkipped = true;
+            return;
+        }
+        Walk(Reg + 1, Next, NextUnits, NextCost);
+    }
+
+    // A hand-made list's negative percentage: below it, totals may fall.
+    bool RisingFrom(std::size_t First) const {
+        return std::all_of(FPrcnts.begin() + static_cast<std::ptrdiff_t>(First), FPrcnts.end(),
+                           [](double Prcnt) { return Prcnt >= 0.0; });
+    }
+
+    // The weakest reagent's accepted counts form one range, usually of one or two counts, since its
+    // own percentage is the waste allowed.
+    void WalkWeakest(double Total, std::uint64_t Units, TWideCost Cost) {
+        const std::size_t Reg = FRegCount - 1;
+        const std::int64_t Limit = FLimits[Reg];
+        std::int64_t c = FirstCountReaching(
+            0, Limit, [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
+        std::uint64_t Met = 0;
+        for (; c <= Limit; ++c) {
+            const double Final = Step(Total, c, Reg);
+            if (!IsAcceptedTotal(Final, FNeeded, FMinPrcnt))
+                break;
+            ++Met;
+            FCounts[Reg] = static_cast<std::int32_t>(c);
+            const std::uint64_t VariantUnits = Units + static_cast<std::uint64_t>(c);
+            const std::int64_t VariantCost = ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
+            const double Loss = CalcLossPrcnt(Final, FNeeded);
+            KeysOf(VariantUnits, VariantCost, Loss);
+            if (!FKept.Beats(FScratchKeys, FCounts))
+                continue;
+            if (!FWithNonOptimal && FMarker.IsNonOptimal(FCounts))
+                continue;
+            FKept.Keep(FScratchKeys, FCounts, VariantUnits, VariantCost, Loss);
+        }
+        FCounts[Reg] = 0;
+        FMet += Met;
+        Tick(Met + 1);
+    }
+
+    // Marks the non-optimal rows as the whole list's marking does, naming each one's better variant
+    // by its place when it is among the rows, by its counts otherwise.
+    std::int32_t MarkRows(ACraftCalcResults& Rows) const {
+        if (!FWithNonOptimal)
+            return 0;
+        const auto CountsBefore = [](std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
+            return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end());
+        };
+        std::vector<TResultId> ByCounts(Rows.size());
+        std::iota(ByCounts.begin(), ByCounts.end(), TResultId{0});
+        std::sort(ByCounts.begin(), ByCounts.end(),
+                  [&](TResultId A, TResultId B) { return CountsBefore(Rows.CountsOf(A), Rows.CountsOf(B)); });
+        std::int32_t Bad = 0;
+        std::vector<std::int32_t> Better;
+        for (TResultId Id = 0; Id < Rows.size(); ++Id) {
+            if (!FMarker.IsNonOptimal(Rows.CountsOf(Id), &Better))
+                continue;
+            ++Bad;
+            const auto Place = std::lower_bound(ByCounts.begin(), ByCounts.end(), Better, [&](TResultId A, const auto& B) {
+                return CountsBefore(Rows.CountsOf(A), B);
+            });
+            if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Better))
+                Rows.MarkBad(Id, *Place);
+            else
+                Rows.MarkBadElsewhere(Id, Better);
+        }
+        return Bad;
+    }
+
+    const double FNeeded;
+    const double FMinPrcnt;
+    const std::size_t FRegCount;
+    const std::vector<TSortKey> FKeys;
+    const bool FWithNonOptimal;
+    const TVariantMarker FMarker;
+    const TProgressSpan& FProgress;
+    TKeptVariants FKept;
+    std::vector<std::int64_t> FLimits;
+    std::vector<std::int32_t> FUnitCosts;
+    std::vector<double> FPrcnts;
+    std::optional<TCompletionBounds> FBounds;
+    bool FBounded = false;
+    bool FOrderChildren = false;
+    std::vector<std::int32_t> FCounts;
+    std::vector<std::uint64_t> FScratchKeys;
+    // One list of children per level, reused.
+    std::vector<std::vector<TChild>> FChildren;
+    bool FSkipped = false;
+    std::uint64_t FMet = 0;
+    std::uint64_t FSteps = 0;
+    double FDone = 0;
+};
+
+} // namespace
+
+TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
+                               std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
+                               const TProgressSpan& Progress) {
+    if (!SearchCanAccept(Recipe, Limits, Needed)) {
+        TBestVariants Nothing;
+        Nothing.Complete = true;
+        return Nothing;
+    }
+    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, Progress).Run();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "calc/QFR_CraftCalcCombination.h"
+#include "recipes/QFR_RecipesDataContainers.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Ranges that the accepted completions of a prefix keep to: with the counts of the reagents before
+// First fixed and their total at Total, how few and how many units, how cheap and how dear the
+// reagents from First on can be, and how few and how many units of one of them. They are the
+// bounds of a relaxation in which counts may be fractions, so they never cut off a completion; a
+// little slack covers the rounding of the totals, which may tell an accepted sum from the exact one
+// by a few units in the last place. Meaningful only when no percentage is below 0.
+class TCompletionBounds final {
+public:
+    // Limits are the effective limits; none below 0.
+    TCompletionBounds(const TRecipeInfo& Recipe, std::span<const std::int64_t> Limits, double Needed);
+
+    std::int64_t MinUnits(std::size_t First, double Total) const;
+    std::int64_t MaxUnits(std::size_t First, double Total) const;
+    TWideCost MinCost(std::size_t First, double Total) const;
+    TWideCost MaxCost(std::size_t First, double Total) const;
+    // Reg is First or later.
+    std::int64_t MinCountOf(std::size_t Reg, std::size_t First, double Total) const;
+    std::int64_t MaxCountOf(std::size_t Reg, std::size_t First, double Total) const;
+
+private:
+    // What the rest must add to the total: at least Low, less than High.
+    struct TNeed {
+        long double Low;
+        long double High;
+    };
+    TNeed NeedOf(double Total) const;
+    // The most units of Reg that the rest may hold without wasting too much.
+    long double CapOf(std::size_t Reg, const TNeed& Need) const;
+
+    std::vector<long double> FPrcnts;
+    std::vector<long double> FUnitCosts;
+    std::vector<long double> FLimits;
+    long double FNeeded;
+    long double FMinPrcnt;
+    long double FSlack;
+    // The extreme cost of the rest, Sign 1 for the least and -1 for the most (the least of the
+    // negated prices).
+    long double ExtremeCost(std::size_t First, double Total, long double Sign) const;
+
+    // Per First: the reagents from First on, strongest first, weakest first, and (those with a
+    // percentage above 0) cheapest per percentage point first.
+    std::vector<std::vector<std::size_t>> FStrongestFirst;
+    std::vector<std::vector<std::size_t>> FWeakestFirst;
+    std::vector<std::vector<std::size_t>> FCheapestFirst;
+};

@@ -1,0 +1,140 @@
+#include "calc/CalcTestSupport.h"
+#include "calc/QFR_CraftCalcEngine.h"
+#include "calc/RandomCalcCases.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The best rows of a calculation, found without the list, against the head of the whole list sorted
+// the same way: the rows, their sums to the bit, their marks and the variants that beat them.
+
+namespace {
+
+struct TShownRow {
+    TRow Row;
+    std::optional<ALongInts> Better;
+};
+
+ALongInts CountsVector(std::span<const std::int32_t> Counts) {
+    return ALongInts(Counts.begin(), Counts.end());
+}
+
+std::vector<TShownRow> ShownRows(const ACraftCalcResults& Results, bool WithNonOptimal) {
+    std::vector<TShownRow> Rows;
+    for (std::size_t Position = 0; Position < Results.size(); ++Position) {
+        const TResultId Id = Results.IdAt(Position);
+        if (!WithNonOptimal && Results.IsBadOf(Id))
+            continue;
+        const auto Better = Results.BetterCountsOf(Id);
+        Rows.push_back({RowOf(Results.ById(Id)), Better ? std::optional(CountsVector(*Better)) : std::nullopt});
+    }
+    return Rows;
+}
+
+::testing::AssertionResult SameRows(const std::vector<TShownRow>& Best, const std::vector<TShownRow>& Head) {
+    if (Best.size() != Head.size())
+        return ::testing::AssertionFailure() << Best.size() << " rows instead of " << Head.size();
+    for (std::size_t i = 0; i < Best.size(); ++i) {
+        const TRow& A = Best[i].Row;
+        const TRow& B = Head[i].Row;
+        // The loss to the bit: equal doubles may still differ in their sign of zero.
+        if (A.Counts != B.Counts || A.Total != B.Total || A.Cost != B.Cost || A.Bad != B.Bad ||
+            std::memcmp(&A.Loss, &B.Loss, sizeof(double)) != 0)
+            return ::testing::AssertionFailure() << "row " << i << " is " << ::testing::PrintToString(A)
+                                                 << " instead of " << ::testing::PrintToString(B);
+        if (Best[i].Better != Head[i].Better)
+            return ::testing::AssertionFailure() << "row " << i << " names another better variant";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Places where the first key ties across the cut, so the counts must decide who is in.
+std::vector<std::size_t> TiedCuts(const std::vector<TShownRow>& Rows, const TSortKey& Key) {
+    std::vector<std::size_t> Cuts;
+    const auto Value = [&Key](const TRow& Row) -> double {
+        switch (Key.Field) {
+        case TCalcSortField::sfTotalCount:
+            return static_cast<double>(Row.Total);
+        case TCalcSortField::sfCost:
+            return static_cast<double>(Row.Cost);
+        case TCalcSortField::sfLossPrcnt:
+            return Row.Loss;
+        case TCalcSortField::sfRegCount:
+            return Row.Counts[static_cast<std::size_t>(Key.RegNum)];
+        }
+        return 0;
+    };
+    for (std::size_t i = 1; i < Rows.size() && Cuts.size() < 2; ++i)
+        if (Value(Rows[i - 1].Row) == Value(Rows[i].Row))
+            Cuts.push_back(i);
+    return Cuts;
+}
+
+TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
+    TCaseMaker Maker(20261218);
+    int Compared = 0;
+    int Ties = 0;
+    int Skips = 0;
+    for (int Case = 0; Case < 1000 && !HasFailure(); ++Case) {
+        const TInputs Inputs = MakeInputs(Maker);
+        TCraftCalcEngine Whole;
+        SetInputs(Whole, Inputs);
+        try {
+            Whole.Calculate();
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        const std::size_t n = Inputs.Recipe->Regs.size();
+        // A few sorts in turn, as header clicks make them.
+        TListOrder Order;
+        const std::int32_t Sorts = Maker.Int(0, 3);
+        std::string Keys;
+        for (std::int32_t s = 0; s < Sorts; ++s) {
+            const TSortKey Key{static_cast<TCalcSortField>(Maker.Int(0, 3)),
+                               Maker.Int(0, static_cast<std::int32_t>(n) - 1), Maker.Chance(0.5)};
+            Whole.SortResults(Key.Descending, Key.Field, Key.RegNum);
+            Order.Then(Key);
+            Keys += " " + std::to_string(static_cast<int>(Key.Field)) + ":" + std::to_string(Key.RegNum) +
+                    (Key.Descending ? "d" : "a");
+        }
+        EXPECT_EQ(Whole.Order.Keys().size(), Order.Keys().size());
+        for (const bool WithNonOptimal : {false, true}) {
+            const std::vector<TShownRow> Shown = ShownRows(Whole.Results, WithNonOptimal);
+            std::vector<std::size_t> Counts = {1, 2, Shown.size(), Shown.size() + 3};
+            Counts.push_back(static_cast<std::size_t>(Maker.Int(1, static_cast<std::int32_t>(Shown.size()) + 1)));
+            for (const std::size_t Cut : TiedCuts(Shown, Order.Last())) {
+                Counts.push_back(Cut);
+                ++Ties;
+            }
+            for (const std::size_t Count : Counts) {
+                SCOPED_TRACE(Describe(Inputs) + ", sorts" + Keys + (WithNonOptimal ? ", all" : "") +
+                             ", best " + std::to_string(Count));
+                TCraftCalcEngine Best;
+                SetInputs(Best, Inputs);
+                Best.RegsMaxCount = Whole.RegsMaxCount;
+                Best.CalculateBest(Count, Order, WithNonOptimal);
+                const std::vector<TShownRow> Head(Shown.begin(),
+                                                  Shown.begin() + static_cast<std::ptrdiff_t>(std::min(Count, Shown.size())));
+                ASSERT_TRUE(SameRows(ShownRows(Best.Results, true), Head));
+                const auto Bad = std::count_if(Head.begin(), Head.end(), [](const TShownRow& R) { return R.Row.Bad; });
+                EXPECT_EQ(Best.BadResultsCount, Bad);
+                ASSERT_TRUE(Best.BestOf.has_value());
+                if (Best.BestOf->Kind == TAllVariantsCount::TKind::Counted)
+                    EXPECT_EQ(Best.BestOf->Count, static_cast<double>(Whole.Results.size()));
+                else
+                    ++Skips;
+                ++Compared;
+            }
+        }
+    }
+    // The cases must reach ties at the cut and searches that skip, not only whole lists.
+    EXPECT_GT(Compared, 5000);
+    EXPECT_GT(Ties, 300);
+    EXPECT_GT(Skips, 1000);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "calc/RandomCalcCases.h"
+
+#include <sstream>
+#include <stdexcept>
+
+double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, double AlreadyDone) {
+    const std::size_t n = Recipe.Regs.size();
+    if (!(AlreadyDone < 100.0))
+        return 0;
+    std::int32_t Bound = 0;
+    try {
+        Bound = CalcAutoLimit(CalcNeededPrcnt(AlreadyDone), Recipe.Regs[n - 1].CraftPrcnt);
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+    double Size = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        // Below 0 the weakest reagent leaves nothing to evaluate, but the odometer still turns
+        // through every count of the others.
+        const std::int32_t Limit = Limits[i] == 0 ? Bound : Limits[i] == -1 ? 0 : Limits[i];
+        Size *= std::max(Limit, 0) + 1.0;
+    }
+    return Size;
+}
+
+std::string Describe(const TInputs& Inputs) {
+    std::ostringstream Out;
+    Out.precision(17);
+    Out << "recipe cost " << Inputs.Recipe->UpgradeCost << ", reagents";
+    for (const RRecipeRegInfo& Reg : Inputs.Recipe->Regs)
+        Out << " (" << Reg.CraftPrcnt << ", " << Reg.UpgradeCost << ")";
+    Out << ", limits";
+    for (const std::int32_t Limit : Inputs.Limits)
+        Out << " " << Limit;
+    Out << ", done " << Inputs.AlreadyDone;
+    return Out.str();
+}
+
+void SetInputs(TCraftCalcEngine& Engine, const TInputs& Inputs) {
+    Engine.Recipe = Inputs.Recipe.get();
+    Engine.RegsMaxCount = Inputs.Limits;
+    Engine.AlreadyDone = Inputs.AlreadyDone;
+}
+
+TInputs MakeInputs(TCaseMaker& Maker) {
+    for (;;) {
+        const auto n = static_cast<std::size_t>(Maker.Int(1, 6));
+        const auto PerReagent =
+            static_cast<std::int32_t>(std::pow(ReferenceCombinationCap, 1.0 / static_cast<double>(n)));
+        TInputs Inputs;
+        Inputs.Recipe = Maker.Recipe(n);
+        Inputs.Limits = Maker.Limits(n, PerReagent);
+        Inputs.AlreadyDone = Maker.AlreadyDone(Inputs.Recipe->Regs.back().CraftPrcnt, PerReagent);
+        if (OdometerSize(*Inputs.Recipe, Inputs.Limits, Inputs.AlreadyDone) > ReferenceCombinationCap)
+            continue;
+        // The engine tells the length of the list cheaply; only a list it makes too long is redrawn,
+        // so variants it misses are still caught.
+        TCraftCalcEngine Probe;
+        SetInputs(Probe, Inputs);
+        try {
+            Probe.Calculate();
+        } catch (const std::runtime_error&) {
+        }
+        if (Probe.Results.size() <= ReferenceResultCap)
+            return Inputs;
+    }
+}
+
