@@ -1,6 +1,7 @@
 #include "calc/BestVariants.h"
 
 #include "calc/CompletionBounds.h"
+#include "calc/KeptVariants.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/SearchSteps.h"
 #include "calc/VariantMark.h"
@@ -12,98 +13,13 @@
 
 namespace {
 
-// The variants kept so far, at most Capacity of them, as a heap whose top is the one that goes
-// first when a better one comes: each with its keys in the order's sense (smaller comes first), its
-// counts to break ties and its sums.
-class TKeptVariants final {
-public:
-    TKeptVariants(std::size_t KeyCount, std::size_t RegCount, std::uint64_t Capacity)
-        : FKeyCount(KeyCount), FRegCount(RegCount), FCapacity(Capacity) {}
-
-    bool Full() const { return FHeap.size() >= FCapacity; }
-    std::span<const std::uint64_t> WorstKeys() const { return KeysOf(FHeap.front()); }
-    std::span<const std::int32_t> WorstCounts() const { return CountsOf(FHeap.front()); }
-
-    // Whether a variant with these keys and counts comes before the worst kept one (always, while
-    // there is room).
-    bool Beats(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts) const {
-        return !Full() || Precedes(Keys, Counts, WorstKeys(), WorstCounts());
-    }
-
-    void Keep(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts, std::uint64_t Units,
-              std::int64_t Cost, double Loss) {
-        std::uint32_t Slot;
-        if (Full()) {
-            std::pop_heap(FHeap.begin(), FHeap.end(), Comparer());
-            Slot = FHeap.back();
-            FHeap.pop_back();
-        } else {
-            Slot = static_cast<std::uint32_t>(FUnits.size());
-            FKeys.resize(FKeys.size() + FKeyCount);
-            FCounts.resize(FCounts.size() + FRegCount);
-            FUnits.push_back(0);
-            FCosts.push_back(0);
-            FLosses.push_back(0);
-        }
-        std::copy(Keys.begin(), Keys.end(), FKeys.begin() + static_cast<std::ptrdiff_t>(Slot * FKeyCount));
-        std::copy(Counts.begin(), Counts.end(), FCounts.begin() + static_cast<std::ptrdiff_t>(Slot * FRegCount));
-        FUnits[Slot] = Units;
-        FCosts[Slot] = Cost;
-        FLosses[Slot] = Loss;
-        FHeap.push_back(Slot);
-        std::push_heap(FHeap.begin(), FHeap.end(), Comparer());
-    }
-
-    // The kept variants in order, appended to Rows; the heap is used up.
-    void MoveInOrderTo(ACraftCalcResults& Rows) {
-        std::sort_heap(FHeap.begin(), FHeap.end(), Comparer());
-        Rows.Reserve(FHeap.size(), FRegCount);
-        for (const std::uint32_t Slot : FHeap)
-            Rows.Append(CountsOf(Slot), FUnits[Slot], FCosts[Slot], FLosses[Slot]);
-        // The rows now hold them: the memory goes back before the rows are marked.
-        std::vector<std::uint64_t>().swap(FKeys);
-        std::vector<std::int32_t>().swap(FCounts);
-        std::vector<std::uint64_t>().swap(FUnits);
-        std::vector<std::int64_t>().swap(FCosts);
-        std::vector<double>().swap(FLosses);
-        std::vector<std::uint32_t>().swap(FHeap);
-    }
-
-    // Keys first, then the counts, as the whole list's stable sorts place them.
-    static bool Precedes(std::span<const std::uint64_t> KeysA, std::span<const std::int32_t> CountsA,
-                         std::span<const std::uint64_t> KeysB, std::span<const std::int32_t> CountsB) {
-        for (std::size_t i = 0; i < KeysA.size(); ++i)
-            if (KeysA[i] != KeysB[i])
-                return KeysA[i] < KeysB[i];
-        return std::lexicographical_compare(CountsA.begin(), CountsA.end(), CountsB.begin(), CountsB.end());
-    }
-
-private:
-    std::span<const std::uint64_t> KeysOf(std::uint32_t Slot) const {
-        return {FKeys.data() + std::size_t{Slot} * FKeyCount, FKeyCount};
-    }
-    std::span<const std::int32_t> CountsOf(std::uint32_t Slot) const {
-        return {FCounts.data() + std::size_t{Slot} * FRegCount, FRegCount};
-    }
-    // For the heap: the later variant is the greater, so the top is the worst.
-    struct TComparer {
-        const TKeptVariants* Kept;
-        bool operator()(std::uint32_t A, std::uint32_t B) const {
-            return Precedes(Kept->KeysOf(A), Kept->CountsOf(A), Kept->KeysOf(B), Kept->CountsOf(B));
-        }
-    };
-    TComparer Comparer() const { return {this}; }
-
-    const std::size_t FKeyCount;
-    const std::size_t FRegCount;
-    const std::uint64_t FCapacity;
-    std::vector<std::uint64_t> FKeys;
-    std::vector<std::int32_t> FCounts;
-    std::vector<std::uint64_t> FUnits;
-    std::vector<std::int64_t> FCosts;
-    std::vector<double> FLosses;
-    std::vector<std::uint32_t> FHeap;
-};
+// A limit below 0 lets a reagent take no unit.
+std::vector<std::int64_t> ClampedLimits(std::span<const std::int32_t> Limits) {
+    std::vector<std::int64_t> Clamped;
+    for (const std::int32_t Limit : Limits)
+        Clamped.push_back(std::max<std::int64_t>(Limit, 0));
+    return Clamped;
+}
 
 // The walk of the whole list's search (the same totals, step by step, so the same variants with the
 // same sums), keeping the best variants instead of listing them all. Where every percentage is 0 or
@@ -118,10 +34,10 @@ public:
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal, const TProgressSpan& Progress)
         : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
-          FMarker(Recipe, Limits, Needed), FProgress(Progress), FKept(FKeys.size(), FRegCount, Count),
+          FMarker(Recipe, Limits, Needed), FProgress(Progress), FLimits(ClampedLimits(Limits)),
+          FKept(FKeys.size(), FLimits, Count),
           FCounts(FRegCount, 0), FScratchKeys(FKeys.size()), FChildren(FRegCount) {
         for (std::size_t i = 0; i < FRegCount; ++i) {
-            FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
             FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
             FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
         }
@@ -236,10 +152,13 @@ private:
     }
 
     // Whether no variant of the subtree (counts before First fixed) can come before the worst kept one.
-    bool CannotBeatWorst(std::size_t First, double Total, std::uint64_t Units, TWideCost Cost) const {
+    // FirstBound, when given, is the first key's bound, already worked out.
+    bool CannotBeatWorst(std::size_t First, double Total, std::uint64_t Units, TWideCost Cost,
+                         std::optional<std::uint64_t> FirstBound) const {
         const auto Worst = FKept.WorstKeys();
         for (std::size_t k = 0; k < FKeys.size(); ++k) {
-            const std::uint64_t Bound = KeyBound(FKeys[k], First, Total, Units, Cost);
+            const std::uint64_t Bound =
+                k == 0 && FirstBound ? *FirstBound : KeyBound(FKeys[k], First, Total, Units, Cost);
             if (Bound != Worst[k])
                 return Bound > Worst[k];
         }
@@ -311,7 +230,7 @@ private:
                 const double Next = Step(Total, c, Reg);
                 if (RisingFrom(Reg + 1) && (WastesTooMuch(Next) || !CanReachNeeded(Reg + 1, Next)))
                     continue;
-                Enter(Reg, c, Next, Units, Cost);
+                Enter(Reg, c, Next, Units, Cost, std::nullopt);
             }
         }
         FCounts[Reg] = 0;
@@ -329,16 +248,18 @@ private:
                 FSkipped = true;
                 return true;
             }
-            Enter(Reg, c, Step(Total, c, Reg), Units, Cost);
+            Enter(Reg, c, Step(Total, c, Reg), Units, Cost,
+                  Ordered ? std::optional<std::uint64_t>(Children[i].Bound) : std::nullopt);
         }
         return false;
     }
 
-    void Enter(std::size_t Reg, std::int64_t c, double Next, std::uint64_t Units, TWideCost Cost) {
+    void Enter(std::size_t Reg, std::int64_t c, double Next, std::uint64_t Units, TWideCost Cost,
+               std::optional<std::uint64_t> FirstBound) {
         FCounts[Reg] = static_cast<std::int32_t>(c);
         const std::uint64_t NextUnits = Units + static_cast<std::uint64_t>(c);
         const TWideCost NextCost = Cost + CalcCostOfUnits(c, FUnitCosts[Reg]);
-        if (FBounded && FKept.Full() && CannotBeatWorst(Reg + 1, Next, NextUnits, NextCost)) {
+        if (FBounded && FKept.Full() && CannotBeatWorst(Reg + 1, Next, NextUnits, NextCost, FirstBound)) {
             FSkipped = true;
             return;
         }
@@ -356,8 +277,8 @@ private:
     void WalkWeakest(double Total, std::uint64_t Units, TWideCost Cost) {
         const std::size_t Reg = FRegCount - 1;
         const std::int64_t Limit = FLimits[Reg];
-        std::int64_t c = FirstCountReaching(
-            0, Limit, [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
+        std::int64_t c = FirstCountReaching(GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit), Limit,
+                                            [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
         std::uint64_t Met = 0;
         for (; c <= Limit; ++c) {
             const double Final = Step(Total, c, Reg);
@@ -416,8 +337,8 @@ private:
     const bool FWithNonOptimal;
     const TVariantMarker FMarker;
     const TProgressSpan& FProgress;
+    const std::vector<std::int64_t> FLimits;
     TKeptVariants FKept;
-    std::vector<std::int64_t> FLimits;
     std::vector<std::int32_t> FUnitCosts;
     std::vector<double> FPrcnts;
     std::optional<TCompletionBounds> FBounds;

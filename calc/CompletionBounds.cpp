@@ -23,7 +23,11 @@ std::int64_t ToCount(long double Value) {
 }
 
 TWideCost ToCost(long double Value) {
-    // Far beyond any sum of 64-bit costs, and well inside 128 bits.
+    // Nearly always within 64 bits, whose conversion is a single instruction; the 128-bit one is a
+    // library call. Far beyond any sum of 64-bit costs, and well inside 128 bits, is the clamp.
+    constexpr long double Reach64 = 9e18L;
+    if (Value > -Reach64 && Value < Reach64)
+        return static_cast<std::int64_t>(Value);
     constexpr long double Reach = 1e30L;
     return static_cast<TWideCost>(std::clamp(Value, -Reach, Reach));
 }

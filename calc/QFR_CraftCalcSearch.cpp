@@ -141,16 +141,7 @@ private:
     void WalkWeakest(double Total, std::uint64_t Units, TWideCost Cost) {
         const std::size_t Reg = FCount - 1;
         const std::int64_t Limit = FLimits[Reg];
-        // Plain double arithmetic is enough for a guess, and far cheaper than an extended ceiling.
-        const double Quotient = (FNeeded - Total) / FPrcnts[Reg];
-        std::int64_t Guess = 0;
-        if (Quotient >= static_cast<double>(Limit)) {
-            Guess = Limit;
-        } else if (Quotient > 0.0) {
-            Guess = static_cast<std::int64_t>(Quotient);
-            if (static_cast<double>(Guess) < Quotient)
-                ++Guess;
-        }
+        const std::int64_t Guess = GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit);
         std::int64_t c = FirstCountReaching(
             Guess, Limit, [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
         if (c > Limit)

@@ -130,27 +130,31 @@ void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcRe
 std::string TResultsPresentation::NonOptimalReason(const ACraftCalcResults& Results, TResultId Id) const {
     if (!Results.IsBadOf(Id))
         return {};
-    const auto Better = Results.BetterOf(Id);
-    if (!Better)
+    const auto BetterCounts = Results.BetterCountsOf(Id);
+    if (!BetterCounts)
         return "Неоптимальный вариант.";
     // The better variant is this one with a unit moved from reagent Given to the weaker reagent Taken.
     const auto Counts = Results.CountsOf(Id);
-    const auto BetterCounts = Results.CountsOf(*Better);
     std::size_t Given = 0;
     std::size_t Taken = 0;
     std::string Listed;
     const std::size_t Regs =
-        std::min({BetterCounts.size(), Counts.size(), ColumnCount() - FixedResultColumns});
+        std::min({BetterCounts->size(), Counts.size(), ColumnCount() - FixedResultColumns});
     for (std::size_t Reg = 0; Reg < Regs; ++Reg) {
-        if (BetterCounts[Reg] < Counts[Reg])
+        if ((*BetterCounts)[Reg] < Counts[Reg])
             Given = Reg;
-        else if (BetterCounts[Reg] > Counts[Reg])
+        else if ((*BetterCounts)[Reg] > Counts[Reg])
             Taken = Reg;
         if (Reg > 0)
             Listed += ", ";
         Listed += ColumnTitle(FixedResultColumns + Reg) + ": ";
-        AppendInteger(Listed, BetterCounts[Reg]);
+        AppendInteger(Listed, (*BetterCounts)[Reg]);
     }
-    return "Неоптимальный вариант: замена одной единицы «" + ColumnTitle(FixedResultColumns + Given) +
-           "» на «" + ColumnTitle(FixedResultColumns + Taken) + "» даёт вариант из списка (" + Listed + ").";
+    const std::string Move = "Неоптимальный вариант: замена одной единицы «" +
+                             ColumnTitle(FixedResultColumns + Given) + "» на «" +
+                             ColumnTitle(FixedResultColumns + Taken) + "» даёт ";
+    // A list of the best variants only may leave the better one out.
+    if (!Results.BetterOf(Id))
+        return Move + "вариант (" + Listed + "), который не вошёл в показанные лучшие.";
+    return Move + "вариант из списка (" + Listed + ").";
 }

@@ -53,6 +53,21 @@ inline std::int64_t FirstCountReaching(std::int64_t Guess, std::int64_t Limit, c
     return Low;
 }
 
+// Where the weakest reagent's first count reaching Needed from Total probably is, for
+// FirstCountReaching to start from. Plain double arithmetic is enough for a guess, and far cheaper
+// than an extended ceiling.
+inline std::int64_t GuessOfWeakestCount(double Needed, double Total, double Prcnt, std::int64_t Limit) {
+    const double Quotient = (Needed - Total) / Prcnt;
+    if (Quotient >= static_cast<double>(Limit))
+        return Limit;
+    if (!(Quotient > 0.0))
+        return 0;
+    auto Guess = static_cast<std::int64_t>(Quotient);
+    if (static_cast<double>(Guess) < Quotient)
+        ++Guess;
+    return Guess;
+}
+
 // Whether a search can accept anything at all; when it can, every percentage is finite and the
 // weakest one positive.
 bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed);

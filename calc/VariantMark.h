@@ -31,6 +31,10 @@ private:
     const std::span<const std::int32_t> FLimits;
     const double FNeeded;
     bool FCanAccept = false;
+    // No percentage below 0: a move that lowers the total more than the variant wastes (plus the
+    // slack of the rounding) is never accepted.
+    bool FRising = false;
+    long double FSlack = 0;
     // The counts being tried, kept between calls: a search asks for every variant it keeps.
     mutable std::vector<std::int32_t> FMoved;
 };

@@ -36,6 +36,9 @@ constexpr int ClientHeight = 687;
 constexpr int ReagentColumnWidth = 264;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
+// A calculation whose whole list cannot be kept shows this many of its best variants at most: a grid
+// of them still scrolls and sorts at once.
+constexpr std::uint64_t WindowBestRows = 200000;
 
 // Entries keep the configuration's bytes beside their display text, so lookups stay exact even
 // for text that is not valid UTF-8.
@@ -257,8 +260,16 @@ void TMainF::CalcButClick() {
         }
         Next.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
     }
+    const bool WithNonOptimal = m_ui->ShowBadResultsChB->isChecked();
     try {
-        RunEngineWork(Next, QStringLiteral("Расчёт вариантов..."), [&Next] { Next.Calculate(); });
+        RunEngineWork(Next, QStringLiteral("Расчёт вариантов..."), [&Next, WithNonOptimal] {
+            try {
+                Next.Calculate();
+            } catch (const ETooManyVariants&) {
+                // Refused before anything was listed, with the limits resolved: the best ones then.
+                Next.CalculateBest(BestRowsOf(Next), TListOrder(), WithNonOptimal);
+            }
+        });
     } catch (const ECalcCancelled&) {
         // Stopped by the user, who goes on with the previous answer.
         return;
@@ -271,6 +282,29 @@ void TMainF::CalcButClick() {
     SortColumn = 0;
     SortDescending = false;
     UpdateSortMarks();
+}
+
+std::uint64_t TMainF::BestRowsOf(const TCraftCalcEngine& Engine) {
+    const std::size_t Regs = Engine.Recipe != nullptr ? Engine.Recipe->Regs.size() : 0;
+    return std::max<std::uint64_t>(std::min(WindowBestRows, Engine.MaxResultsCount(Regs)), 1);
+}
+
+bool TMainF::RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title) {
+    TCraftCalcEngine& Engine = *Logic->Engine;
+    // Worked out beside the rows on view, which stay until the new ones are complete.
+    TCraftCalcEngine Next;
+    Next.ResultsMemoryBudget = Engine.ResultsMemoryBudget;
+    Next.Recipe = Engine.Recipe;
+    Next.RegsMaxCount = Engine.RegsMaxCount;
+    Next.AlreadyDone = Engine.AlreadyDone;
+    try {
+        RunEngineWork(Next, Title, [&] { Next.CalculateBest(BestRowsOf(Next), Order, WithNonOptimal); });
+    } catch (const ECalcCancelled&) {
+        return false;
+    }
+    ClearResults();
+    Engine.SwapAnswer(Next);
+    return true;
 }
 
 void TMainF::RunEngineWork(TCraftCalcEngine& Engine, const QString& Title,
@@ -357,6 +391,16 @@ void TMainF::UpdateSortMarks() {
 }
 
 void TMainF::ShowBadResultsChBClick() {
+    const bool ShowBad = m_ui->ShowBadResultsChB->isChecked();
+    if (Logic->Engine->BestOf && Logic->Engine->BestWithNonOptimal != ShowBad) {
+        // Only the best variants are at hand: with the non-optimal ones the best are others. Until
+        // they are found the box tells what the grid shows.
+        m_ui->ShowBadResultsChB->setChecked(!ShowBad);
+        if (!RecalculateBest(Logic->Engine->Order, ShowBad, QStringLiteral("Поиск лучших вариантов..."))) {
+            return;
+        }
+        m_ui->ShowBadResultsChB->setChecked(ShowBad);
+    }
     FillResultsGrid();
     UpdateSortMarks();
 }
@@ -371,6 +415,19 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     const TColumnOrder Order = OrderOfColumn(static_cast<std::size_t>(Index));
     const bool Descending = Index == SortColumn && !SortDescending;
     TCraftCalcEngine& Engine = *Logic->Engine;
+    if (Engine.BestOf) {
+        // The best variants in another order are other variants: they are searched for again.
+        TListOrder NewOrder = Engine.Order;
+        NewOrder.Then({Order.Field, Order.RegNum, Descending});
+        if (!RecalculateBest(NewOrder, Engine.BestWithNonOptimal, QStringLiteral("Сортировка..."))) {
+            return;
+        }
+        FillResultsGrid();
+        SortColumn = Index;
+        SortDescending = Descending;
+        UpdateSortMarks();
+        return;
+    }
     // The grid goes on reading the list while the new order is worked out; it changes only here.
     std::vector<TResultId> NewOrder;
     try {
@@ -379,7 +436,7 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     } catch (const ECalcCancelled&) {
         return;
     }
-    Engine.Results.SetOrder(std::move(NewOrder));
+    Engine.ApplyOrder(std::move(NewOrder), {Order.Field, Order.RegNum, Descending});
     FillResultsGrid();
     ResultsShown = true;
     SortColumn = Index;

@@ -68,6 +68,11 @@ private:
     // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long.
     void RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);
     void CloseIfAskedDuringWork();
+    // How many of the best variants the grid shows when the whole list cannot be kept.
+    static std::uint64_t BestRowsOf(const TCraftCalcEngine& Engine);
+    // Replaces the answer with the best variants of the same calculation in Order; false, with the
+    // answer as it was, when stopped.
+    bool RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title);
     std::int32_t LimitOfRow(int Row) const;
 
     const std::unique_ptr<Ui::TMainF> m_ui;

@@ -3,6 +3,7 @@
 #include "ui/BackgroundWork.h"
 #include "ui/UserMessages.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,30 +284,56 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
     }
 
-    void tooManyVariantsAreReportedAndTheOldRowsStay() {
+    // A list that cannot be kept is not refused: the grid shows its best rows in the window's order and
+    // says so below; a header click and the check box search the best ones again, and "Отмена" there
+    // leaves the rows, the sort mark and the box as they were.
+    void tooLongAListShowsItsBestRows() {
         TWindowFixture F(WorkedExampleConfig);
+        const QLabel& Answer = F.Child<QLabel>("AnswerLab");
+        QCheckBox& ShowBad = F.Child<QCheckBox>("ShowBadResultsChB");
         F.SetAlreadyDone(QStringLiteral("90"));
         F.ClickShowBad();
         F.PressCalc();
-        const QStringList Before = F.GridRows();
-        QCOMPARE(Before.size(), 3);
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
 
         // Room for two variants where the same press finds three.
         TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
         Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
         F.PressCalc();
-        QCOMPARE(F.Messages.ErrorReports.size(), std::size_t{1});
-        QVERIFY(F.Messages.ErrorReports[0].starts_with("Слишком много вариантов: около 3, "));
-        QCOMPARE(F.GridRows(), Before);
-        QVERIFY(F.Window->isVisible());
-        // The refused press left the previous answer whole: the check box and a header click use it.
-        QCOMPARE(Engine.AlreadyDone, 90.0);
+        QVERIFY(F.Messages.ErrorReports.empty());
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
+        QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Количество»), из "
+                                               "них неоптимальных: 1"));
+        // The better variant of the second row is the first.
+        QVERIFY(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
+                    .endsWith(QStringLiteral("даёт вариант из списка (A: 0, B: 2).")));
+
+        F.ClickHeader(1);
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1"}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Стоимость», по "
+                                               "убыванию), из них неоптимальных: 2"));
+        // Beaten by a variant that is not among the rows: the tooltip names it and says so.
+        QCOMPARE(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
+                 QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант (A: 0, B: "
+                                "2), который не вошёл в показанные лучшие."));
+
+        BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
+        F.ClickHeader(0);
         F.ClickShowBad();
+        BackgroundWorkStartHook() = nullptr;
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1"}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        QVERIFY(ShowBad.isChecked());
+
+        // Without the non-optimal variants the best by cost, descending, is the only optimal one.
+        F.ClickShowBad();
+        QVERIFY(!ShowBad.isChecked());
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
-        F.ClickShowBad();
-        F.ClickHeader(1);
-        F.ClickHeader(1);
-        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
+        QCOMPARE(Answer.text(), QStringLiteral("Показан лучший из 3 вариантов (по столбцу «Стоимость», по убыванию), "
+                                               "неоптимальные не показаны"));
+        QVERIFY(F.Messages.ErrorReports.empty());
     }
 
     // "Отмена" during a calculation: no message, the previous rows and marks stay; the same for a

@@ -82,10 +82,14 @@ private slots:
         QTableWidget& Editor = F.RegsVLEditor();
         QTableView& Grid = F.ResultsGrid();
         Done.setText(QStringLiteral("80"));
+        // Room for a few variants: the longer lists show their best rows, which header clicks
+        // and the check box search for again.
+        Window.Logic->Engine->ResultsMemoryBudget = 6 * TCraftCalcEngine::PeakBytesPerResult(3);
         TLastingWork Lasting(0ms, 30ms);
 
         int Actions = 0;
         int IdleChecks = 0;
+        int BestChecks = 0;
         QStringList Broken;
         const auto CheckIdleWindow = [&] {
             if (BackgroundWorkRunning()) {
@@ -93,6 +97,7 @@ private slots:
             }
             ++IdleChecks;
             const TCraftCalcEngine& Engine = *Window.Logic->Engine;
+            BestChecks += Engine.BestOf ? 1 : 0;
             const auto Rows = static_cast<std::size_t>(Grid.model()->rowCount());
             const std::size_t Expected =
                 Engine.Results.size() -
@@ -102,6 +107,10 @@ private slots:
                                      .arg(Actions)
                                      .arg(Rows)
                                      .arg(Expected));
+            }
+            if (Engine.BestOf && Engine.BestWithNonOptimal != ShowBad.isChecked()) {
+                Broken.push_back(QStringLiteral("action %1: the check box is not what the best rows were chosen by")
+                                     .arg(Actions));
             }
             // Every cell is read: a grid pointing into a list that has gone would show here.
             F.GridRows();
@@ -191,8 +200,8 @@ private slots:
         QVERIFY2(Broken.isEmpty(), qPrintable(Broken.join(QLatin1Char('\n'))));
         QVERIFY(IdleChecks > 0);
         QVERIFY(Lasting.Started > 0);
-        qInfo("%d works started, %d of them stopped, %d idle checks", Lasting.Started, Lasting.Stopped.load(),
-              IdleChecks);
+        qInfo("%d works started, %d of them stopped, %d idle checks, %d of them with the best rows only",
+              Lasting.Started, Lasting.Stopped.load(), IdleChecks, BestChecks);
 
         // The window works on as before: a press calculates and shows what the inputs ask for.
         Window.show();
