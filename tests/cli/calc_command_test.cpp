@@ -163,3 +163,87 @@ TEST(CalcCommandTest, RejectedConfigurationPrintsTheLoaderMessages) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> Out;
+    std::size_t Start = 0;
+    for (std::size_t End; (End = Text.find('\n', Start)) != std::string::npos; Start = End + 1)
+        Out.push_back(Text.substr(Start, End - Start));
+    return Out;
+}
+
+// --top N prints the first N rows of what the same command prints without it, tsv's better column
+// included where the better variant is among them; a better variant left out leaves the field empty.
+TEST(CalcCommandTest, TopPrintsTheHeadOfTheWholeList) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> Commands = {
+        {"Шесть и пять", {"--done", "50", "--all"}},
+        {"Шесть и пять", {"--done", "50", "--all", "--sort", "cost:desc"}},
+        {"Шесть и пять", {"--done", "40", "--sort", "reg:1"}},
+        {"Три десятых", {"--done", "95", "--all", "--sort", "loss", "--sort", "reg:0:desc"}},
+        {"Три десятых", {"--done", "90,3", "--sort", "total:desc"}},
+        {"Десять и три", {"--done", "20", "--all", "--sort", "cost"}}};
+    for (const auto& [Recipe, Args] : Commands) {
+        std::vector<std::string> Tsv = Args;
+        Tsv.insert(Tsv.end(), {"--format", "tsv"});
+        const TCliRun Whole = RunCalc(Recipe, Tsv);
+        ASSERT_EQ(Whole.ExitStatus, 0) << Whole.Err;
+        const std::vector<std::string> WholeLines = Lines(Whole.Out);
+        ASSERT_GT(WholeLines.size(), 3u);
+        for (const std::size_t Top : {std::size_t{1}, std::size_t{2}, WholeLines.size() / 2, WholeLines.size() + 5}) {
+            std::vector<std::string> TopArgs = Tsv;
+            TopArgs.insert(TopArgs.end(), {"--top", std::to_string(Top)});
+            const TCliRun Head = RunCalc(Recipe, TopArgs);
+            SCOPED_TRACE(Recipe + " --top " + std::to_string(Top) + " " + ::testing::PrintToString(Args));
+            ASSERT_EQ(Head.ExitStatus, 0) << Head.Err;
+            EXPECT_EQ(Head.Err, "");
+            const std::vector<std::string> HeadLines = Lines(Head.Out);
+            ASSERT_EQ(HeadLines.size(), std::min(Top + 1, WholeLines.size()));
+            for (std::size_t i = 0; i < HeadLines.size(); ++i) {
+                std::string Expected = WholeLines[i];
+                const std::size_t Better = Expected.rfind('\t') + 1;
+                if (i > 0 && Better < Expected.size() && std::stoul(Expected.substr(Better)) > Top)
+                    Expected.erase(Better);
+                EXPECT_EQ(HeadLines[i], Expected) << "line " << i;
+            }
+        }
+    }
+}
+
+TEST(CalcCommandTest, TopSaysWhatItShowsAndMarksABetterVariantLeftOut) {
+    const TCliRun Run = RunCalc("Шесть и пять", {"--done", "90", "--all", "--top", "2", "--sort", "cost:desc"});
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  Сталь  Медь  Лучше\n"
+                       "         2         60         2      2     0      2\n"
+                       "         2         50         1      1     1      —\n"
+                       "Показаны лучшие 2 из около 3 вариантов (по столбцу «Стоимость», по убыванию), из них "
+                       "неоптимальных: 2\n");
+}
+
+// Billions of variants: the whole list is refused, naming --top, and the best ones come at once.
+TEST(CalcCommandTest, ListTooLongForMemoryIsRefusedAndItsBestRowsAreNot) {
+    const TTempConfigFile Config("[Main]\nFormatName=quillforge_ini\nFormatVersion=1\n[Recipes]\n"
+                                 "Name: Шесть; ServerType: S; UpgradeCost: 10\n[RecipesRegs]\n"
+                                 "RecipeName: Шесть; RegName: R1; CraftPrcnt: 1\nRegName: R2; CraftPrcnt: 0,7\n"
+                                 "RegName: R3; CraftPrcnt: 0,5\nRegName: R4; CraftPrcnt: 0,3\n"
+                                 "RegName: R5; CraftPrcnt: 0,2\nRegName: R6; CraftPrcnt: 0,1\n");
+    const std::vector<std::string> Args = {"calc", "--config", Config.Path(), "--server", "S", "--recipe", "Шесть"};
+    const TCliRun Whole = RunCli(Args);
+    EXPECT_EQ(Whole.ExitStatus, 1);
+    EXPECT_TRUE(Whole.Err.starts_with("Слишком много вариантов: около 4 300 000 000, ")) << Whole.Err;
+    EXPECT_TRUE(Whole.Err.ends_with(" Или выведите только лучшие варианты: --top N.\n")) << Whole.Err;
+
+    std::vector<std::string> Top = Args;
+    Top.insert(Top.end(), {"--top", "3", "--sort", "cost"});
+    const TCliRun Best = RunCli(Top);
+    EXPECT_EQ(Best.ExitStatus, 0);
+    EXPECT_EQ(Best.Out, "Количество  Стоимость            Потери %   R1  R2  R3  R4  R5  R6\n"
+                        "       100      10000                   0  100   0   0   0   0   0\n"
+                        "       101      10100  0,0999999999999943   98   3   0   0   0   0\n"
+                        "       101      10100                   0   99   0   2   0   0   0\n"
+                        "Показаны лучшие 3 из около 4 300 000 000 вариантов (по столбцу «Стоимость»), "
+                        "неоптимальные не показаны\n");
+}
+
+} // namespace
