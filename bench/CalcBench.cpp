@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ const std::vector<TCase> Cases = {
     {"1,1,1,1,1/done:60", {1, 1, 1, 1, 1}, 60, 107, 0, true, false},
     {"1,0.7,0.5,0.3,0.2,0.1/done:85", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 85, 0, 0, true, false},
     {"0.5x6/done:0", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 0, 0, 0, true, false},
+    // Lists of 44.7 million and about 4.3 billion variants: their best rows.
+    {"1,0.7,0.5,0.3,0.2,0.1/done:60", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 60, 116, 0, true, false},
+    {"1,0.7,0.5,0.3,0.2,0.1/done:0", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 0, 0, 0, true, false},
 };
 
 std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
@@ -281,6 +285,22 @@ void RunEngineClicks(benchmark::State& State, const TCase& Case) {
     }
 }
 
+// The best Count rows of a case in the order of one sort after the calculation's, as quillforge-cli
+// calc --top Count --sort Key and the window's header click find them. "x_faster" compares with the
+// whole list where it was timed (Calculate and one sort, when the problem was reported).
+void RunBest(benchmark::State& State, const TCase& Case, std::uint64_t Count, std::optional<TSortKey> Key) {
+    TCraftCalcEngine Engine;
+    TListOrder Order;
+    if (Key)
+        Order.Then(*Key);
+    const double Seconds = TimeCalculations(State, Engine, Case, [&](TCraftCalcEngine& E) {
+        E.ResolveLimits();
+        E.CalculateBest(Count, Order, false);
+    });
+    if (Case.ReportedReferenceSeconds > 0)
+        State.counters["x_faster_than_whole_list"] = Case.ReportedReferenceSeconds / Seconds;
+}
+
 const TCase& CaseNamed(const std::string& Name) {
     return *std::find_if(Cases.begin(), Cases.end(), [&](const TCase& Case) { return Case.Name == Name; });
 }
@@ -312,6 +332,26 @@ int main(int argc, char** argv) {
     for (const TCase* Case : {&CaseNamed("1,1,1,1,1/done:60"), &CaseNamed("1,0.7,0.5,0.3,0.2,0.1/done:85")}) {
         Register("HeaderClicks/Engine/" + Case->Name, RunEngineClicks, *Case);
     }
+    const TSortKey ByCost{TCalcSortField::sfCost, 0, false};
+    const TSortKey ByLoss{TCalcSortField::sfLossPrcnt, 0, false};
+    const struct {
+        const char* Case;
+        std::uint64_t Count;
+        std::optional<TSortKey> Key;
+        const char* KeyName;
+    } BestCases[] = {{"1,0.7,0.5,0.3,0.2,0.1/done:0", 1000, ByCost, "cost"},
+                     {"1,0.7,0.5,0.3,0.2,0.1/done:0", 1000, std::nullopt, "total"},
+                     {"1,0.7,0.5,0.3,0.2,0.1/done:0", 1000, ByLoss, "loss"},
+                     {"1,0.7,0.5,0.3,0.2,0.1/done:60", 1000, ByCost, "cost"},
+                     {"1,0.7,0.5,0.3,0.2,0.1/done:0", 200000, std::nullopt, "total"},
+                     {"1,0.7,0.5,0.3,0.2,0.1/done:0", 200000, ByCost, "cost"}};
+    for (const auto& Best : BestCases)
+        benchmark::RegisterBenchmark(("Best/" + std::to_string(Best.Count) + "/" + Best.KeyName + "/" + Best.Case).c_str(),
+                                     [&Best](benchmark::State& State) {
+                                         RunBest(State, CaseNamed(Best.Case), Best.Count, Best.Key);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

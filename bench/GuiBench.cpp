@@ -12,10 +12,14 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 // The window on the largest answer of the default limits, six reagents from 85 percent (744,972
-// variants, 434,407 of them shown): the time from a press of "Считать!" to the rows on the screen,
-// and per click on a column header, each with the repaint that follows. Offscreen, optimised build.
+// variants, 434,407 of them shown), and on one too large to keep, from 0 percent (about 4.3 billion,
+// of which the window shows the best 200,000): the time from a press of "Считать!" to the rows on the
+// screen, and per click on a column header, each with the repaint that follows. Offscreen, optimised
+// build.
 
 namespace {
 
@@ -31,7 +35,7 @@ const char* const Config =
 
 class TWindow final {
 public:
-    TWindow() {
+    explicit TWindow(const char* Done) {
         QDir(FDir.path()).mkdir(QStringLiteral("configs"));
         QFile File(FDir.filePath(QStringLiteral("configs/config.ini")));
         if (!File.open(QIODevice::WriteOnly))
@@ -41,7 +45,7 @@ public:
         Window = std::make_unique<TMainF>(QDir::toNativeSeparators(FDir.path()).toStdString());
         Window->show();
         QApplication::processEvents();
-        Window->findChild<QLineEdit*>(QStringLiteral("AlreadyDoneEd"))->setText(QStringLiteral("85"));
+        Window->findChild<QLineEdit*>(QStringLiteral("AlreadyDoneEd"))->setText(QString::fromLatin1(Done));
     }
 
     // Runs Action and waits until the window has painted what it changed.
@@ -62,22 +66,25 @@ private:
     QTemporaryDir FDir;
 };
 
-void ButtonToRows(benchmark::State& State) {
-    TWindow W;
+void ButtonToRows(benchmark::State& State, const char* Done) {
+    TWindow W(Done);
     for (auto _ : State)
         State.SetIterationTime(W.Time([&] { W.CalcBut().click(); }));
     State.counters["rows"] = W.Grid().model()->rowCount();
 }
 
-// Cost up, cost down, one reagent's column, losses, back to totals; with every variant shown.
-void HeaderClick(benchmark::State& State) {
-    TWindow W;
-    W.Window->findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->click();
+// Cost up, cost down, one reagent's column, losses, back to totals; with every variant shown. Of the
+// best rows only: cost up, cost down, units up.
+void HeaderClick(benchmark::State& State, const char* Done) {
+    TWindow W(Done);
+    const bool Best = std::string_view(Done) == "0";
+    if (!Best)
+        W.Window->findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->click();
     W.CalcBut().click();
-    const int Columns[] = {1, 1, 5, 2, 0};
+    const std::vector<int> Columns = Best ? std::vector<int>{1, 1, 0} : std::vector<int>{1, 1, 5, 2, 0};
     std::size_t Next = 0;
     for (auto _ : State) {
-        const int Column = Columns[Next++ % std::size(Columns)];
+        const int Column = Columns[Next++ % Columns.size()];
         State.SetIterationTime(W.Time([&] { emit W.Grid().horizontalHeader()->sectionClicked(Column); }));
     }
     State.counters["rows"] = W.Grid().model()->rowCount();
@@ -85,8 +92,10 @@ void HeaderClick(benchmark::State& State) {
 
 } // namespace
 
-BENCHMARK(ButtonToRows)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(HeaderClick)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ButtonToRows, done:85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeaderClick, done:85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ButtonToRows, done:0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeaderClick, done:0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int Argc, char** Argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -7,28 +7,31 @@
 
 namespace {
 
-// The whole numbers a fractional bound allows, a hair wider than the fraction so that the arithmetic
-// of the bounds themselves cannot cut off a completion.
-long double LowerWhole(long double Value) {
-    return std::ceil(Value - 1e-9L * std::max(1.0L, std::fabs(Value)));
+// The bounds are worked out in plain doubles: their errors are a few units in the last place of the
+// largest term, and the slack below is a billionth of it, so no rounding can cut off a completion.
+constexpr double Slack = 1e-9;
+
+// The whole numbers a fractional bound allows, whose terms are at most Scale in size.
+double LowerWhole(double Value, double Scale) {
+    return std::ceil(Value - Slack * std::max({1.0, std::fabs(Value), Scale}));
 }
 
-long double UpperWhole(long double Value) {
-    return std::floor(Value + 1e-9L * std::max(1.0L, std::fabs(Value)));
+double UpperWhole(double Value, double Scale) {
+    return std::floor(Value + Slack * std::max({1.0, std::fabs(Value), Scale}));
 }
 
-std::int64_t ToCount(long double Value) {
-    constexpr auto Max = static_cast<long double>(std::numeric_limits<std::int64_t>::max() / 2);
-    return static_cast<std::int64_t>(std::clamp(Value, 0.0L, Max));
+std::int64_t ToCount(double Value) {
+    constexpr auto Max = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
+    return static_cast<std::int64_t>(std::clamp(Value, 0.0, Max));
 }
 
-TWideCost ToCost(long double Value) {
+TWideCost ToCost(double Value) {
     // Nearly always within 64 bits, whose conversion is a single instruction; the 128-bit one is a
     // library call. Far beyond any sum of 64-bit costs, and well inside 128 bits, is the clamp.
-    constexpr long double Reach64 = 9e18L;
+    constexpr double Reach64 = 9e18;
     if (Value > -Reach64 && Value < Reach64)
         return static_cast<std::int64_t>(Value);
-    constexpr long double Reach = 1e30L;
+    constexpr double Reach = 1e30;
     return static_cast<TWideCost>(std::clamp(Value, -Reach, Reach));
 }
 
@@ -39,13 +42,15 @@ TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const 
     : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt) {
     const std::size_t n = Recipe.Regs.size();
     for (std::size_t i = 0; i < n; ++i) {
-        FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
+        const double Prcnt = Recipe.Regs[i].CraftPrcnt;
+        FPrcnts.push_back(Prcnt);
+        FInversePrcnts.push_back(Prcnt > 0 ? 1 / Prcnt : 0);
         FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
-        FLimits.push_back(static_cast<long double>(Limits[i]));
+        FLimits.push_back(static_cast<double>(Limits[i]));
     }
     // Each of the n roundings to double of a total below Needed + MinPrcnt errs by at most half a unit
     // in its last place; the slack is far above their sum.
-    FSlack = 1e-12L * static_cast<long double>(n + 1) * (std::fabs(FNeeded) + FMinPrcnt);
+    FSlack = 1e-12 * static_cast<double>(n + 1) * (std::fabs(FNeeded) + FMinPrcnt);
     for (std::size_t First = 0; First <= n; ++First) {
         std::vector<std::size_t> Rest(n - First);
         std::iota(Rest.begin(), Rest.end(), First);
@@ -60,7 +65,7 @@ TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const 
             if (FPrcnts[i] > 0)
                 Cheapest.push_back(i);
         std::stable_sort(Cheapest.begin(), Cheapest.end(), [this](std::size_t A, std::size_t B) {
-            return FUnitCosts[A] / FPrcnts[A] < FUnitCosts[B] / FPrcnts[B];
+            return FUnitCosts[A] * FInversePrcnts[A] < FUnitCosts[B] * FInversePrcnts[B];
         });
         FStrongestFirst.push_back(std::move(Strongest));
         FWeakestFirst.push_back(std::move(Weakest));
@@ -69,64 +74,70 @@ TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const 
 }
 
 TCompletionBounds::TNeed TCompletionBounds::NeedOf(double Total) const {
-    const long double Missing = FNeeded - static_cast<long double>(Total);
+    const double Missing = FNeeded - Total;
     return {Missing - FSlack, Missing + FMinPrcnt + FSlack};
 }
 
-long double TCompletionBounds::CapOf(std::size_t Reg, const TNeed& Need) const {
+double TCompletionBounds::CapOf(std::size_t Reg, const TNeed& Need) const {
     if (FPrcnts[Reg] <= 0)
         return FLimits[Reg];
-    return std::clamp(UpperWhole(Need.High / FPrcnts[Reg]), 0.0L, FLimits[Reg]);
+    const double Cap = Need.High * FInversePrcnts[Reg];
+    return std::clamp(UpperWhole(Cap, Cap), 0.0, FLimits[Reg]);
 }
 
 std::int64_t TCompletionBounds::MinUnits(std::size_t First, double Total) const {
     const TNeed Need = NeedOf(Total);
-    long double Missing = Need.Low;
-    long double Units = 0;
+    double Missing = Need.Low;
+    double Units = 0;
     for (const std::size_t i : FStrongestFirst[First]) {
         if (Missing <= 0 || FPrcnts[i] <= 0)
             break;
-        const long double Taken = std::min(CapOf(i, Need), Missing / FPrcnts[i]);
+        const double Taken = std::min(CapOf(i, Need), Missing * FInversePrcnts[i]);
         Units += Taken;
         Missing -= Taken * FPrcnts[i];
     }
-    return ToCount(LowerWhole(Units));
+    return ToCount(LowerWhole(Units, Units));
 }
 
 std::int64_t TCompletionBounds::MaxUnits(std::size_t First, double Total) const {
     const TNeed Need = NeedOf(Total);
-    long double Room = Need.High;
-    long double Units = 0;
+    double Room = Need.High;
+    double Units = 0;
     for (const std::size_t i : FWeakestFirst[First]) {
         if (FPrcnts[i] <= 0) {
             Units += FLimits[i];
             continue;
         }
-        const long double Taken = std::clamp(Room / FPrcnts[i], 0.0L, CapOf(i, Need));
+        const double Taken = std::clamp(Room * FInversePrcnts[i], 0.0, CapOf(i, Need));
         Units += Taken;
         Room -= Taken * FPrcnts[i];
     }
-    return ToCount(UpperWhole(Units));
+    return ToCount(UpperWhole(Units, Units));
 }
 
 // The least of Sign times the cost, over fractional counts whose points reach Need.Low and stay
 // within Need.High. Whatever lowers it (a price below 0 in its sense) is taken first, the most per
 // point first, as far as the room allows; whatever is left to reach the goal comes from the others,
 // the least per point first. Reagents of 0 % are taken whole when they lower it and left out
-// otherwise.
-long double TCompletionBounds::ExtremeCost(std::size_t First, double Total, long double Sign) const {
+// otherwise. Scale receives the size of the largest term, for the slack.
+double TCompletionBounds::ExtremeCost(std::size_t First, double Total, double Sign, double& Scale) const {
     const TNeed Need = NeedOf(Total);
-    long double Cost = 0;
+    double Cost = 0;
+    Scale = 0;
+    const auto Add = [&](double Term) {
+        Cost += Term;
+        Scale = std::max(Scale, std::fabs(Term));
+    };
     for (std::size_t i = First; i < FPrcnts.size(); ++i)
         if (FPrcnts[i] <= 0 && Sign * FUnitCosts[i] < 0)
-            Cost += Sign * FUnitCosts[i] * FLimits[i];
+            Add(Sign * FUnitCosts[i] * FLimits[i]);
     const std::vector<std::size_t>& ByPrice = FCheapestFirst[First];
-    const auto Take = [&](std::size_t i, long double Points) {
-        const long double Taken = std::clamp(Points / FPrcnts[i], 0.0L, CapOf(i, Need));
-        Cost += Taken * Sign * FUnitCosts[i];
-        return Taken * FPrcnts[i];
+    double Covered = 0;
+    const auto Take = [&](std::size_t i, double Points) {
+        const double Taken = std::clamp(Points * FInversePrcnts[i], 0.0, CapOf(i, Need));
+        Add(Taken * Sign * FUnitCosts[i]);
+        Covered += Taken * FPrcnts[i];
     };
-    long double Covered = 0;
     // Cheapest first for the least cost, dearest first for the most.
     const auto Visit = [&](const auto& Step) {
         if (Sign > 0)
@@ -135,33 +146,41 @@ long double TCompletionBounds::ExtremeCost(std::size_t First, double Total, long
             std::for_each(ByPrice.rbegin(), ByPrice.rend(), Step);
     };
     Visit([&](std::size_t i) {
-        if (Sign * FUnitCosts[i] < 0)
-            Covered += Take(i, Need.High - Covered);
+        if (Sign * FUnitCosts[i] < 0 && Covered < Need.High)
+            Take(i, Need.High - Covered);
     });
     Visit([&](std::size_t i) {
         if (Sign * FUnitCosts[i] >= 0 && Covered < Need.Low)
-            Covered += Take(i, Need.Low - Covered);
+            Take(i, Need.Low - Covered);
     });
     return Cost;
 }
 
 TWideCost TCompletionBounds::MinCost(std::size_t First, double Total) const {
-    return ToCost(LowerWhole(ExtremeCost(First, Total, 1)));
+    double Scale = 0;
+    const double Cost = ExtremeCost(First, Total, 1, Scale);
+    return ToCost(LowerWhole(Cost, Scale));
 }
 
 TWideCost TCompletionBounds::MaxCost(std::size_t First, double Total) const {
-    return ToCost(UpperWhole(-ExtremeCost(First, Total, -1)));
+    double Scale = 0;
+    const double Cost = -ExtremeCost(First, Total, -1, Scale);
+    return ToCost(UpperWhole(Cost, Scale));
 }
 
 std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, std::size_t First, double Total) const {
     if (FPrcnts[Reg] <= 0)
         return 0;
     const TNeed Need = NeedOf(Total);
-    long double Missing = Need.Low;
+    double Missing = Need.Low;
+    double Scale = std::fabs(Missing);
     for (std::size_t i = First; i < FPrcnts.size(); ++i)
-        if (i != Reg)
-            Missing -= FPrcnts[i] * CapOf(i, Need);
-    return ToCount(LowerWhole(Missing / FPrcnts[Reg]));
+        if (i != Reg) {
+            const double Points = FPrcnts[i] * CapOf(i, Need);
+            Missing -= Points;
+            Scale = std::max(Scale, Points);
+        }
+    return ToCount(LowerWhole(Missing * FInversePrcnts[Reg], Scale * FInversePrcnts[Reg]));
 }
 
 std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, std::size_t, double Total) const {

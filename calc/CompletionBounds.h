@@ -12,7 +12,8 @@
 // reagents from First on can be, and how few and how many units of one of them. They are the
 // bounds of a relaxation in which counts may be fractions, so they never cut off a completion; a
 // little slack covers the rounding of the totals, which may tell an accepted sum from the exact one
-// by a few units in the last place. Meaningful only when no percentage is below 0.
+// by a few units in the last place, and the rounding of the bounds' own arithmetic. Meaningful only
+// when no percentage is below 0.
 class TCompletionBounds final {
 public:
     // Limits are the effective limits; none below 0.
@@ -29,23 +30,24 @@ public:
 private:
     // What the rest must add to the total: at least Low, less than High.
     struct TNeed {
-        long double Low;
-        long double High;
+        double Low;
+        double High;
     };
     TNeed NeedOf(double Total) const;
     // The most units of Reg that the rest may hold without wasting too much.
-    long double CapOf(std::size_t Reg, const TNeed& Need) const;
-
-    std::vector<long double> FPrcnts;
-    std::vector<long double> FUnitCosts;
-    std::vector<long double> FLimits;
-    long double FNeeded;
-    long double FMinPrcnt;
-    long double FSlack;
+    double CapOf(std::size_t Reg, const TNeed& Need) const;
     // The extreme cost of the rest, Sign 1 for the least and -1 for the most (the least of the
-    // negated prices).
-    long double ExtremeCost(std::size_t First, double Total, long double Sign) const;
+    // negated prices); Scale receives the size of its largest term.
+    double ExtremeCost(std::size_t First, double Total, double Sign, double& Scale) const;
 
+    std::vector<double> FPrcnts;
+    // 1 / percentage, or 0 for a percentage of 0: a multiplication is far cheaper than a division.
+    std::vector<double> FInversePrcnts;
+    std::vector<double> FUnitCosts;
+    std::vector<double> FLimits;
+    double FNeeded;
+    double FMinPrcnt;
+    double FSlack;
     // Per First: the reagents from First on, strongest first, weakest first, and (those with a
     // percentage above 0) cheapest per percentage point first.
     std::vector<std::vector<std::size_t>> FStrongestFirst;
