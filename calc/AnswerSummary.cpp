@@ -92,7 +92,7 @@ std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCo
                     (Key.Descending ? ", по убыванию)" : ")");
     }
     if (!Engine.BestWithNonOptimal)
-        Text += ", неоптимальные не показаны";
+        Text += ", неоптимальные скрыты";
     else if (Engine.BadResultsCount > 0)
         Text += ", из них неоптимальных: " + GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
     return Text;

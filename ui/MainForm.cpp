@@ -10,6 +10,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/FailedViewerReport.h"
 #include "ui/GuardedHandler.h"
+#include "ui/PlainText.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowPlacement.h"
@@ -361,6 +362,7 @@ void TMainF::ClearResults() {
     ResultsShown = false;
     ShownCount = 0;
     FAnswerLab->clear();
+    FAnswerLab->setToolTip(QString());
 }
 
 void TMainF::FillResultsGrid() {
@@ -369,7 +371,10 @@ void TMainF::FillResultsGrid() {
     const auto Count = static_cast<std::int64_t>(Engine.Results.size());
     const std::int64_t Shown = ShowBad ? Count : Count - Engine.BadResultsCount;
     ClearResults();
-    FAnswerLab->setText(QString::fromStdString(AnswerSummary(Engine, ShowBad)));
+    const QString Summary = QString::fromStdString(AnswerSummary(Engine, ShowBad));
+    FAnswerLab->setText(Summary);
+    // A narrow window cuts the line; the whole of it is a hover away.
+    FAnswerLab->setToolTip(PlainTextForQt(Summary));
     if (Shown <= 0) {
         return;
     }

@@ -304,6 +304,7 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
         QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Количество»), из "
                                                "них неоптимальных: 1"));
+        QCOMPARE(ShownText(Answer.toolTip()), Answer.text());
         // The better variant of the second row is the first.
         QVERIFY(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
                     .endsWith(QStringLiteral("даёт вариант из списка (A: 0, B: 2).")));
@@ -332,7 +333,7 @@ private slots:
         QVERIFY(!ShowBad.isChecked());
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
         QCOMPARE(Answer.text(), QStringLiteral("Показан лучший из 3 вариантов (по столбцу «Стоимость», по убыванию), "
-                                               "неоптимальные не показаны"));
+                                               "неоптимальные скрыты"));
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
