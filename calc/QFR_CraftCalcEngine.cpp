@@ -174,6 +174,14 @@ void TCraftCalcEngine::Calculate() {
 }
 
 void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewOrder, bool WithNonOptimal) {
+    // The errors a sort of the whole list by these keys would raise.
+    for (const TSortKey& Key : NewOrder.Keys()) {
+        if (static_cast<std::uint8_t>(Key.Field) > static_cast<std::uint8_t>(TCalcSortField::sfCost))
+            throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
+        if (Key.Field == TCalcSortField::sfRegCount &&
+            (Recipe == nullptr || Key.RegNum < 0 || static_cast<std::size_t>(Key.RegNum) >= Recipe->Regs.size()))
+            throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
+    }
     TBestVariants Best;
     std::optional<TVariantCountEstimate> Estimate;
     const bool Ready = Recipe != nullptr && !Recipe->Regs.empty() && RegsMaxCount.size() >= Recipe->Regs.size() &&

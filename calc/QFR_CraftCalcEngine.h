@@ -83,7 +83,8 @@ public:
     // marks the list gives them, and sets BestOf. RegsMaxCount must hold the effective limits
     // (ResolveLimits, or a Calculate that was refused). Memory grows with Count, not with the number
     // of variants; the time with the variants the bounds cannot rule out (every one for an order
-    // by loss first). Stopped, it leaves the answer as it was.
+    // by loss first). Stopped, it leaves the answer as it was; a key a sort would refuse (an unknown
+    // field, a RegNum outside the recipe) throws that sort's error before anything changes.
     void CalculateBest(std::uint64_t Count, const TListOrder& NewOrder, bool WithNonOptimal);
     // Stable; throws std::runtime_error before anything moves for an unknown field or a RegNum
     // outside any result's counts. A list of the best variants only is not sorted this way: its

@@ -137,4 +137,47 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
     EXPECT_GT(Skips, 1000);
 }
 
+// What a stopped search, a key no sort takes and an answer with nothing to search leave behind.
+TEST(BestVariants, RefusedOrStoppedSearchesLeaveTheAnswer) {
+    const auto Recipe = MakeRecipe({{6, 30}, {5, -1}}, 20);
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = {0, 0};
+    Engine.AlreadyDone = 90;
+    ASSERT_TRUE(Engine.ResolveLimits());
+    Engine.CalculateBest(2, TListOrder(), true);
+    const std::vector<TRow> Before = RowsOf(Engine.Results);
+    ASSERT_EQ(Before.size(), 2u);
+
+    TListOrder ByMissingReagent;
+    ByMissingReagent.Then({TCalcSortField::sfRegCount, 2, false});
+    EXPECT_THROW(
+        try { Engine.CalculateBest(2, ByMissingReagent, true); } catch (const std::runtime_error& Error) {
+            EXPECT_STREQ(Error.what(), "Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
+            throw;
+        },
+        std::runtime_error);
+    TListOrder ByNoField;
+    ByNoField.Then({static_cast<TCalcSortField>(7), 0, false});
+    EXPECT_THROW(Engine.CalculateBest(2, ByNoField, true), std::runtime_error);
+
+    TCalcProgress Progress;
+    Progress.RequestStop();
+    Engine.Progress = &Progress;
+    TListOrder ByCost;
+    ByCost.Then({TCalcSortField::sfCost, 0, true});
+    EXPECT_THROW(Engine.CalculateBest(2, ByCost, true), ECalcCancelled);
+    Engine.Progress = nullptr;
+    EXPECT_EQ(RowsOf(Engine.Results), Before);
+    EXPECT_EQ(Engine.Order.Keys().size(), 1u);
+
+    // Nothing to search: no rows, and a count of none that is exact.
+    Engine.AlreadyDone = 100;
+    Engine.CalculateBest(5, ByCost, false);
+    EXPECT_TRUE(Engine.Results.empty());
+    ASSERT_TRUE(Engine.BestOf.has_value());
+    EXPECT_EQ(Engine.BestOf->Kind, TAllVariantsCount::TKind::Counted);
+    EXPECT_EQ(Engine.BestOf->Count, 0.0);
+}
+
 } // namespace
