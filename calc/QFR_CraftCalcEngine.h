@@ -1,5 +1,16 @@
 #pragma once
 
+// The calculation, and where each of its steps lives:
+//   estimate  VariantCountEstimate     how many variants, roughly, without listing them
+//   count     QFR_CraftCalcSearch      how many exactly, skipping through the weakest reagent
+//   list      QFR_CraftCalcSearch      every variant, in the order of its counts
+//   mark      QFR_CraftCalcMarking     the non-optimal ones, by one pass over that order
+//             (VariantMark decides one variant alone, with the same answer)
+//   order     QFR_CraftCalcOrdering    stable radix sorts by a field; ListOrder names the result
+// A list too long to keep takes another road: BestVariants walks the same search and keeps only
+// the first rows of an order, skipping what CompletionBounds shows cannot reach them (KeptVariants
+// holds them). AnswerSummary and ResultsPresentation say what an answer holds, for people.
+
 #include "calc/CalcProgress.h"
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcOrdering.h"
