@@ -148,32 +148,52 @@ void TQFR_Settings::SetRecipesCount(std::uint32_t Count) {
 
 namespace {
 
+// The desktop program's load tells nobody what it reads.
+class TNoLoadObserver final : public TQFR_LoadObserver {
+public:
+    void FileRead(TAnIniFile&) override {}
+    void Problem(const RConfigPlace&, const std::string&) override {}
+    void RecipeRead(const RConfigPlace&, const TRecipeInfo&) override {}
+    void RowRead(const RConfigPlace&, const std::string&, const RRecipeRegInfo&, const TRecipeInfo*) override {}
+};
+
 // One load of config.ini. Without an observer it is the desktop program's load, which ends at the
-// first bad record; with one it reads every record and tells the observer what it finds.
+// first bad record; with one it is a checking load, which reads every record, counts the lines for
+// the places of its messages and tells the observer what it finds.
 class TConfigLoad final {
 public:
     TConfigLoad(TQFR_Settings& Settings, const std::string& FileName, TQFR_LoadObserver* Observer)
-        : FSettings(Settings), FFileName(FileName), FObserver(Observer),
-          FReport(Settings.ShowError, FileName, Observer) {}
+        : FSettings(Settings), FFileName(FileName), FChecking(Observer != nullptr),
+          FObserver(FChecking ? *Observer : FNoObserver), FReport(Settings.ShowError, FileName, Observer) {}
 
     bool Run();
 
 private:
     TQFR_Settings& FSettings;
     const std::string& FFileName;
-    TQFR_LoadObserver* const FObserver;
+    const bool FChecking;
+    TNoLoadObserver FNoObserver;
+    TQFR_LoadObserver& FObserver;
     TLoadReport FReport;
     TAnIniFile FIni;
     AIniValueList FList;
     std::vector<std::int32_t> FLines;
 
-    bool Stopped() const { return !FReport.Ok() && FObserver == nullptr; }
+    bool Stopped() const { return !FReport.Ok() && !FChecking; }
     bool ReadFormat();
     void ReadReagents();
     // The number of recipe records.
     std::size_t ReadRecipes();
     void ReadRows();
-    void ReadRecords(const char* Section);
+    // The one walk over a section's records: Begin learns how many there are; then, record by record
+    // until the load stops, an empty one is reported and ReadRecord(Index, Fields, Where, Place)
+    // applies the fields, Where naming the record in messages.
+    template <class TBegin, class TReadRecord>
+    void ReadSection(const char* Section, const TBegin& Begin, const TReadRecord& ReadRecord);
+    // Reports a field no record of the section has.
+    void UnknownField(const RIniValueListElement& Field, const std::string& Where) {
+        FReport.UnknownField(Field.Name, Where);
+    }
     RConfigPlace MainPlace(const std::string& Key);
     RConfigPlace RecordPlace(const char* Section, std::size_t Index) const;
 };
@@ -190,8 +210,7 @@ bool TConfigLoad::Run() {
         FReport.CannotRead(FIni.ReadError());
         return false;
     }
-    if (FObserver != nullptr)
-        FObserver->FileRead(FIni);
+    FObserver.FileRead(FIni);
     if (!ReadFormat())
         return false;
     ReadReagents();
@@ -223,55 +242,72 @@ bool TConfigLoad::ReadFormat() {
     return FReport.Ok();
 }
 
-void TConfigLoad::ReadReagents() {
-    ReadRecords("Reagents");
-    if (!FList.empty())
-        FSettings.SetReagentsCount(static_cast<std::uint32_t>(FList.size()));
+template <class TBegin, class TReadRecord>
+void TConfigLoad::ReadSection(const char* Section, const TBegin& Begin, const TReadRecord& ReadRecord) {
+    // Only a checking load needs the lines, and only it pays for counting them.
+    if (FChecking)
+        FIni.ReadSection(Section, FList, FLines);
+    else
+        FIni.ReadSection(Section, FList);
+    Begin(FList.size());
     for (std::size_t i = 0; i < FList.size() && !Stopped(); ++i) {
-        const std::string Where = SectionPiece("Reagents", i);
-        FReport.At(RecordPlace("Reagents", i));
-        RReagent& Reagent = FSettings.Reagents[i];
+        const std::string Where = SectionPiece(Section, i);
+        const RConfigPlace Place = RecordPlace(Section, i);
+        FReport.At(Place);
         if (FList[i].empty())
             FReport.EmptyRecord(Where);
-        for (const RIniValueListElement& Field : FList[i]) {
-            if (Field.Name == "Name")
-                Reagent.Name = Field.Value;
-            else if (Field.Name == "IcoName")
-                Reagent.IcoName = Field.Value;
-            else
-                FReport.UnknownField(Field.Name, Where);
-        }
+        ReadRecord(i, FList[i], Where, Place);
     }
 }
 
+void TConfigLoad::ReadReagents() {
+    ReadSection(
+        "Reagents",
+        [&](std::size_t Count) {
+            if (Count > 0)
+                FSettings.SetReagentsCount(static_cast<std::uint32_t>(Count));
+        },
+        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where, const RConfigPlace&) {
+            RReagent& Reagent = FSettings.Reagents[i];
+            for (const RIniValueListElement& Field : Fields) {
+                if (Field.Name == "Name")
+                    Reagent.Name = Field.Value;
+                else if (Field.Name == "IcoName")
+                    Reagent.IcoName = Field.Value;
+                else
+                    UnknownField(Field, Where);
+            }
+        });
+}
+
 std::size_t TConfigLoad::ReadRecipes() {
-    ReadRecords("Recipes");
-    if (!FList.empty())
-        FSettings.SetRecipesCount(static_cast<std::uint32_t>(FList.size()));
-    for (std::size_t i = 0; i < FList.size() && !Stopped(); ++i) {
-        const std::string Where = SectionPiece("Recipes", i);
-        FReport.At(RecordPlace("Recipes", i));
-        TRecipeInfo& Recipe = *FSettings.Recipes[i];
-        if (FList[i].empty())
-            FReport.EmptyRecord(Where);
-        for (const RIniValueListElement& Field : FList[i]) {
-            if (Field.Name == "Name")
-                Recipe.Name = Field.Value;
-            else if (Field.Name == "ServerType")
-                Recipe.ServerType = Field.Value;
-            else if (Field.Name == "TargetItem")
-                Recipe.TargetItem = Field.Value;
-            else if (Field.Name == "UpgraderItem")
-                Recipe.UpgraderItem = Field.Value;
-            else if (Field.Name == "UpgradeCost")
-                ReadIntegerField(Field, Recipe.UpgradeCost, Where, FReport);
-            else
-                FReport.UnknownField(Field.Name, Where);
-        }
-        if (FObserver != nullptr)
-            FObserver->RecipeRead(RecordPlace("Recipes", i), Recipe);
-    }
-    return FList.size();
+    std::size_t Records = 0;
+    ReadSection(
+        "Recipes",
+        [&](std::size_t Count) {
+            Records = Count;
+            if (Count > 0)
+                FSettings.SetRecipesCount(static_cast<std::uint32_t>(Count));
+        },
+        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where, const RConfigPlace& Place) {
+            TRecipeInfo& Recipe = *FSettings.Recipes[i];
+            for (const RIniValueListElement& Field : Fields) {
+                if (Field.Name == "Name")
+                    Recipe.Name = Field.Value;
+                else if (Field.Name == "ServerType")
+                    Recipe.ServerType = Field.Value;
+                else if (Field.Name == "TargetItem")
+                    Recipe.TargetItem = Field.Value;
+                else if (Field.Name == "UpgraderItem")
+                    Recipe.UpgraderItem = Field.Value;
+                else if (Field.Name == "UpgradeCost")
+                    ReadIntegerField(Field, Recipe.UpgradeCost, Where, FReport);
+                else
+                    UnknownField(Field, Where);
+            }
+            FObserver.RecipeRead(Place, Recipe);
+        });
+    return Records;
 }
 
 void TConfigLoad::ReadRows() {
@@ -280,60 +316,49 @@ void TConfigLoad::ReadRows() {
     for (const auto& Recipe : FSettings.Recipes)
         RecipesByName.try_emplace(Recipe->Name, Recipe.get());
 
-    ReadRecords("RecipesRegs");
     // A row that names no recipe goes to the recipe of the row before it; the first rows of the
     // section have no row before them and belong to a recipe with an empty name, if any.
     std::string RecipeName;
-    for (std::size_t i = 0; i < FList.size() && !Stopped(); ++i) {
-        const std::string Where = SectionPiece("RecipesRegs", i);
-        FReport.At(RecordPlace("RecipesRegs", i));
-        if (FList[i].empty()) {
-            FReport.EmptyRecord(Where);
-            continue;
-        }
-        RRecipeRegInfo Row;
-        TRecipeInfo::InitRegInfo(Row);
-        for (const RIniValueListElement& Field : FList[i]) {
-            if (Field.Name == "RecipeName")
-                RecipeName = Field.Value;
-            else if (Field.Name == "RegName")
-                Row.RegName = Field.Value;
-            else if (Field.Name == "CraftPrcnt")
-                ReadFloatField(Field, Row.CraftPrcnt, Where, FReport);
-            else if (Field.Name == "CritPrcnt")
-                ReadFloatField(Field, Row.CritPrcnt, Where, FReport);
-            else if (Field.Name == "UpgradeCost")
-                ReadIntegerField(Field, Row.UpgradeCost, Where, FReport);
-            else
-                FReport.UnknownField(Field.Name, Where);
-        }
-        if (Stopped())
-            break;
-        const auto Found = RecipesByName.find(RecipeName);
-        TRecipeInfo* const Recipe = Found == RecipesByName.end() ? nullptr : Found->second;
-        if (FObserver != nullptr)
-            FObserver->RowRead(RecordPlace("RecipesRegs", i), RecipeName, Row, Recipe);
-        if (Recipe == nullptr)
-            continue;
-        Recipe->SetRegsCount(static_cast<std::uint32_t>(Recipe->Regs.size() + 1));
-        Recipe->Regs.back() = std::move(Row);
-    }
+    ReadSection(
+        "RecipesRegs", [](std::size_t) {},
+        [&](std::size_t, const AIniValueListElements& Fields, const std::string& Where, const RConfigPlace& Place) {
+            if (Fields.empty())
+                return;
+            RRecipeRegInfo Row;
+            TRecipeInfo::InitRegInfo(Row);
+            for (const RIniValueListElement& Field : Fields) {
+                if (Field.Name == "RecipeName")
+                    RecipeName = Field.Value;
+                else if (Field.Name == "RegName")
+                    Row.RegName = Field.Value;
+                else if (Field.Name == "CraftPrcnt")
+                    ReadFloatField(Field, Row.CraftPrcnt, Where, FReport);
+                else if (Field.Name == "CritPrcnt")
+                    ReadFloatField(Field, Row.CritPrcnt, Where, FReport);
+                else if (Field.Name == "UpgradeCost")
+                    ReadIntegerField(Field, Row.UpgradeCost, Where, FReport);
+                else
+                    UnknownField(Field, Where);
+            }
+            // A row with a bad field is not attached when the load stops at it.
+            if (Stopped())
+                return;
+            const auto Found = RecipesByName.find(RecipeName);
+            TRecipeInfo* const Recipe = Found == RecipesByName.end() ? nullptr : Found->second;
+            FObserver.RowRead(Place, RecipeName, Row, Recipe);
+            if (Recipe == nullptr)
+                return;
+            Recipe->SetRegsCount(static_cast<std::uint32_t>(Recipe->Regs.size() + 1));
+            Recipe->Regs.back() = std::move(Row);
+        });
     for (const auto& Recipe : FSettings.Recipes)
         Recipe->SortRegs();
-}
-
-// Only a checking load needs the lines, and only it pays for counting them.
-void TConfigLoad::ReadRecords(const char* Section) {
-    if (FObserver != nullptr)
-        FIni.ReadSection(Section, FList, FLines);
-    else
-        FIni.ReadSection(Section, FList);
 }
 
 // A problem of [Main] points at the key's line, or at the header when the key is missing.
 RConfigPlace TConfigLoad::MainPlace(const std::string& Key) {
     RConfigPlace Place{"Main", std::nullopt, 0};
-    if (FObserver == nullptr)
+    if (!FChecking)
         return Place;
     Place.Line = FIni.KeyLine("Main", Key);
     if (Place.Line == 0) {
@@ -344,7 +369,7 @@ RConfigPlace TConfigLoad::MainPlace(const std::string& Key) {
 }
 
 RConfigPlace TConfigLoad::RecordPlace(const char* Section, std::size_t Index) const {
-    return {Section, Index, FObserver != nullptr ? FLines.at(Index) : 0};
+    return {Section, Index, FChecking ? FLines.at(Index) : 0};
 }
 
 } // namespace
