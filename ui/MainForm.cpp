@@ -146,10 +146,10 @@ void TMainF::showEvent(QShowEvent* Event) {
 }
 
 void TMainF::FormShow() {
-    if (FirstShowDone) {
+    if (FFirstShowDone) {
         return;
     }
-    FirstShowDone = true;
+    FFirstShowDone = true;
     CentreOnScreen(*this);
     if (!Logic->LoadConfig()) {
         FConfigLoadFailed = true;
@@ -279,10 +279,7 @@ void TMainF::CalcButClick() {
     ClearResults();
     Engine.SwapAnswer(Next);
     FillResultsGrid();
-    ResultsShown = true;
-    SortColumn = 0;
-    SortDescending = false;
-    UpdateSortMarks();
+    FResultsModel->SetSortMark(0, false);
 }
 
 std::uint64_t TMainF::BestRowsOf(const TCraftCalcEngine& Engine) {
@@ -359,8 +356,6 @@ void TMainF::AboutMenuClick() {
 
 void TMainF::ClearResults() {
     FResultsModel->Clear();
-    ResultsShown = false;
-    ShownCount = 0;
     FAnswerLab->clear();
     FAnswerLab->setToolTip(QString());
 }
@@ -384,15 +379,6 @@ void TMainF::FillResultsGrid() {
     for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
         Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
     }
-    ResultsShown = true;
-    ShownCount = static_cast<std::int32_t>(Shown);
-}
-
-void TMainF::UpdateSortMarks() {
-    if (!ResultsShown) {
-        return;
-    }
-    FResultsModel->SetSortMark(SortColumn, SortDescending);
 }
 
 void TMainF::ShowBadResultsChBClick() {
@@ -407,18 +393,18 @@ void TMainF::ShowBadResultsChBClick() {
         m_ui->ShowBadResultsChB->setChecked(ShowBad);
     }
     FillResultsGrid();
-    UpdateSortMarks();
 }
 
 void TMainF::ResultsGridHeaderClick(int Index) {
-    if (!ResultsShown || ShownCount <= 1) {
+    // One row or none: nothing to order.
+    if (FResultsModel->rowCount() <= 1) {
         return;
     }
     if (Index < 0) {
         throw std::runtime_error("TMainF.ResultsGridHeaderClick - incorrect index (<0)");
     }
     const TColumnOrder Order = OrderOfColumn(static_cast<std::size_t>(Index));
-    const bool Descending = Index == SortColumn && !SortDescending;
+    const bool Descending = Index == FResultsModel->SortColumn() && !FResultsModel->SortDescending();
     TCraftCalcEngine& Engine = *Logic->Engine;
     if (Engine.BestOf) {
         // The best variants in another order are other variants: they are searched for again.
@@ -428,9 +414,7 @@ void TMainF::ResultsGridHeaderClick(int Index) {
             return;
         }
         FillResultsGrid();
-        SortColumn = Index;
-        SortDescending = Descending;
-        UpdateSortMarks();
+        FResultsModel->SetSortMark(Index, Descending);
         return;
     }
     // The grid goes on reading the list while the new order is worked out; it changes only here.
@@ -443,10 +427,7 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     }
     Engine.ApplyOrder(std::move(NewOrder), {Order.Field, Order.RegNum, Descending});
     FillResultsGrid();
-    ResultsShown = true;
-    SortColumn = Index;
-    SortDescending = Descending;
-    UpdateSortMarks();
+    FResultsModel->SetSortMark(Index, Descending);
 }
 
 void TMainF::CopyResultsMenuClick() {

@@ -27,25 +27,24 @@ public:
     explicit TMainF(const std::optional<std::string>& AppDirectory = std::nullopt, QWidget* Parent = nullptr);
     ~TMainF() override;
 
-    bool FirstShowDone = false;
-    // The grid shows a result list and its header may carry the sort mark.
-    bool ResultsShown = false;
-    std::int32_t ShownCount = 0;
-    // The grid column the engine's list was last ordered by, and whether descending.
-    std::int32_t SortColumn = 0;
-    bool SortDescending = false;
+    // The configuration, the engine and the settings the window works with.
     const std::unique_ptr<TQFR_LogicClass> Logic;
 
     // True once the first showing found the configuration unusable and closed the window.
     bool ConfigLoadFailed() const;
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+    // Closing while background work runs stops the work first, then closes.
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
     void FormShow();
     void FillServerTypes();
     void FillRecipes(const std::string& ServerType);
     void FillReagents(const std::string& ServerType, const std::string& RecipeName);
     void ClearResults();
     void FillResultsGrid();
-    void UpdateSortMarks();
 
     void ServerTypeCBChange();
     void RecipeCBChange();
@@ -58,12 +57,6 @@ public:
     void ResultsGridHeaderClick(int Index);
     void CopyResultsMenuClick();
 
-protected:
-    void showEvent(QShowEvent* Event) override;
-    // Closing while background work runs stops the work first, then closes.
-    void closeEvent(QCloseEvent* Event) override;
-
-private:
     void ShowEmptyReagentRow();
     // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long.
     void RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);
@@ -76,9 +69,11 @@ private:
     std::int32_t LimitOfRow(int Row) const;
 
     const std::unique_ptr<Ui::TMainF> m_ui;
+    // The rows on view, and the column and direction they are ordered by.
     TResultsTableModel* const FResultsModel;
     // Under the page: how many variants the answer holds, or why it has none.
     QLabel* const FAnswerLab;
+    bool FFirstShowDone = false;
     bool FConfigLoadFailed = false;
     bool FCloseAfterWork = false;
 };

@@ -16,8 +16,6 @@ void TResultsTableModel::Clear() {
     FResults = nullptr;
     FShown.Clear();
     FPresentation.reset();
-    FSortColumn = -1;
-    FSortDescending = false;
     endResetModel();
 }
 
@@ -26,8 +24,6 @@ void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeReg
     FResults = &Results;
     FShown.Build(Results, ShowBad);
     FPresentation.emplace(Regs);
-    FSortColumn = -1;
-    FSortDescending = false;
     endResetModel();
 }
 

@@ -25,8 +25,12 @@ public:
     // Shows Results in their current order, the non-optimal ones only with ShowBad. Results must stay
     // alive and unchanged until the next Fill or Clear.
     void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad);
-    // Bold header for an ascending order, underlined for a descending one.
+    // The column the list is ordered by and the direction, as the header shows them: bold for an
+    // ascending order, underlined for a descending one. The one place the window keeps them; a refill
+    // keeps them too, as the list keeps its order.
     void SetSortMark(int Column, bool Descending);
+    int SortColumn() const { return FSortColumn; }
+    bool SortDescending() const { return FSortDescending; }
     // The header and the given rows as tab-separated lines.
     QString RowsAsText(QList<int> Rows) const;
 

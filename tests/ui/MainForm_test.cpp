@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
 #include "ui/BackgroundWork.h"
+#include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
 
 #include <QCheckBox>
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
         QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
-        QVERIFY(!F.Window->ResultsShown);
+        QCOMPARE(F.Child<QLabel>("AnswerLab").text(), QString());
 
         F.PressCalc();
         F.SetLimit(1, QStringLiteral("3"));
@@ -621,8 +622,9 @@ private slots:
         F.ClickHeader(2);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("--U--"));
         F.PressCalc();
-        QCOMPARE(F.Window->SortColumn, 0);
-        QVERIFY(!F.Window->SortDescending);
+        const auto& Model = dynamic_cast<const TResultsTableModel&>(*F.ResultsGrid().model());
+        QCOMPARE(Model.SortColumn(), 0);
+        QVERIFY(!Model.SortDescending());
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
     }

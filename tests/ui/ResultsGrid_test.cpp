@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
+#include "ui/ResultsTableModel.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,7 +26,7 @@ private slots:
         QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()),
                  QStringLiteral("B"));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
-        QCOMPARE(F.Window->ShownCount, 1);
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 1);
         const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
         QCOMPARE(QList<int>({Header.sectionSize(0), Header.sectionSize(1), Header.sectionSize(2),
                              Header.sectionSize(3), Header.sectionSize(4)}),
@@ -33,7 +34,7 @@ private slots:
 
         F.ClickShowBad();
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
-        QCOMPARE(F.Window->ShownCount, 3);
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 3);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
     }
 
@@ -60,8 +61,9 @@ private slots:
         F.ClickHeader(4);
         QCOMPARE(F.GridRows(), QStringList({Cost40, Cost50, Cost60}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("----U"));
-        QCOMPARE(F.Window->SortColumn, 4);
-        QVERIFY(F.Window->SortDescending);
+        const auto& Model = dynamic_cast<const TResultsTableModel&>(*F.ResultsGrid().model());
+        QCOMPARE(Model.SortColumn(), 4);
+        QVERIFY(Model.SortDescending());
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
@@ -87,7 +89,7 @@ private slots:
         F.ClickHeader(1);
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
-        QCOMPARE(F.Window->SortColumn, 0);
+        QCOMPARE(dynamic_cast<const TResultsTableModel&>(*F.ResultsGrid().model()).SortColumn(), 0);
     }
 
     void nothingToShowLeavesTheGridEmpty() {
@@ -101,7 +103,7 @@ private slots:
         F.PressCalc();
         QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
-        F.Window->ResultsGridHeaderClick(0);
+        emit F.ResultsGrid().horizontalHeader()->sectionClicked(0);
         QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
         QVERIFY(F.Messages.ErrorReports.empty());
     }
@@ -113,12 +115,9 @@ private slots:
         F.PressCalc();
         F.ClickHeader(1);
         const QStringList Rows = F.GridRows();
-        try {
-            F.Window->ResultsGridHeaderClick(-1);
-            QFAIL("no error");
-        } catch (const std::runtime_error& Error) {
-            QCOMPARE(Error.what(), "TMainF.ResultsGridHeaderClick - incorrect index (<0)");
-        }
+        emit F.ResultsGrid().horizontalHeader()->sectionClicked(-1);
+        QCOMPARE(F.Messages.ErrorReports,
+                 std::vector<std::string>({"TMainF.ResultsGridHeaderClick - incorrect index (<0)"}));
         QCOMPARE(F.GridRows(), Rows);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
     }

@@ -2,6 +2,7 @@
 #include "platform/ProcessStart.h"
 #include "ui/AboutForm.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,7 +78,7 @@ TOpening OpenAndClose(TMainF& Window) {
         QTest::mouseClick(&Child<QPushButton>(*Dialog, "CloseBut"), Qt::LeftButton);
     };
     QTimer::singleShot(0, Inspect);
-    Window.AboutMenuClick();
+    Window.findChild<QAction*>(QStringLiteral("AboutMenu"))->trigger();
     return Seen;
 }
 
