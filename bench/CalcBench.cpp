@@ -346,10 +346,9 @@ int main(int argc, char** argv) {
                      {"1,0.7,0.5,0.3,0.2,0.1/done:0", 200000, std::nullopt, "total"},
                      {"1,0.7,0.5,0.3,0.2,0.1/done:0", 200000, ByCost, "cost"}};
     for (const auto& Best : BestCases)
-        benchmark::RegisterBenchmark(("Best/" + std::to_string(Best.Count) + "/" + Best.KeyName + "/" + Best.Case).c_str(),
-                                     [&Best](benchmark::State& State) {
-                                         RunBest(State, CaseNamed(Best.Case), Best.Count, Best.Key);
-                                     })
+        benchmark::RegisterBenchmark(
+            ("Best/" + std::to_string(Best.Count) + "/" + Best.KeyName + "/" + Best.Case).c_str(),
+            [&Best](benchmark::State& State) { RunBest(State, CaseNamed(Best.Case), Best.Count, Best.Key); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

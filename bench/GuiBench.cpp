@@ -92,10 +92,10 @@ void HeaderClick(benchmark::State& State, const char* Done) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(ButtonToRows, done:85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(HeaderClick, done:85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ButtonToRows, done:0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(HeaderClick, done:0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ButtonToRows, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeaderClick, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ButtonToRows, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeaderClick, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int Argc, char** Argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

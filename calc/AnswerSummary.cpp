@@ -82,7 +82,8 @@ std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCo
     }
     // A rough count of 100 or more ends in zeros.
     const bool Rough = All.Kind == TAllVariantsCount::TKind::Estimated;
-    Text += std::string(" ") + VariantsAfterOf(Rough ? (All.Count < 100 ? std::round(All.Count) : 0) : All.Count);
+    Text +=
+        std::string(" ") + VariantsAfterOf(Rough ? (All.Count < 100 ? std::round(All.Count) : 0) : All.Count);
     const TSortKey& Key = Engine.Order.Last();
     if (Engine.Recipe != nullptr) {
         const TResultsPresentation Presentation(Engine.Recipe->Regs);

@@ -31,12 +31,13 @@ std::vector<std::int64_t> ClampedLimits(std::span<const std::int32_t> Limits) {
 class TBestSearch final {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
-                std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal, const TProgressSpan& Progress)
+                std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
+                const TProgressSpan& Progress)
         : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
           FMarker(Recipe, Limits, Needed), FProgress(Progress), FLimits(ClampedLimits(Limits)),
-          FKept(FKeys.size(), FLimits, Count),
-          FCounts(FRegCount, 0), FScratchKeys(FKeys.size()), FChildren(FRegCount) {
+          FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0), FScratchKeys(FKeys.size()),
+          FChildren(FRegCount) {
         for (std::size_t i = 0; i < FRegCount; ++i) {
             FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
             FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
@@ -141,9 +142,9 @@ private:
             break;
         case TCalcSortField::sfRegCount: {
             const auto Reg = static_cast<std::size_t>(Key.RegNum);
-            const std::int64_t Count = Reg < First  ? FCounts[Reg]
-                                       : Low        ? Bounds.MinCountOf(Reg, First, Total)
-                                                    : Bounds.MaxCountOf(Reg, First, Total);
+            const std::int64_t Count = Reg < First ? FCounts[Reg]
+                                       : Low       ? Bounds.MinCountOf(Reg, First, Total)
+                                                   : Bounds.MaxCountOf(Reg, First, Total);
             Value = KeyOfSigned(Count);
             break;
         }
@@ -164,8 +165,9 @@ private:
         }
         // Every key may tie: the subtree's fixed counts then decide against the worst one's.
         const auto WorstCounts = FKept.WorstCounts();
-        return std::lexicographical_compare(WorstCounts.begin(), WorstCounts.begin() + static_cast<std::ptrdiff_t>(First),
-                                            FCounts.begin(), FCounts.begin() + static_cast<std::ptrdiff_t>(First));
+        return std::lexicographical_compare(
+            WorstCounts.begin(), WorstCounts.begin() + static_cast<std::ptrdiff_t>(First), FCounts.begin(),
+            FCounts.begin() + static_cast<std::ptrdiff_t>(First));
     }
 
     void Tick(std::uint64_t Work) {
@@ -191,10 +193,9 @@ private:
                 return CanReachNeeded(Reg + 1, Step(Total, Probe, Reg));
             });
             const std::int64_t To =
-                From > Limit ? From - 1
-                             : FirstCountReaching(From, Limit, [&](std::int64_t Probe) {
-                                   return WastesTooMuch(Step(Total, Probe, Reg));
-                               }) - 1;
+                From > Limit ? From - 1 : FirstCountReaching(From, Limit, [&](std::int64_t Probe) {
+                                              return WastesTooMuch(Step(Total, Probe, Reg));
+                                          }) - 1;
             if (To < From)
                 return;
             const bool Ordered = FOrderChildren && static_cast<std::uint64_t>(To - From) < MaxOrderedChildren;
@@ -202,7 +203,8 @@ private:
                 std::uint64_t Bound = 0;
                 if (Ordered) {
                     FCounts[Reg] = static_cast<std::int32_t>(c);
-                    Bound = KeyBound(FKeys.front(), Reg + 1, Step(Total, c, Reg), Units + static_cast<std::uint64_t>(c),
+                    Bound = KeyBound(FKeys.front(), Reg + 1, Step(Total, c, Reg),
+                                     Units + static_cast<std::uint64_t>(c),
                                      Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
                 }
                 Children.push_back({Bound, c});
@@ -277,8 +279,9 @@ private:
     void WalkWeakest(double Total, std::uint64_t Units, TWideCost Cost) {
         const std::size_t Reg = FRegCount - 1;
         const std::int64_t Limit = FLimits[Reg];
-        std::int64_t c = FirstCountReaching(GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit), Limit,
-                                            [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
+        std::int64_t c =
+            FirstCountReaching(GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit), Limit,
+                               [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
         std::uint64_t Met = 0;
         for (; c <= Limit; ++c) {
             const double Final = Step(Total, c, Reg);
@@ -319,9 +322,10 @@ private:
             if (!FMarker.IsNonOptimal(Rows.CountsOf(Id), &Better))
                 continue;
             ++Bad;
-            const auto Place = std::lower_bound(ByCounts.begin(), ByCounts.end(), Better, [&](TResultId A, const auto& B) {
-                return CountsBefore(Rows.CountsOf(A), B);
-            });
+            const auto Place =
+                std::lower_bound(ByCounts.begin(), ByCounts.end(), Better, [&](TResultId A, const auto& B) {
+                    return CountsBefore(Rows.CountsOf(A), B);
+                });
             if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Better))
                 Rows.MarkBad(Id, *Place);
             else

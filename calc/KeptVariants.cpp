@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <bit>
 
-TKeptVariants::TKeptVariants(std::size_t KeyCount, std::span<const std::int64_t> Limits, std::uint64_t Capacity)
+TKeptVariants::TKeptVariants(std::size_t KeyCount, std::span<const std::int64_t> Limits,
+                             std::uint64_t Capacity)
     : FKeyCount(KeyCount), FRegCount(Limits.size()), FCapacity(Capacity) {
     int Bits = 0;
     std::vector<int> Shifts(FRegCount);
     for (std::size_t i = FRegCount; i-- > 0;) {
         Shifts[i] = Bits;
-        Bits += static_cast<int>(std::bit_width(static_cast<std::uint64_t>(std::max<std::int64_t>(Limits[i], 0))));
+        Bits += static_cast<int>(
+            std::bit_width(static_cast<std::uint64_t>(std::max<std::int64_t>(Limits[i], 0))));
         if (Bits > 64)
             return;
     }

@@ -179,19 +179,21 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         if (static_cast<std::uint8_t>(Key.Field) > static_cast<std::uint8_t>(TCalcSortField::sfCost))
             throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
         if (Key.Field == TCalcSortField::sfRegCount &&
-            (Recipe == nullptr || Key.RegNum < 0 || static_cast<std::size_t>(Key.RegNum) >= Recipe->Regs.size()))
+            (Recipe == nullptr || Key.RegNum < 0 ||
+             static_cast<std::size_t>(Key.RegNum) >= Recipe->Regs.size()))
             throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
     }
     TBestVariants Best;
     std::optional<TVariantCountEstimate> Estimate;
-    const bool Ready = Recipe != nullptr && !Recipe->Regs.empty() && RegsMaxCount.size() >= Recipe->Regs.size() &&
-                       AlreadyDone < 100.0;
+    const bool Ready = Recipe != nullptr && !Recipe->Regs.empty() &&
+                       RegsMaxCount.size() >= Recipe->Regs.size() && AlreadyDone < 100.0;
     if (Ready) {
         const std::size_t n = Recipe->Regs.size();
         const double Needed = CalcNeededPrcnt(AlreadyDone);
         const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
         Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
-        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, TProgressSpan(Progress, 0, 1));
+        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal,
+                                TProgressSpan(Progress, 0, 1));
     } else {
         Best.Complete = true;
     }

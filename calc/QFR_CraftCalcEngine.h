@@ -77,9 +77,9 @@ public:
 
     void Clear();
     // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, Results, BadResultsCount,
-    // Order, BestOf, BestWithNonOptimal) with Other's; the budget and the progress stay where they are. A calculation worked out on a
-    // second engine so replaces the answer in one step, and only once it is complete: until then
-    // the previous answer stays readable and sortable.
+    // Order, BestOf, BestWithNonOptimal) with Other's; the budget and the progress stay where they are. A
+    // calculation worked out on a second engine so replaces the answer in one step, and only once it is
+    // complete: until then the previous answer stays readable and sortable.
     void SwapAnswer(TCraftCalcEngine& Other) noexcept;
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
     // The work grows with the number of variants, not with the product of the limits; a list that

@@ -77,7 +77,8 @@ void ACraftCalcResults::MarkBad(TResultId Id, TResultId Better) {
 
 void ACraftCalcResults::MarkBadElsewhere(TResultId Id, std::span<const std::int32_t> BetterCounts) {
     if (BetterCounts.size() != CountsOf(Id).size() || (!FElsewhere.empty() && FElsewhere.back().Id >= Id))
-        throw std::logic_error("ACraftCalcResults.MarkBadElsewhere takes the variants in order, with their width.");
+        throw std::logic_error(
+            "ACraftCalcResults.MarkBadElsewhere takes the variants in order, with their width.");
     FBetter[Id] = BadBetterElsewhere;
     FElsewhere.push_back({Id, FElsewhereCounts.size()});
     FElsewhereCounts.insert(FElsewhereCounts.end(), BetterCounts.begin(), BetterCounts.end());
@@ -88,8 +89,9 @@ std::optional<std::span<const std::int32_t>> ACraftCalcResults::BetterCountsOf(T
         return CountsOf(*Better);
     if (FBetter[Id] != BadBetterElsewhere)
         return std::nullopt;
-    const auto Found = std::lower_bound(FElsewhere.begin(), FElsewhere.end(), Id,
-                                        [](const TElsewhere& Entry, TResultId Value) { return Entry.Id < Value; });
+    const auto Found =
+        std::lower_bound(FElsewhere.begin(), FElsewhere.end(), Id,
+                         [](const TElsewhere& Entry, TResultId Value) { return Entry.Id < Value; });
     return std::span<const std::int32_t>(FElsewhereCounts.data() + Found->CountsOffset, CountsOf(Id).size());
 }
 

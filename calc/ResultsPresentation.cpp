@@ -1,7 +1,6 @@
 #include "calc/ResultsPresentation.h"
 
 #include "platform/NumberConversion.h"
-#include "support/AsciiText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,9 +47,6 @@ char* WriteMachineCell(char* Out, const TCraftCalcResult& Result, std::size_t Co
 
 } // namespace
 
-const char* const SortKeyHelp =
-    "total, cost, loss or reg:I (reagent I from 0), with :desc appended for descending";
-
 TColumnOrder OrderOfColumn(std::size_t Column) {
     if (Column < FixedResultColumns)
         return {FixedOrders[Column], 0};
@@ -64,30 +60,8 @@ std::size_t ColumnOfOrder(TCalcSortField Field, std::int32_t RegNum) {
                                     std::begin(FixedOrders));
 }
 
-std::optional<TSortRequest> ParseSortKey(std::string_view Text) {
-    TSortRequest Request{0, false};
-    constexpr std::string_view Desc = ":desc";
-    if (Text.size() > Desc.size() && Text.ends_with(Desc)) {
-        Request.Descending = true;
-        Text.remove_suffix(Desc.size());
-    }
-    for (std::size_t Column = 0; Column < FixedResultColumns; ++Column)
-        if (Text == MachineNames[Column]) {
-            Request.Column = Column;
-            return Request;
-        }
-    constexpr std::string_view Reg = "reg:";
-    if (!Text.starts_with(Reg) || Text.size() == Reg.size())
-        return std::nullopt;
-    Text.remove_prefix(Reg.size());
-    if (!IsAsciiDigit(Text.front()))
-        return std::nullopt;
-    std::int32_t RegNum = 0;
-    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), RegNum);
-    if (Error != std::errc{} || End != Text.data() + Text.size())
-        return std::nullopt;
-    Request.Column = FixedResultColumns + static_cast<std::size_t>(RegNum);
-    return Request;
+const std::string& FixedMachineColumnName(std::size_t Column) {
+    return MachineNames[Column];
 }
 
 TResultsPresentation::TResultsPresentation(const ARecipeRegs& Regs)

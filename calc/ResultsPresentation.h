@@ -26,14 +26,8 @@ TColumnOrder OrderOfColumn(std::size_t Column);
 // The column whose header click orders a list by Field (a reagent's units by RegNum).
 std::size_t ColumnOfOrder(TCalcSortField Field, std::int32_t RegNum);
 
-// A sort as quillforge-cli's --sort names it: "total", "cost", "loss" or "reg:I" (reagent I, from 0),
-// each with ":desc" appended for descending order.
-struct TSortRequest {
-    std::size_t Column;
-    bool Descending;
-};
-std::optional<TSortRequest> ParseSortKey(std::string_view Text);
-extern const char* const SortKeyHelp;
+// The names machine-readable output gives the fixed columns: total, cost, loss.
+const std::string& FixedMachineColumnName(std::size_t Column);
 
 class TResultsPresentation final {
 public:

@@ -16,4 +16,3 @@ bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Li
             return false;
     return true;
 }
-

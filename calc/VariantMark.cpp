@@ -49,7 +49,8 @@ bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts,
         for (std::size_t k = j + 1; k < n; ++k) {
             if (Counts[k] >= FLimits[k])
                 continue;
-            if (FRising && static_cast<long double>(FRecipe.Regs[j].CraftPrcnt) - FRecipe.Regs[k].CraftPrcnt > Waste)
+            if (FRising &&
+                static_cast<long double>(FRecipe.Regs[j].CraftPrcnt) - FRecipe.Regs[k].CraftPrcnt > Waste)
                 continue;
             --Moved[j];
             ++Moved[k];

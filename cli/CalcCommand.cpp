@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/RussianPlural.h"
+#include "cli/SortKeys.h"
 #include "cli/TerminalProgress.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
@@ -190,10 +191,6 @@ double ConvertDone(const std::string& Text) {
     }
     throw TUsageError{"--done: «" + Text + "» — не число (дробь пишется через запятую или точку: 72,5)."};
 }
-
-// The keys of --sort, as ParseSortKey reads them.
-const char* const SortKeysHelp = "total (количество), cost (стоимость), loss (потери) или reg:I (реагент I, "
-                                 "считая от 0), с :desc на конце — по убыванию";
 
 const TRussianNoun ReagentNoun{"реагент", "реагента", "реагентов"};
 const TRussianNoun ValueNoun{"значение", "значения", "значений"};

@@ -1,10 +1,16 @@
+include_guard(GLOBAL)
+
 # One place for the settings every target of the project shares.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+# Rebuilds of a clone, and of other clones on the machine, take what ccache already compiled.
+option(QF_CCACHE "Compile through ccache when it is installed" ON)
+if(QF_CCACHE)
+  find_program(CCACHE_PROGRAM ccache)
+  if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  endif()
 endif()
 
 option(QF_WERROR "Treat warnings as errors" OFF)

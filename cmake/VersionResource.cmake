@@ -1,3 +1,5 @@
+include_guard(GLOBAL)
+
 # The Windows version resource (the numbers and texts Explorer shows in a file's properties).
 # qf_add_version_resource(<target> <original file name>) adds it to an executable; elsewhere it
 # does nothing, so callers need no platform test of their own.

@@ -1,5 +1,6 @@
 #include "platform/NumberConversion.h"
 
+#include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
 
 #include <charconv>
@@ -10,17 +11,9 @@
 
 namespace {
 
-bool IsBlank(char C) {
-    return C == ' ' || C == '\t';
-}
-
-bool IsDecimalDigit(char C) {
-    return C >= '0' && C <= '9';
-}
-
 // The digit's value in any base up to 16, or 16 for a character that is no digit at all.
 unsigned DigitValue(char C) {
-    if (C >= '0' && C <= '9')
+    if (IsAsciiDigit(C))
         return static_cast<unsigned>(C - '0');
     if (C >= 'a' && C <= 'f')
         return static_cast<unsigned>(C - 'a' + 10);
@@ -56,7 +49,7 @@ std::int64_t LeadingDigitExponent(std::string_view IntegerDigits, std::string_vi
 
 std::optional<std::int32_t> TryStrToInt(const std::string& S) {
     std::size_t I = 0;
-    while (I < S.size() && IsBlank(S[I]))
+    while (I < S.size() && IsAsciiBlank(S[I]))
         ++I;
 
     bool Negative = false;
@@ -118,9 +111,9 @@ std::optional<double> TryStrToFloat(const std::string& S) {
 
     std::size_t Begin = 0;
     std::size_t End = S.size();
-    while (Begin < End && IsBlank(S[Begin]))
+    while (Begin < End && IsAsciiBlank(S[Begin]))
         ++Begin;
-    while (End > Begin && IsBlank(S[End - 1]))
+    while (End > Begin && IsAsciiBlank(S[End - 1]))
         --End;
     const std::string_view Text(S.data() + Begin, End - Begin);
 
@@ -136,13 +129,13 @@ std::optional<double> TryStrToFloat(const std::string& S) {
     if (I < Text.size() && (Text[I] == '+' || Text[I] == '-'))
         ++I;
     const std::size_t IntegerStart = I;
-    while (I < Text.size() && IsDecimalDigit(Text[I]))
+    while (I < Text.size() && IsAsciiDigit(Text[I]))
         ++I;
     const std::string_view IntegerDigits = Text.substr(IntegerStart, I - IntegerStart);
     std::string_view FractionDigits;
     if (I < Text.size() && Text[I] == Separator) {
         const std::size_t FractionStart = ++I;
-        while (I < Text.size() && IsDecimalDigit(Text[I]))
+        while (I < Text.size() && IsAsciiDigit(Text[I]))
             ++I;
         FractionDigits = Text.substr(FractionStart, I - FractionStart);
     }
@@ -157,7 +150,7 @@ std::optional<double> TryStrToFloat(const std::string& S) {
             ++I;
         }
         const std::size_t ExponentStart = I;
-        while (I < Text.size() && IsDecimalDigit(Text[I]))
+        while (I < Text.size() && IsAsciiDigit(Text[I]))
             ++I;
         ExponentDigits = Text.substr(ExponentStart, I - ExponentStart);
         if (ExponentDigits.empty())

@@ -1,6 +1,6 @@
 #include "platform/UserLocale_posix.h"
 
-#include "support/AsciiText.h"
+#include "platform/AsciiText.h"
 
 #include <cerrno>
 #include <cstdlib>

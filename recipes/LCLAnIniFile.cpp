@@ -1,7 +1,7 @@
 #include "recipes/LCLAnIniFile.h"
 
+#include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
-#include "support/AsciiText.h"
 #include "support/LCLTextFileInString.h"
 
 #include <algorithm>

@@ -154,7 +154,8 @@ public:
     void FileRead(TAnIniFile&) override {}
     void Problem(const RConfigPlace&, const std::string&) override {}
     void RecipeRead(const RConfigPlace&, const TRecipeInfo&) override {}
-    void RowRead(const RConfigPlace&, const std::string&, const RRecipeRegInfo&, const TRecipeInfo*) override {}
+    void RowRead(const RConfigPlace&, const std::string&, const RRecipeRegInfo&,
+                 const TRecipeInfo*) override {}
 };
 
 // One load of config.ini. Without an observer it is the desktop program's load, which ends at the
@@ -267,7 +268,8 @@ void TConfigLoad::ReadReagents() {
             if (Count > 0)
                 FSettings.SetReagentsCount(static_cast<std::uint32_t>(Count));
         },
-        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where, const RConfigPlace&) {
+        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where,
+            const RConfigPlace&) {
             RReagent& Reagent = FSettings.Reagents[i];
             for (const RIniValueListElement& Field : Fields) {
                 if (Field.Name == "Name")
@@ -289,7 +291,8 @@ std::size_t TConfigLoad::ReadRecipes() {
             if (Count > 0)
                 FSettings.SetRecipesCount(static_cast<std::uint32_t>(Count));
         },
-        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where, const RConfigPlace& Place) {
+        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where,
+            const RConfigPlace& Place) {
             TRecipeInfo& Recipe = *FSettings.Recipes[i];
             for (const RIniValueListElement& Field : Fields) {
                 if (Field.Name == "Name")
@@ -321,7 +324,8 @@ void TConfigLoad::ReadRows() {
     std::string RecipeName;
     ReadSection(
         "RecipesRegs", [](std::size_t) {},
-        [&](std::size_t, const AIniValueListElements& Fields, const std::string& Where, const RConfigPlace& Place) {
+        [&](std::size_t, const AIniValueListElements& Fields, const std::string& Where,
+            const RConfigPlace& Place) {
             if (Fields.empty())
                 return;
             RRecipeRegInfo Row;

@@ -1,9 +1,9 @@
 #include "support/MOExtractor.h"
 
+#include "platform/AsciiText.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/UserLocale.h"
-#include "support/AsciiText.h"
 
 #include <exception>
 

@@ -1,10 +1,10 @@
 #include "ui/MainForm.h"
 
 #include "calc/AnswerSummary.h"
+#include "platform/AsciiText.h"
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
 #include "recipes/RecipeLookup.h"
-#include "support/AsciiText.h"
 #include "ui/AboutForm.h"
 #include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"

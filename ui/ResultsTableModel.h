@@ -2,8 +2,8 @@
 
 #include "calc/QFR_CraftCalcResult.h"
 #include "calc/ResultsPresentation.h"
+#include "calc/ShownPositions.h"
 #include "recipes/QFR_RecipesDataContainers.h"
-#include "ui/ShownPositions.h"
 
 #include <QAbstractTableModel>
 #include <QList>

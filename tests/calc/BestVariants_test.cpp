@@ -30,7 +30,8 @@ std::vector<TShownRow> ShownRows(const ACraftCalcResults& Results, bool WithNonO
         if (!WithNonOptimal && Results.IsBadOf(Id))
             continue;
         const auto Better = Results.BetterCountsOf(Id);
-        Rows.push_back({RowOf(Results.ById(Id)), Better ? std::optional(CountsVector(*Better)) : std::nullopt});
+        Rows.push_back(
+            {RowOf(Results.ById(Id)), Better ? std::optional(CountsVector(*Better)) : std::nullopt});
     }
     return Rows;
 }
@@ -105,7 +106,8 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
         for (const bool WithNonOptimal : {false, true}) {
             const std::vector<TShownRow> Shown = ShownRows(Whole.Results, WithNonOptimal);
             std::vector<std::size_t> Counts = {1, 2, Shown.size(), Shown.size() + 3};
-            Counts.push_back(static_cast<std::size_t>(Maker.Int(1, static_cast<std::int32_t>(Shown.size()) + 1)));
+            Counts.push_back(
+                static_cast<std::size_t>(Maker.Int(1, static_cast<std::int32_t>(Shown.size()) + 1)));
             for (const std::size_t Cut : TiedCuts(Shown, Order.Last())) {
                 Counts.push_back(Cut);
                 ++Ties;
@@ -117,10 +119,12 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
                 SetInputs(Best, Inputs);
                 Best.RegsMaxCount = Whole.RegsMaxCount;
                 Best.CalculateBest(Count, Order, WithNonOptimal);
-                const std::vector<TShownRow> Head(Shown.begin(),
-                                                  Shown.begin() + static_cast<std::ptrdiff_t>(std::min(Count, Shown.size())));
+                const std::vector<TShownRow> Head(
+                    Shown.begin(),
+                    Shown.begin() + static_cast<std::ptrdiff_t>(std::min(Count, Shown.size())));
                 ASSERT_TRUE(SameRows(ShownRows(Best.Results, true), Head));
-                const auto Bad = std::count_if(Head.begin(), Head.end(), [](const TShownRow& R) { return R.Row.Bad; });
+                const auto Bad =
+                    std::count_if(Head.begin(), Head.end(), [](const TShownRow& R) { return R.Row.Bad; });
                 EXPECT_EQ(Best.BadResultsCount, Bad);
                 ASSERT_TRUE(Best.BestOf.has_value());
                 if (Best.BestOf->Kind == TAllVariantsCount::TKind::Counted)

@@ -65,4 +65,3 @@ TInputs MakeInputs(TCaseMaker& Maker) {
             return Inputs;
     }
 }
-

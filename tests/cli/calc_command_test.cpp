@@ -191,7 +191,8 @@ TEST(CalcCommandTest, TopPrintsTheHeadOfTheWholeList) {
         ASSERT_EQ(Whole.ExitStatus, 0) << Whole.Err;
         const std::vector<std::string> WholeLines = Lines(Whole.Out);
         ASSERT_GT(WholeLines.size(), 3u);
-        for (const std::size_t Top : {std::size_t{1}, std::size_t{2}, WholeLines.size() / 2, WholeLines.size() + 5}) {
+        for (const std::size_t Top :
+             {std::size_t{1}, std::size_t{2}, WholeLines.size() / 2, WholeLines.size() + 5}) {
             std::vector<std::string> TopArgs = Tsv;
             TopArgs.insert(TopArgs.end(), {"--top", std::to_string(Top)});
             const TCliRun Head = RunCalc(Recipe, TopArgs);
@@ -212,7 +213,8 @@ TEST(CalcCommandTest, TopPrintsTheHeadOfTheWholeList) {
 }
 
 TEST(CalcCommandTest, TopSaysWhatItShowsAndMarksABetterVariantLeftOut) {
-    const TCliRun Run = RunCalc("Шесть и пять", {"--done", "90", "--all", "--top", "2", "--sort", "cost:desc"});
+    const TCliRun Run =
+        RunCalc("Шесть и пять", {"--done", "90", "--all", "--top", "2", "--sort", "cost:desc"});
     EXPECT_EQ(Run.ExitStatus, 0);
     EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  Сталь  Медь  Лучше\n"
                        "         2         60         2      2     0      2\n"
@@ -223,12 +225,14 @@ TEST(CalcCommandTest, TopSaysWhatItShowsAndMarksABetterVariantLeftOut) {
 
 // Billions of variants: the whole list is refused, naming --top, and the best ones come at once.
 TEST(CalcCommandTest, ListTooLongForMemoryIsRefusedAndItsBestRowsAreNot) {
-    const TTempConfigFile Config("[Main]\nFormatName=quillforge_ini\nFormatVersion=1\n[Recipes]\n"
-                                 "Name: Шесть; ServerType: S; UpgradeCost: 10\n[RecipesRegs]\n"
-                                 "RecipeName: Шесть; RegName: R1; CraftPrcnt: 1\nRegName: R2; CraftPrcnt: 0,7\n"
-                                 "RegName: R3; CraftPrcnt: 0,5\nRegName: R4; CraftPrcnt: 0,3\n"
-                                 "RegName: R5; CraftPrcnt: 0,2\nRegName: R6; CraftPrcnt: 0,1\n");
-    const std::vector<std::string> Args = {"calc", "--config", Config.Path(), "--server", "S", "--recipe", "Шесть"};
+    const TTempConfigFile Config(
+        "[Main]\nFormatName=quillforge_ini\nFormatVersion=1\n[Recipes]\n"
+        "Name: Шесть; ServerType: S; UpgradeCost: 10\n[RecipesRegs]\n"
+        "RecipeName: Шесть; RegName: R1; CraftPrcnt: 1\nRegName: R2; CraftPrcnt: 0,7\n"
+        "RegName: R3; CraftPrcnt: 0,5\nRegName: R4; CraftPrcnt: 0,3\n"
+        "RegName: R5; CraftPrcnt: 0,2\nRegName: R6; CraftPrcnt: 0,1\n");
+    const std::vector<std::string> Args = {"calc", "--config", Config.Path(), "--server",
+                                           "S",    "--recipe", "Шесть"};
     const TCliRun Whole = RunCli(Args);
     EXPECT_EQ(Whole.ExitStatus, 1);
     EXPECT_TRUE(Whole.Err.starts_with("Слишком много вариантов: около 4 300 000 000, ")) << Whole.Err;

@@ -56,7 +56,7 @@ const std::set<std::string> MachineWords{
     "configs",    "ini",    "server",  "recipe",  "limit",   "N",      "done",     "all",     "sort",
     "total",      "cost",   "loss",    "reg",     "I",       "desc",   "format",   "text",    "tsv",
     "json",       "strict", "file",    "line",    "section", "record", "severity", "message", "null",
-    "head",       "error",  "warning", "t",       "r",       "n",        "top",     "better"};
+    "head",       "error",  "warning", "t",       "r",       "n",      "top",      "better"};
 
 TEST(HelpTest, EveryWordAPersonReadsIsRussian) {
     for (const std::vector<std::string>& Args : std::vector<std::vector<std::string>>{

@@ -303,8 +303,9 @@ private slots:
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
-        QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Количество»), из "
-                                               "них неоптимальных: 1"));
+        QCOMPARE(Answer.text(),
+                 QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Количество»), из "
+                                "них неоптимальных: 1"));
         QCOMPARE(ShownText(Answer.toolTip()), Answer.text());
         // The better variant of the second row is the first.
         QVERIFY(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
@@ -314,12 +315,14 @@ private slots:
         F.ClickHeader(1);
         QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1"}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
-        QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Стоимость», по "
-                                               "убыванию), из них неоптимальных: 2"));
+        QCOMPARE(Answer.text(),
+                 QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Стоимость», по "
+                                "убыванию), из них неоптимальных: 2"));
         // Beaten by a variant that is not among the rows: the tooltip names it and says so.
-        QCOMPARE(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
-                 QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант (A: 0, B: "
-                                "2), который не вошёл в показанные лучшие."));
+        QCOMPARE(
+            ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
+            QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант (A: 0, B: "
+                           "2), который не вошёл в показанные лучшие."));
 
         BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
         F.ClickHeader(0);
@@ -333,8 +336,9 @@ private slots:
         F.ClickShowBad();
         QVERIFY(!ShowBad.isChecked());
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
-        QCOMPARE(Answer.text(), QStringLiteral("Показан лучший из 3 вариантов (по столбцу «Стоимость», по убыванию), "
-                                               "неоптимальные скрыты"));
+        QCOMPARE(Answer.text(),
+                 QStringLiteral("Показан лучший из 3 вариантов (по столбцу «Стоимость», по убыванию), "
+                                "неоптимальные скрыты"));
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 

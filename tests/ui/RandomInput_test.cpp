@@ -109,8 +109,9 @@ private slots:
                                      .arg(Expected));
             }
             if (Engine.BestOf && Engine.BestWithNonOptimal != ShowBad.isChecked()) {
-                Broken.push_back(QStringLiteral("action %1: the check box is not what the best rows were chosen by")
-                                     .arg(Actions));
+                Broken.push_back(
+                    QStringLiteral("action %1: the check box is not what the best rows were chosen by")
+                        .arg(Actions));
             }
             // Every cell is read: a grid pointing into a list that has gone would show here.
             F.GridRows();

@@ -15,6 +15,11 @@ constexpr bool IsAsciiDigit(char C) {
     return C >= '0' && C <= '9';
 }
 
+// The blanks that may stand around a number: a space or a tab.
+constexpr bool IsAsciiBlank(char C) {
+    return C == ' ' || C == '\t';
+}
+
 constexpr char AsciiToLower(char C) {
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
 }

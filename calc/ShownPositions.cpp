@@ -1,4 +1,4 @@
-#include "ui/ShownPositions.h"
+#include "calc/ShownPositions.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "support/AsciiText.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 
