@@ -10,8 +10,9 @@ using enum TCalcSortField;
 
 TEST(ResultsPresentationTest, ColumnsAreTheFixedOnesThenTheReagents) {
     const auto Recipe = MakeRecipe({{6}, {5}});
-    Recipe->Regs[0].RegName = "A";
-    Recipe->Regs[1].RegName = "B";
+    // Assigned as strings: GCC 12 at -O3 takes the copy of a short literal for an overlapping one.
+    Recipe->Regs[0].RegName = std::string("A");
+    Recipe->Regs[1].RegName = std::string("B");
     const TResultsPresentation Presentation(Recipe->Regs);
     ASSERT_EQ(Presentation.ColumnCount(), 5u);
     std::vector<std::string> Titles;
@@ -61,8 +62,8 @@ TEST(ResultsPresentationTest, AColumnSortsByItsField) {
 // The worked example: (1, 1) is beaten by (0, 2), (2, 0) by (1, 1).
 TEST(ResultsPresentationTest, ANonOptimalVariantNamesTheOneThatBeatsIt) {
     const auto Recipe = MakeRecipe({{6, 30}, {5, -1}}, 20);
-    Recipe->Regs[0].RegName = "A";
-    Recipe->Regs[1].RegName = "B";
+    Recipe->Regs[0].RegName = std::string("A");
+    Recipe->Regs[1].RegName = std::string("B");
     TCraftCalcEngine Engine;
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = {0, 0};
