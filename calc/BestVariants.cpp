@@ -170,6 +170,17 @@ private:
             FCounts.begin() + static_cast<std::ptrdiff_t>(First));
     }
 
+    // How far the walk has got: the child of the first two levels it is in, of how many.
+    void NoteProgress(std::size_t Reg, double Child, double Children) {
+        if (Reg == 0) {
+            FFirstLevelChild = Child;
+            FFirstLevelChildren = Children;
+            FDone = Child / Children;
+        } else if (Reg == 1 && FFirstLevelChildren > 0) {
+            FDone = (FFirstLevelChild + Child / Children) / FFirstLevelChildren;
+        }
+    }
+
     void Tick(std::uint64_t Work) {
         FSteps += Work;
         if (FSteps < CheckInterval)
@@ -227,8 +238,7 @@ private:
             }
         } else {
             for (std::int64_t c = 0; c <= Limit; ++c) {
-                if (Reg == 0)
-                    FDone = static_cast<double>(c) / static_cast<double>(Limit + 1);
+                NoteProgress(Reg, static_cast<double>(c), static_cast<double>(Limit + 1));
                 const double Next = Step(Total, c, Reg);
                 if (RisingFrom(Reg + 1) && (WastesTooMuch(Next) || !CanReachNeeded(Reg + 1, Next)))
                     continue;
@@ -244,8 +254,7 @@ private:
                        const std::vector<TChild>& Children, bool Ordered) {
         for (std::size_t i = 0; i < Children.size(); ++i) {
             const std::int64_t c = Children[i].Count;
-            if (Reg == 0)
-                FDone = static_cast<double>(i) / static_cast<double>(Children.size());
+            NoteProgress(Reg, static_cast<double>(i), static_cast<double>(Children.size()));
             if (Ordered && FKept.Full() && Children[i].Bound > FKept.WorstKeys()[0]) {
                 FSkipped = true;
                 return true;
@@ -356,6 +365,8 @@ private:
     std::uint64_t FMet = 0;
     std::uint64_t FSteps = 0;
     double FDone = 0;
+    double FFirstLevelChild = 0;
+    double FFirstLevelChildren = 0;
 };
 
 } // namespace
