@@ -31,8 +31,9 @@ TEST(ShownPositions, RowsMapToTheOptimalVariantsAcrossBlocks) {
 
         Shown.Build(Results, true);
         ASSERT_EQ(Shown.size(), Count);
-        if (Count > 0)
+        if (Count > 0) {
             EXPECT_EQ(Shown.PositionOfRow(Count - 1), Count - 1);
+        }
     }
 }
 
