@@ -11,8 +11,8 @@ if(CMAKE_CROSSCOMPILING)
     endif()
     file(COPY /usr/include/${library} DESTINATION ${qf_header_only_dir})
   endforeach()
-  add_library(CLI11::CLI11 INTERFACE IMPORTED)
-  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
   set_target_properties(CLI11::CLI11 nlohmann_json::nlohmann_json PROPERTIES
     INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${qf_header_only_dir}
     INTERFACE_INCLUDE_DIRECTORIES ${qf_header_only_dir})

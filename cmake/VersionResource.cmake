@@ -1,4 +1,5 @@
-include_guard(GLOBAL)
+# Each folder that makes an executable includes it: the language and the template are set per folder.
+include_guard(DIRECTORY)
 
 # The Windows version resource (the numbers and texts Explorer shows in a file's properties).
 # qf_add_version_resource(<target> <original file name>) adds it to an executable; elsewhere it
