@@ -34,6 +34,9 @@ qt_version=${debian_version%%+*}
 qt_version=${qt_version#*:}
 
 triplet=x86_64-w64-mingw32
+# The same settings as cmake/mingw-w64-x86_64.cmake, written out here on purpose: this text is part
+# of the cache key, so a change to the project's toolchain file (its Wine emulator, its resource
+# flags) does not force a rebuild of Qt. A change to the compilers belongs in both places.
 toolchain="set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
@@ -46,9 +49,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 "
 
-# Debian's patches that are left out (none so far: all of them build for MinGW).
-skipped_patches=()
-
+# Only what the program ships and its tests load is built: Core, Gui, Widgets and Test, the windows
+# and offscreen platform plugins and the Windows styles. The program reads its icon from a PNG, which
+# Gui reads without a plugin, so no image format plugin is built (and no bundled libjpeg with them);
+# the Direct2D platform plugin would compile the whole Windows plugin a second time for nothing.
 options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=ON
@@ -83,14 +87,36 @@ options=(
   -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_png=OFF
-  -DFEATURE_system_jpeg=OFF
+  -DFEATURE_direct2d=OFF
+  -DFEATURE_jpeg=OFF
+  -DFEATURE_gif=OFF
+  -DFEATURE_ico=OFF
+  # Markdown in rich text (the bundled md4c) and the ODF writer: the program shows plain text only.
+  -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_textodfwriter=OFF
+  # Widgets and dialogs the program does not use; each is a self-contained part of Widgets.
+  -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF
+  -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF
+  -DFEATURE_wizard=OFF
+  -DFEATURE_mdiarea=OFF
+  -DFEATURE_lcdnumber=OFF
+  -DFEATURE_dial=OFF
+  -DFEATURE_undoview=OFF
 )
+
+# What the folder keeps besides Qt itself (see keep_licences_and_record); a new kind of content is a
+# new folder.
+kept="licenses: LICENSES, attributions, build record 1"
 
 hash=$(
   {
     echo "$debian_version"
     echo "$toolchain"
-    printf '%s\n' "${options[@]}" -- "${skipped_patches[@]}"
+    printf '%s\n' "${options[@]}"
+    echo "$kept"
   } | sha256sum | cut -c1-12
 )
 
@@ -149,19 +175,7 @@ if [ ! -f "$src/.unpacked" ]; then
   (cd "$work/download" && apt-get source --download-only "qt6-base=$debian_version") >>"$log" 2>&1 ||
     fail "apt-get source qt6-base=$debian_version (does apt have a deb-src entry? scripts/setup.sh adds one as root)"
   dsc=$(echo "$work"/download/qt6-base_*.dsc)
-  if [ ${#skipped_patches[@]} -eq 0 ]; then
-    dpkg-source -x "$dsc" "$src" >>"$log" 2>&1 || fail "dpkg-source -x"
-  else
-    dpkg-source -x --skip-patches "$dsc" "$src" >>"$log" 2>&1 || fail "dpkg-source -x"
-    while read -r patch _; do
-      case $patch in "" | \#*) continue ;; esac
-      if printf '%s\n' "${skipped_patches[@]}" | grep -qxF "$patch"; then
-        say "leaving out Debian's $patch"
-        continue
-      fi
-      patch -d "$src" -p1 --batch <"$src/debian/patches/$patch" >>"$log" 2>&1 || fail "patch $patch"
-    done <"$src/debian/patches/series"
-  fi
+  dpkg-source -x "$dsc" "$src" >>"$log" 2>&1 || fail "dpkg-source -x"
   rm -rf "$work/download"
   touch "$src/.unpacked"
 fi
@@ -170,6 +184,49 @@ fi
 mkdir -p "$prefix"
 printf '%s' "$toolchain" >"$prefix/mingw-w64-x86_64.cmake"
 
+# The licence texts and what the build made of the source, kept in the folder because the source is
+# deleted below: Qt's own licences (LICENSES/), the attribution files of every bundled library or
+# borrowed code with the licence and copyright files they name (attributions/, in the source's own
+# layout), and, for the program's build to tell which of them each DLL holds, Ninja's record of the
+# files every object was compiled from and of the commands that put objects into libraries and DLLs
+# (build-record/, with the source and build folders written src/ and build/). The build's timings
+# (.ninja_log) stay with them.
+keep_licences_and_record() (
+  set -euo pipefail
+  out=$prefix/licenses
+  rm -rf "$out"
+  mkdir -p "$out/LICENSES" "$out/attributions" "$out/build-record"
+  cp "$src"/LICENSES/*.txt "$out/LICENSES/"
+
+  while IFS= read -r -d '' json; do
+    dir=$(dirname "$json")
+    rel=${dir#"$src"/}
+    mkdir -p "$out/attributions/$rel"
+    cp "$json" "$out/attributions/$rel/"
+    # The file names are plain strings in the attribution files (LicenseFile, LicenseFiles,
+    # CopyrightFile); some name none and carry their copyright inline.
+    { grep -oE '"(LicenseFile|LicenseFiles|CopyrightFile)"[[:space:]]*:[[:space:]]*(\[[^]]*\]|"[^"]*")' "$json" || true; } |
+      sed -E 's/^"[A-Za-z]+"[[:space:]]*:[[:space:]]*//' | { grep -oE '"[^"]+"' || true; } | tr -d '"' |
+      while IFS= read -r name; do
+        if [ -f "$dir/$name" ]; then
+          mkdir -p "$(dirname "$out/attributions/$rel/$name")"
+          cp "$dir/$name" "$out/attributions/$rel/$name"
+        else
+          echo "$rel/qt_attribution.json names $name, which is not in the source" >>"$out/build-record/missing.txt"
+        fi
+      done
+  done < <(find "$src/src" -name qt_attribution.json -print0)
+
+  # Paths as "src/..." and "build/..." so the record does not depend on where this build ran.
+  relative=(sed -e "s#$src/#src/#g" -e "s#$build/#build/#g")
+  ninja -C "$build" -t deps | "${relative[@]}" | xz -T1 >"$out/build-record/deps.txt.xz"
+  (cd "$build" && find . \( -name '*.dll' -o -name '*.a' \) -printf '%P\n') | sort |
+    while IFS= read -r target; do
+      printf '%s\t%s\n' "$target" "$(ninja -C "$build" -t commands "$target" | tail -n 1)"
+    done | "${relative[@]}" | xz -T1 >"$out/build-record/link-commands.tsv.xz"
+  cp "$build/.ninja_log" "$out/build-record/ninja_log"
+)
+
 build=$work/build
 say "configuring"
 cmake -G Ninja -S "$src" -B "$build" \
@@ -177,7 +234,7 @@ cmake -G Ninja -S "$src" -B "$build" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   "${options[@]}" >>"$log" 2>&1 || fail "configuring Qt"
 
-say "compiling (about 1,100 steps; a line every 100)"
+say "compiling (a line every 100 steps)"
 # Ninja's status line counts the steps; every hundredth reaches the terminal.
 show_progress() {
   local line step
@@ -197,6 +254,8 @@ fi
 
 say "installing"
 cmake --install "$build" >>"$log" 2>&1 || fail "installing Qt"
+say "keeping the licence texts and the build record"
+keep_licences_and_record >>"$log" 2>&1
 
 # Written last: the folder is used only once everything above has finished.
 touch "$stamp"
