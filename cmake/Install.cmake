@@ -93,6 +93,43 @@ if(TARGET quillforge AND WIN32 AND CMAKE_CROSSCOMPILING)
   add_dependencies(windows_zip quillforge quillforge-cli)
 endif()
 
+# The licences of what the folder ships besides quillforge's own code, as ThirdPartyLicences.txt lists
+# them. Written last, when every file whose line there names them is in the folder.
+if(UNIX AND NOT APPLE OR WIN32 AND CMAKE_CROSSCOMPILING)
+  set(qf_licence_settings "set(QF_LICENCE_TABLE \"${CMAKE_CURRENT_LIST_DIR}/ThirdPartyLicences.txt\")
+                           set(QF_CXX_COMPILER \"${CMAKE_CXX_COMPILER}\")")
+  if(WIN32)
+    string(APPEND qf_licence_settings "
+      set(QF_LICENCE_PLATFORM windows)
+      set(QF_LICENCE_FOR_NOTEPAD ON)")
+  else()
+    string(APPEND qf_licence_settings "
+      set(QF_LICENCE_PLATFORM linux)
+      set(QF_LICENCE_FOR_NOTEPAD OFF)")
+  endif()
+  if(WIN32 AND qf_qt_prefix)
+    # What the Qt of the folder was built from, as scripts/build-qt-mingw.sh built it.
+    execute_process(COMMAND bash ${qf_qt_script} --describe OUTPUT_VARIABLE qt_description
+                    COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCH "qt_version=([^\n]*)" _ "${qt_description}")
+    set(qt_version ${CMAKE_MATCH_1})
+    string(REGEX MATCH "debian_version=([^\n]*)" _ "${qt_description}")
+    set(qt_debian_version ${CMAKE_MATCH_1})
+    string(REPLACE "+" "%2B" qt_debian_version_url "${qt_debian_version}")
+    string(REGEX MATCHALL "option=[^\n]*" qt_options "${qt_description}")
+    list(TRANSFORM qt_options REPLACE "^option=" "")
+    string(APPEND qf_licence_settings "
+      set(QF_QT_LICENCE_DIR \"${qf_qt_prefix}/licenses\")
+      set(QF_QT_SOURCE_TEMPLATE \"${QF_DIST_DIR}/Qt-source.txt.in\")
+      set(QF_QT_VERSION \"${qt_version}\")
+      set(QF_QT_DEBIAN_VERSION \"${qt_debian_version}\")
+      set(QF_QT_DEBIAN_VERSION_URL \"${qt_debian_version_url}\")
+      set(QF_QT_OPTIONS \"${qt_options}\")")
+  endif()
+  install(CODE "${qf_licence_settings}")
+  install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallLicences.cmake)
+endif()
+
 # Installs into a directory with blanks and Cyrillic letters and starts the installed programs there
 # (the Linux layout, launcher included).
 if(QF_BUILD_TESTS AND TARGET quillforge AND UNIX AND NOT APPLE)

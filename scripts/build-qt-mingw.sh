@@ -11,6 +11,8 @@
 #
 #   scripts/build-qt-mingw.sh               build when needed, then print the folder
 #   scripts/build-qt-mingw.sh --print-prefix  only print the folder, build nothing
+#   scripts/build-qt-mingw.sh --describe      only print what the build is made from, as lines
+#                                             qt_version=, debian_version= and option= (one each)
 #
 # QF_CACHE_DIR overrides the cache area (default /var/cache/quillforge, or ~/.cache/quillforge for a
 # user who cannot write there).
@@ -20,7 +22,8 @@ mode=build
 case ${1:-} in
   "") ;;
   --print-prefix) mode=print ;;
-  *) echo "usage: $0 [--print-prefix]" >&2; exit 2 ;;
+  --describe) mode=describe ;;
+  *) echo "usage: $0 [--print-prefix | --describe]" >&2; exit 2 ;;
 esac
 
 say() { echo "build-qt-mingw: $*" >&2; }
@@ -106,6 +109,13 @@ options=(
   -DFEATURE_dial=OFF
   -DFEATURE_undoview=OFF
 )
+
+if [ "$mode" = describe ]; then
+  echo "qt_version=$qt_version"
+  echo "debian_version=$debian_version"
+  printf 'option=%s\n' "${options[@]}"
+  exit 0
+fi
 
 # What the folder keeps besides Qt itself (see keep_licences_and_record); a new kind of content is a
 # new folder.
