@@ -47,6 +47,7 @@ if(TARGET quillforge AND UNIX AND NOT APPLE)
   install(CODE "set(QF_DESKTOP_TEMPLATE \"${QF_DIST_DIR}/quillforge.desktop.in\")
                 set(QF_DESKTOP_COMMENT \"${PROJECT_DESCRIPTION}\")")
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake)
+
 endif()
 
 if(TARGET quillforge AND WIN32 AND NOT CMAKE_CROSSCOMPILING)
@@ -138,4 +139,9 @@ if(QF_BUILD_TESTS AND TARGET quillforge AND UNIX AND NOT APPLE)
   # The installed GUI runs whole under the sanitizers: the same leak settings as the GUI suites.
   set_tests_properties(install_layout PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0")
+endif()
+
+# The check of licenses/ that the install tests run finds each fault it is for.
+if(QF_BUILD_TESTS AND UNIX AND NOT APPLE)
+  add_test(NAME licences_check COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/licences_check_test.sh)
 endif()

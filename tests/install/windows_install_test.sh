@@ -3,13 +3,14 @@
 # holds, and starts it there under Wine with the windows platform plugin on the display of DISPLAY.
 # Through the test hook QF_EXIT_AFTER_LOAD=1 the status is, as on Linux, 0 with the shipped
 # configuration, 1 with a broken one and 1 with none.
-# Usage: windows_install_test.sh <zip>
+# Usage: windows_install_test.sh <zip> <folder of the Qt built for MinGW-w64>
 # Run with Wine set up (WINEPREFIX, WINELOADER, DISPLAY); scripts/test-windows.sh does.
 set -euo pipefail
 
 wine=${WINELOADER:?WINELOADER must name the Wine loader}
 : "${DISPLAY:?DISPLAY must name the display Wine draws on}"
 zip=$(realpath "$1")
+qt_prefix=$2
 source_dir=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,6 +37,9 @@ for doc in readme.txt License.txt; do
   [ "$(head -c 3 "$dir/$doc" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$doc has no byte order mark"
   [ "$(grep -c $'\r$' "$dir/$doc")" -eq "$(wc -l <"$dir/$doc")" ] || fail "$doc does not end its lines with CR LF"
 done
+# Every executable and DLL comes with the licences of what it holds, as the Qt build's record shows.
+"$source_dir/tests/install/licences_check.sh" "$dir" windows "$qt_prefix/licenses" || fail "licenses/ of the zip"
+
 # Stripped: the runtime DLLs as Debian ships them carry their debugging information.
 if x86_64-w64-mingw32-objdump -h "$dir/libstdc++-6.dll" | grep -q '\.debug_'; then
   fail "libstdc++-6.dll is not stripped"
