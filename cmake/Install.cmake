@@ -48,6 +48,13 @@ if(TARGET quillforge AND UNIX AND NOT APPLE)
                 set(QF_DESKTOP_COMMENT \"${PROJECT_DESCRIPTION}\")")
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake)
 
+  # AppStream metadata for software centres, beside the launcher it describes. A screenshot must be
+  # a web address; the project publishes docs/main-window.png at the one given here.
+  set(QF_SCREENSHOT_URL "https://quillforge.example/docs/main-window.png" CACHE STRING
+      "Web address of docs/main-window.png, for the AppStream metadata")
+  set(QF_APPSTREAM_ID org.quillforge.quillforge)
+  configure_file(${QF_DIST_DIR}/quillforge.metainfo.xml.in ${CMAKE_BINARY_DIR}/${QF_APPSTREAM_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${QF_APPSTREAM_ID}.metainfo.xml DESTINATION .)
 endif()
 
 if(TARGET quillforge AND WIN32 AND NOT CMAKE_CROSSCOMPILING)

@@ -32,9 +32,19 @@ desktop="$prefix/quillforge.desktop"
 grep -qxF "Exec=\"$prefix/quillforge\"" "$desktop" || fail "launcher Exec: $(grep '^Exec=' "$desktop")"
 grep -qxF "Icon=$prefix/quillforge.png" "$desktop" || fail "launcher Icon: $(grep '^Icon=' "$desktop")"
 grep -qxF "Comment=Калькулятор крафта для Велимории" "$desktop" || fail "launcher Comment: $(grep '^Comment=' "$desktop")"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$desktop" || fail "the launcher is not a valid desktop entry"
-fi
+for tool in desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup.sh"
+done
+desktop-file-validate "$desktop" || fail "the launcher is not a valid desktop entry"
+metainfo=("$prefix"/*.metainfo.xml)
+[ -f "${metainfo[0]}" ] || fail "the AppStream metadata is missing"
+grep -qF '<launchable type="desktop-id">quillforge.desktop</launchable>' "${metainfo[0]}" ||
+  fail "the AppStream metadata does not name the launcher"
+appstreamcli validate --no-net "${metainfo[0]}" || fail "the AppStream metadata is not valid"
+
+# What the folder ships of others' code (CLI11 and nlohmann-json in quillforge-cli) comes with its
+# licences; Qt is the system's.
+"$(dirname "$0")/licences_check.sh" "$prefix" linux || fail "licenses/ of the folder"
 
 # Started from elsewhere, the program still loads the configuration beside itself. The time limit
 # only keeps a program that never quits from holding the suite.
