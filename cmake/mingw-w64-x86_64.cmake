@@ -1,5 +1,9 @@
 # Cross-build for 64-bit Windows with Debian's MinGW-w64 (package g++-mingw-w64-x86-64-posix).
 # The posix flavour gives std::thread and std::mutex through winpthreads, which the win32 flavour lacks.
+#
+# scripts/build-qt-mingw.sh writes the same compiler settings out for the Qt it builds, on purpose:
+# they are part of that Qt's cache key, which then does not change with the rest of this file (the
+# Wine emulator, the resource flags). A change to the compilers belongs in both places.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
