@@ -55,7 +55,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Only what the program ships and its tests load is built: Core, Gui, Widgets and Test, the windows
 # and offscreen platform plugins and the Windows styles. The program reads its icon from a PNG, which
 # Gui reads without a plugin, so no image format plugin is built (and no bundled libjpeg with them);
-# the Direct2D platform plugin would compile the whole Windows plugin a second time for nothing.
+# the Direct2D platform plugin would compile the whole Windows plugin a second time for nothing. It
+# goes through its own feature, direct2d1_1: direct2d itself also brings Gui's DirectWrite font
+# engine, which the Windows plugin needs.
 options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=ON
@@ -90,7 +92,7 @@ options=(
   -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_png=OFF
-  -DFEATURE_direct2d=OFF
+  -DFEATURE_direct2d1_1=OFF
   -DFEATURE_jpeg=OFF
   -DFEATURE_gif=OFF
   -DFEATURE_ico=OFF
