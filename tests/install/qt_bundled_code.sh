@@ -68,7 +68,7 @@ xz -dc "$record/deps.txt.xz" | awk '
     file = substr(file, 5)
     source = file ~ /\.(c|cc|cpp|S)$/
     for (i = 1; i <= n; i++) {
-      if (found[id[i]]) continue
+      if (id[i] in found) continue
       if (kind[i] == "file" && (file == path[i] || index(file, path[i] "/") == 1)) found[id[i]] = 1
       if (kind[i] == "library" && source && index(file, path[i]) == 1) found[id[i]] = 1
     }
