@@ -1,33 +1,12 @@
 # The program directory as it ships: the executables with configs/config.ini, the two documents and an
-# empty Languages/ beside them, plus on Linux a desktop launcher and the icon. The program finds all
-# of it next to itself, so the directory works wherever it is put.
+# empty Languages/ beside them, the licences of what it ships besides its own code, plus on Linux a
+# desktop launcher, its AppStream metadata and the icon. The program finds all of it next to itself,
+# so the directory works wherever it is put. The documents beside the built executables come from
+# RuntimeDocuments.cmake, the tests of the installed folder from tests/install/.
 #
 # The icons in dist/ come from quillforge.svg:
 #   convert -background none quillforge.svg -resize 256x256 -strip PNG32:quillforge.png
 #   convert quillforge.png -define icon:auto-resize=256,128,64,48,32,24,16 quillforge.ico
-
-set(QF_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
-
-# The documents go beside the built executables too, so a run from the build directory opens them.
-# Notepad before Windows 10 reads UTF-8 only with a byte order mark and breaks lines only at CR LF.
-foreach(doc readme.txt License.txt)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QF_DIST_DIR}/${doc})
-  file(READ ${QF_DIST_DIR}/${doc} text)
-  if(WIN32)
-    string(REPLACE "\n" "\r\n" text "${text}")
-    string(ASCII 239 187 191 bom)
-    string(PREPEND text "${bom}")
-  endif()
-  set(out ${QF_RUNTIME_DIR}/${doc})
-  set(old "")
-  if(EXISTS ${out})
-    file(READ ${out} old)
-  endif()
-  if(NOT old STREQUAL text)
-    file(WRITE ${out} "${text}")
-  endif()
-endforeach()
-file(MAKE_DIRECTORY ${QF_RUNTIME_DIR}/Languages)
 
 foreach(target quillforge quillforge-cli)
   if(NOT TARGET ${target})
@@ -136,19 +115,4 @@ if(UNIX AND NOT APPLE OR WIN32 AND CMAKE_CROSSCOMPILING)
   endif()
   install(CODE "${qf_licence_settings}")
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallLicences.cmake)
-endif()
-
-# Installs into a directory with blanks and Cyrillic letters and starts the installed programs there
-# (the Linux layout, launcher included).
-if(QF_BUILD_TESTS AND TARGET quillforge AND UNIX AND NOT APPLE)
-  add_test(NAME install_layout
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
-  # The installed GUI runs whole under the sanitizers: the same leak settings as the GUI suites.
-  set_tests_properties(install_layout PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0")
-endif()
-
-# The check of licenses/ that the install tests run finds each fault it is for.
-if(QF_BUILD_TESTS AND UNIX AND NOT APPLE)
-  add_test(NAME licences_check COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/licences_check_test.sh)
 endif()
