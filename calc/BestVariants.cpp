@@ -13,14 +13,6 @@
 
 namespace {
 
-// A limit below 0 lets a reagent take no unit.
-std::vector<std::int64_t> ClampedLimits(std::span<const std::int32_t> Limits) {
-    std::vector<std::int64_t> Clamped;
-    for (const std::int32_t Limit : Limits)
-        Clamped.push_back(std::max<std::int64_t>(Limit, 0));
-    return Clamped;
-}
-
 // The walk of the whole list's search (the same totals, step by step, so the same variants with the
 // same sums), keeping the best variants instead of listing them all. Where every percentage is 0 or
 // more, each subtree of counts is first bounded: each key of the order gets the least value (in the
@@ -28,20 +20,17 @@ std::vector<std::int64_t> ClampedLimits(std::span<const std::int32_t> Limits) {
 // subtree after the worst kept one (the keys compared in turn, and on a tie of all of them the counts,
 // which a subtree's fixed counts decide), the subtree is skipped. Children are visited best bound
 // first where the first key has a bound, so good variants are kept early and the bounds bite soon.
-class TBestSearch final {
+class TBestSearch final : private TSearchTotals {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
                 const TProgressSpan& Progress)
-        : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt), FRegCount(Recipe.Regs.size()),
+        : TSearchTotals(Recipe, Limits, Needed), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
-          FMarker(Recipe, Limits, Needed), FProgress(Progress), FLimits(ClampedLimits(Limits)),
-          FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0), FScratchKeys(FKeys.size()),
-          FChildren(FRegCount) {
-        for (std::size_t i = 0; i < FRegCount; ++i) {
+          FMarker(Recipe, Limits, Needed), FProgress(Progress), FKept(FKeys.size(), FLimits, Count),
+          FCounts(FRegCount, 0), FScratchKeys(FKeys.size()), FChildren(FRegCount) {
+        for (std::size_t i = 0; i < FRegCount; ++i)
             FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
-            FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
-        }
         // The bounds, and the ranges of counts the walk visits, rest on totals that never fall as
         // counts grow: percentages of 0 or more. Only a hand-made list breaks that; it is searched
         // through, as the whole list's search looks at every count of such a reagent.
@@ -77,20 +66,6 @@ private:
         std::uint64_t Bound;
         std::int64_t Count;
     };
-
-    double Step(double Total, std::int64_t Count, std::size_t Reg) const {
-        return AddToCraftTotal(Total, static_cast<std::int32_t>(Count), FPrcnts[Reg]);
-    }
-
-    bool WastesTooMuch(double Total) const {
-        return !(static_cast<long double>(Total) - FNeeded < FMinPrcnt);
-    }
-
-    bool CanReachNeeded(std::size_t First, double Total) const {
-        for (std::size_t i = First; i < FRegCount; ++i)
-            Total = Step(Total, FLimits[i], i);
-        return Total >= FNeeded;
-    }
 
     // The key of a variant, or of a bound's value, in the order's sense: smaller comes first.
     static std::uint64_t Directed(const TSortKey& Key, std::uint64_t Ascending) {
@@ -343,17 +318,13 @@ private:
         return Bad;
     }
 
-    const double FNeeded;
-    const double FMinPrcnt;
     const std::size_t FRegCount;
     const std::vector<TSortKey> FKeys;
     const bool FWithNonOptimal;
     const TVariantMarker FMarker;
     const TProgressSpan& FProgress;
-    const std::vector<std::int64_t> FLimits;
     TKeptVariants FKept;
     std::vector<std::int32_t> FUnitCosts;
-    std::vector<double> FPrcnts;
     std::optional<TCompletionBounds> FBounds;
     bool FBounded = false;
     bool FOrderChildren = false;

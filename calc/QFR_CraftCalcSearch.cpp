@@ -24,18 +24,14 @@ struct TCountCapReached {};
 // as a count grows, nor as later reagents add to it. So a prefix whose total already wastes p_min or
 // more can only waste more, and neither can any larger count at its level; and a prefix that stays
 // short of the goal with every later reagent at its limit can never reach it.
-template <TSearchMode Mode> class TCombinationSearch final {
+template <TSearchMode Mode> class TCombinationSearch final : private TSearchTotals {
 public:
     TCombinationSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
                        const TProgressSpan& Progress, double ExpectedCount)
-        : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt), FCount(Recipe.Regs.size()),
-          FCounts(FCount, 0), FRisingFrom(FCount + 1, true), FProgress(Progress),
-          FExpectedCount(ExpectedCount) {
-        for (std::size_t i = 0; i < FCount; ++i) {
-            FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
+        : TSearchTotals(Recipe, Limits, Needed), FCount(Recipe.Regs.size()), FCounts(FCount, 0),
+          FRisingFrom(FCount + 1, true), FProgress(Progress), FExpectedCount(ExpectedCount) {
+        for (std::size_t i = 0; i < FCount; ++i)
             FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
-            FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
-        }
         // Loaded recipes are ordered strongest first, so every percentage is at least the weakest
         // one, which is positive here. Only a hand-made list can hold a negative one; at its level
         // and the levels before it the bounds do not hold, and every count there is looked at.
@@ -55,13 +51,9 @@ private:
     // How often the walk looks up from its work: reports progress and notices a request to stop.
     static constexpr std::uint64_t CheckInterval = 1 << 14;
 
-    const double FNeeded;
-    const double FMinPrcnt;
     const std::size_t FCount;
     std::vector<std::int32_t> FCounts;
-    std::vector<std::int64_t> FLimits;
     std::vector<std::int32_t> FUnitCosts;
-    std::vector<double> FPrcnts;
     // Entry i: no reagent from i on can lower a total.
     std::vector<bool> FRisingFrom;
     const TProgressSpan& FProgress;
@@ -70,22 +62,6 @@ private:
     std::uint64_t FCap = 0;
     std::uint64_t FFound = 0;
     std::uint64_t FSteps = 0;
-
-    double Step(double Total, std::int64_t Count, std::size_t Reg) const {
-        return AddToCraftTotal(Total, static_cast<std::int32_t>(Count), FPrcnts[Reg]);
-    }
-
-    bool WastesTooMuch(double Total) const {
-        return !(static_cast<long double>(Total) - FNeeded < FMinPrcnt);
-    }
-
-    // The largest total the reagents from First on can make of Total, each at its limit, reaches
-    // the goal. Meaningful only where FRisingFrom[First] holds.
-    bool CanReachNeeded(std::size_t First, double Total) const {
-        for (std::size_t i = First; i < FCount; ++i)
-            Total = Step(Total, FLimits[i], i);
-        return Total >= FNeeded;
-    }
 
     // Counts units of work (visited prefixes, found variants) and looks up from time to time.
     void Tick(std::uint64_t Work) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "calc/QFR_CraftCalcCombination.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // Steps shared by the searches over a recipe's combinations.
 
@@ -71,3 +73,38 @@ inline std::int64_t GuessOfWeakestCount(double Needed, double Total, double Prcn
 // Whether a search can accept anything at all; when it can, every percentage is finite and the
 // weakest one positive.
 bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed);
+
+// The totals of a search, formed as the step-by-step evaluation forms them. Limits are the effective
+// limits, a limit below 0 taken as 0.
+class TSearchTotals {
+public:
+    TSearchTotals(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed)
+        : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt) {
+        for (std::size_t i = 0; i < Recipe.Regs.size(); ++i) {
+            FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
+            FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
+        }
+    }
+
+    double Step(double Total, std::int64_t Count, std::size_t Reg) const {
+        return AddToCraftTotal(Total, static_cast<std::int32_t>(Count), FPrcnts[Reg]);
+    }
+
+    bool WastesTooMuch(double Total) const {
+        return !(static_cast<long double>(Total) - FNeeded < FMinPrcnt);
+    }
+
+    // The largest total the reagents from First on can make of Total, each at its limit, reaches
+    // the goal. Meaningful only where no percentage from First on is below 0.
+    bool CanReachNeeded(std::size_t First, double Total) const {
+        for (std::size_t i = First; i < FPrcnts.size(); ++i)
+            Total = Step(Total, FLimits[i], i);
+        return Total >= FNeeded;
+    }
+
+protected:
+    const double FNeeded;
+    const double FMinPrcnt;
+    std::vector<std::int64_t> FLimits;
+    std::vector<double> FPrcnts;
+};
