@@ -110,6 +110,17 @@ options=(
   -DFEATURE_lcdnumber=OFF
   -DFEATURE_dial=OFF
   -DFEATURE_undoview=OFF
+  -DFEATURE_fontcombobox=OFF
+  -DFEATURE_columnview=OFF
+  -DFEATURE_commandlinkbutton=OFF
+  -DFEATURE_keysequenceedit=OFF
+  # The graphics scene and its items, the scroller, the file dialog with Gui's file system model, and
+  # style sheets: no widget of the program uses them, and together they were a tenth of Widgets.
+  -DFEATURE_graphicsview=OFF
+  -DFEATURE_scroller=OFF
+  -DFEATURE_filedialog=OFF
+  -DFEATURE_filesystemmodel=OFF
+  -DFEATURE_style_stylesheet=OFF
 )
 
 if [ "$mode" = describe ]; then
