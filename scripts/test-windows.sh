@@ -67,6 +67,14 @@ export DISPLAY=:$(head -n 1 "$scratch/display")
 # crash dialog.
 "$WINESERVER" -p
 timeout 300 "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1
+# Making the prefix leaves two service managers running, and Wine's RPC service then never reports
+# as started: every program that sets up COM (Qt's Windows plugin does, offscreen too) waits 10 s for
+# it at its start and 10 s at its end. The server and its services started once more on the finished
+# prefix give one manager, and the service starts at once.
+"$WINESERVER" -k
+timeout 30 "$WINESERVER" -w
+"$WINESERVER" -p
+timeout 300 "$WINELOADER" wineboot </dev/null >/dev/null 2>&1
 timeout 60 "$WINELOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   </dev/null >/dev/null 2>&1
 echo "Windows build and Wine prefix ready after $((SECONDS - started)) s"
