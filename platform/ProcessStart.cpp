@@ -4,11 +4,9 @@
 
 #include <stdexcept>
 
-namespace {
-
 // The rules of CommandLineToArgvW and the C runtime: backslashes are literal except before a
 // double quote, where each must be doubled, and the quote itself is escaped with one more.
-std::string Quoted(const std::string& Text) {
+std::string QuotedCommandLineArgument(const std::string& Text) {
     std::string Result = "\"";
     std::size_t Backslashes = 0;
     for (const char C : Text) {
@@ -30,11 +28,10 @@ std::string Quoted(const std::string& Text) {
     return Result;
 }
 
-} // namespace
-
 std::string CommandLineText(const std::string& Program, const std::string& Argument) {
     const bool QuoteProgram = Program.empty() || Program.find_first_of(" \t\"") != std::string::npos;
-    return (QuoteProgram ? Quoted(Program) : Program) + ' ' + Quoted(Argument);
+    return (QuoteProgram ? QuotedCommandLineArgument(Program) : Program) + ' ' +
+           QuotedCommandLineArgument(Argument);
 }
 
 TFailedProcessSink& FailedProcessSink() {

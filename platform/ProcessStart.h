@@ -20,6 +20,10 @@ void StartDetachedProcess(const std::string& Program, const std::string& Argumen
 using TFailedProcessSink = std::function<void(const std::string& Text)>;
 TFailedProcessSink& FailedProcessSink();
 
+// Text in double quotes as one argument of a Windows command line: what CommandLineToArgvW and the
+// C runtime give back for it is Text, whatever blanks, quotes and backslashes it holds.
+std::string QuotedCommandLineArgument(const std::string& Text);
+
 // Program and Argument as one command line, the argument always in double quotes and the program
 // in quotes when it holds a blank. The quoting is the one Windows programs parse their command line
 // with, so a path with blanks stays one argument.

@@ -1,25 +1,21 @@
 #pragma once
 
+#include "common/ProgramRun.h"
 #include "recipes/TempConfigFile.h"
 
 #include <string>
 #include <vector>
 
 // One run of the built quillforge-cli: its exit status and everything it wrote.
-struct TCliRun {
-    int ExitStatus = -1;
-    std::string Out;
-    std::string Err;
-};
+using TCliRun = TProgramRun;
 
 // Runs quillforge-cli (QF_CLI_PATH) with Args, standard input empty. Standard output goes to OutPath
 // when one is given, and Out then stays empty.
 TCliRun RunCli(const std::vector<std::string>& Args, const std::string& OutPath = "");
 
 #ifndef _WIN32
-// Runs quillforge-cli as a shell would in `quillforge-cli ... | head` once head has gone: standard
-// output is a pipe that nobody reads any more, and SIGPIPE has its default action. ExitStatus is -1
-// when a signal ended the process.
+// Runs quillforge-cli as a shell would in `quillforge-cli ... | head` once head has gone. ExitStatus
+// is -1 when a signal ended the process.
 TCliRun RunCliIntoClosedPipe(const std::vector<std::string>& Args);
 #endif
 
