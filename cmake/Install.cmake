@@ -68,12 +68,16 @@ if(TARGET quillforge AND WIN32 AND CMAKE_CROSSCOMPILING)
                   endforeach()
                 endif()")
 
-  # The portable folder dist/quillforge/ and its zip, which is what players download.
+  # The portable folder dist/quillforge/ and its zip, which is what players download: the same commit
+  # gives the same zip, byte for byte, and the build prints its SHA-256. Debian's own Python first, for
+  # its zlib is what the bytes of the deflated entries were checked with.
+  find_program(QF_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(QF_PYTHON3 python3 REQUIRED)
   set(zip ${CMAKE_BINARY_DIR}/quillforge-${PROJECT_VERSION}-windows-x64.zip)
   add_custom_target(windows_zip
-    COMMAND ${CMAKE_COMMAND} -E rm -rf dist ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf dist ${zip} ${zip}.sha256
     COMMAND ${CMAKE_COMMAND} --install . --prefix ${CMAKE_BINARY_DIR}/dist/quillforge --strip
-    COMMAND ${CMAKE_COMMAND} -E chdir dist ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip quillforge
+    COMMAND ${QF_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.py dist/quillforge ${zip} ${PROJECT_SOURCE_DIR}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Packing ${zip}"
     VERBATIM)

@@ -33,6 +33,12 @@ if(MINGW)
   # the process has one C++ runtime: a target that links Qt says so through the boolean property
   # QF_SHARED_RUNTIME, which its Qt-using dependencies pass on (COMPATIBLE_INTERFACE_BOOL).
   target_link_options(qf_settings INTERFACE $<$<NOT:$<BOOL:$<TARGET_PROPERTY:QF_SHARED_RUNTIME>>>:-static>)
+  # What players download is rebuilt bit for bit from the same commit anywhere: no link time in the
+  # executables, and the clone's and the build's folders written . and build in every path the
+  # compiler keeps. GCC tries the last map first, so the build folder inside the clone goes second.
+  target_link_options(qf_settings INTERFACE -Wl,--no-insert-timestamp)
+  target_compile_options(qf_settings INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                                               -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 endif()
 
 if(QF_SANITIZE)

@@ -134,12 +134,19 @@ fi
 # new folder.
 kept="licenses: LICENSES, attributions, build record 1"
 
+# The same source and options give the same DLLs, wherever and whenever they are built: the folders
+# of the build are written src/ and build/ in what the compiler keeps of a path (__FILE__), the DLLs
+# carry no link time, and rcc stores the source's release date as every resource's time instead of
+# the unpacking's. These flags name this build's folders, so the hash holds only this line about them.
+reproducible="reproducible: file-prefix-map src and build, no PE time stamp, SOURCE_DATE_EPOCH from debian/changelog"
+
 hash=$(
   {
     echo "$debian_version"
     echo "$toolchain"
     printf '%s\n' "${options[@]}"
     echo "$kept"
+    echo "$reproducible"
   } | sha256sum | cut -c1-12
 )
 
@@ -251,10 +258,18 @@ keep_licences_and_record() (
 )
 
 build=$work/build
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/debian/changelog" -STimestamp) ||
+  fail "reading the release date from debian/changelog"
+export SOURCE_DATE_EPOCH
+prefix_maps="-ffile-prefix-map=$src=src -ffile-prefix-map=$build=build"
+no_time_stamp=-Wl,--no-insert-timestamp
 say "configuring"
 cmake -G Ninja -S "$src" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64.cmake" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
+  "-DCMAKE_C_FLAGS=$prefix_maps" "-DCMAKE_CXX_FLAGS=$prefix_maps" \
+  "-DCMAKE_SHARED_LINKER_FLAGS=$no_time_stamp" "-DCMAKE_MODULE_LINKER_FLAGS=$no_time_stamp" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$no_time_stamp" \
   "${options[@]}" >>"$log" 2>&1 || fail "configuring Qt"
 
 say "compiling (a line every 100 steps)"

@@ -3,7 +3,8 @@
 # build/windows/dist/quillforge/ and its zip build/windows/quillforge-<version>-windows-x64.zip.
 # Unzipped anywhere, the folder runs on a bare Windows: Qt's DLLs and the compiler's runtime are in
 # it. Qt for MinGW-w64 is built first when the cache has none (scripts/build-qt-mingw.sh, about half
-# an hour once). Prints the zip's path last.
+# an hour once). The same commit gives the same zip, byte for byte: its SHA-256 is printed and written
+# beside it (<zip>.sha256). Prints the zip's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,4 +19,5 @@ cd "$(dirname "$0")/.."
 } >&2
 zips=(build/windows/quillforge-*-windows-x64.zip)
 [ -f "${zips[0]}" ] || { echo "build-windows: no zip was made" >&2; exit 1; }
+echo "build-windows: $(cat "${zips[0]}.sha256")" >&2
 echo "${zips[0]}"

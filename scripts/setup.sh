@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth gettext xdg-utils desktop-file-utils appstream fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine64 dpkg-dev xz-utils
+  g++-mingw-w64-x86-64-posix wine64 dpkg-dev xz-utils python3 git
   clang libclang-rt-14-dev
 )
 

@@ -79,6 +79,7 @@ timeout 60 "$WINELOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog
   </dev/null >/dev/null 2>&1
 echo "Windows build and Wine prefix ready after $((SECONDS - started)) s"
 
+tests/install/reproducible_zip_test.sh "$zip"
 timeout 900 tests/cli/windows_parity.sh "$linux_cli" build/windows/bin/quillforge-cli.exe
 ctest --test-dir build/windows --output-on-failure --timeout 300
 timeout 900 tests/install/windows_install_test.sh "$zip" "$(scripts/build-qt-mingw.sh --print-prefix)"
