@@ -1,8 +1,9 @@
-# Run as a script in every build (cmake -DQF_SOURCE_DIR=... -P CheckLayers.cmake): fails when a file
-# includes a header of a floor above its own, or when ui and cli include each other. A header of the
-# floor below is fine, and so is any header of the floors beneath that.
-set(floors platform support recipes calc core)
-set(tops ui cli)
+# Run as a script in every build (cmake -DQF_SOURCE_DIR=... -P CheckLayers.cmake): fails when a file,
+# in a folder's sub-folders too, includes a header of a floor above its own, or when ui and cli include
+# each other. A header of the floor below is fine, and so is any header of the floors beneath that.
+include(${CMAKE_CURRENT_LIST_DIR}/Floors.cmake)
+set(floors ${QF_FLOORS})
+set(tops ${QF_TOPS})
 list(LENGTH floors top_rank)
 
 set(problems)
@@ -11,7 +12,7 @@ foreach(folder ${floors} ${tops})
   if(rank EQUAL -1)
     set(rank ${top_rank})
   endif()
-  file(GLOB files ${QF_SOURCE_DIR}/${folder}/*.cpp ${QF_SOURCE_DIR}/${folder}/*.h ${QF_SOURCE_DIR}/${folder}/*.in)
+  file(GLOB_RECURSE files ${QF_SOURCE_DIR}/${folder}/*.cpp ${QF_SOURCE_DIR}/${folder}/*.h ${QF_SOURCE_DIR}/${folder}/*.in)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
     foreach(line ${includes})

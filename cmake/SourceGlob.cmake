@@ -1,9 +1,9 @@
 include_guard(GLOBAL)
 
-# The Qt-free code stands in floors, from the ground up: each folder builds one static library,
-# qf_<folder>, that names only the floor beneath it, so the libraries' order on the link line and the
-# include check (cmake/CheckLayers.cmake) both refuse code that reaches up. ui and cli sit on top.
-set(QF_FLOORS platform support recipes calc core)
+# Each floor (cmake/Floors.cmake) builds one static library, qf_<folder>, that names only the floor
+# beneath it, so the libraries' order on the link line and the include check (cmake/CheckLayers.cmake)
+# both refuse code that reaches up.
+include(${CMAKE_CURRENT_LIST_DIR}/Floors.cmake)
 
 # A folder's own sources; files ending in _win or _posix are the two implementations of one platform
 # service, and only the one for the target platform is built.

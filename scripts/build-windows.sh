@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 # the build as it goes.
 {
   scripts/setup.sh
+  export QF_SETUP_DONE=1
   scripts/build-qt-mingw.sh >/dev/null
   cmake --preset windows
   rm -f build/windows/quillforge-*-windows-x64.zip

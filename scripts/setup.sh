@@ -3,6 +3,12 @@
 # As root with apt-get it installs them; otherwise it prints the exact command and stops.
 set -euo pipefail
 
+# The scripts that call one another (test.sh, test-windows.sh, build-windows.sh) look once: the first
+# that ran this exports QF_SETUP_DONE=1 to the others.
+if [ "${QF_SETUP_DONE:-}" = 1 ]; then
+  exit 0
+fi
+
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+export QF_SETUP_DONE=1
 
 started=$SECONDS
 zip=$(scripts/build-windows.sh | tail -n 1)

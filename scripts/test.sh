@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+export QF_SETUP_DONE=1
 
 cmake --preset debug-asan
 cmake --build --preset debug-asan
