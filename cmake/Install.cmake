@@ -76,7 +76,10 @@ if(TARGET quillforge AND WIN32 AND CMAKE_CROSSCOMPILING)
   set(zip ${CMAKE_BINARY_DIR}/quillforge-${PROJECT_VERSION}-windows-x64.zip)
   add_custom_target(windows_zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf dist ${zip} ${zip}.sha256
-    COMMAND ${CMAKE_COMMAND} --install . --prefix ${CMAKE_BINARY_DIR}/dist/quillforge --strip
+    # strip writes the time of its run into an executable it rewrites, unless SOURCE_DATE_EPOCH says
+    # otherwise: 0 keeps what the linker wrote (no time).
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_COMMAND} --install . --prefix ${CMAKE_BINARY_DIR}/dist/quillforge --strip
     COMMAND ${QF_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.py dist/quillforge ${zip} ${PROJECT_SOURCE_DIR}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Packing ${zip}"
