@@ -164,7 +164,7 @@ private slots:
                 }
                 break;
             case 8:
-                if (QWidget* Modal = QApplication::activeModalWidget()) {
+                if (QWidget* Modal = ShownProgressDialog()) {
                     PostKey(*Modal, Qt::Key_Escape);
                 } else {
                     PostKey(Done, Qt::Key_Escape);
