@@ -12,6 +12,7 @@
 #include "ui/GuardedHandler.h"
 #include "ui/PlainText.h"
 #include "ui/ResultsTableModel.h"
+#include "ui/ScreenReaderNames.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowPlacement.h"
 #include "ui_MainForm.h"
@@ -130,6 +131,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     connect(m_ui->RegsVLEditor, &TLimitsEditor::LimitEntered, m_ui->CalcBut, &QPushButton::click);
 
     new TFailedViewerReport(this);
+    NameControlsForScreenReaders(*this);
     ClearResults();
 }
 
@@ -212,9 +214,13 @@ void TMainF::FillReagents(const std::string& ServerType, const std::string& Reci
         const ARecipeRegs& Regs = Recipe->Regs;
         Editor.setRowCount(static_cast<int>(Regs.size()));
         for (int Row = 0; Row < static_cast<int>(Regs.size()); ++Row) {
-            Editor.setItem(Row, 0,
-                           ReadOnlyItem(QString::fromStdString(Regs[static_cast<std::size_t>(Row)].RegName)));
-            Editor.setItem(Row, 1, new QTableWidgetItem(QStringLiteral("0")));
+            const QString Name = QString::fromStdString(Regs[static_cast<std::size_t>(Row)].RegName);
+            QTableWidgetItem* NameItem = ReadOnlyItem(Name);
+            NameItem->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Реагент"));
+            Editor.setItem(Row, 0, NameItem);
+            auto* Limit = new QTableWidgetItem(QStringLiteral("0"));
+            Limit->setData(Qt::AccessibleDescriptionRole, LimitCellDescription(Name));
+            Editor.setItem(Row, 1, Limit);
         }
     }
     ClearResults();

@@ -766,6 +766,107 @@ private slots:
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
+    // What a screen reader finds and does: each control by its role and Russian name, with a
+    // description where the label says too little; the limits, the grid's header and rows and the
+    // line below the grid read; the percentage typed, "Считать!" pressed and the box toggled through
+    // the accessible text and actions a reader uses.
+    void screenReaderFindsAndOperatesTheWindow() {
+        TWindowFixture F(WorkedExampleConfig);
+        const auto Accessible = [](QObject& Object) {
+            QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(&Object);
+            if (Interface == nullptr) {
+                qFatal("%s has no accessible interface", qPrintable(Object.objectName()));
+            }
+            return Interface;
+        };
+        const struct {
+            const char* Object;
+            QAccessible::Role Role;
+            const char* Name;
+        } Controls[] = {
+            {"ServerTypeCB", QAccessible::ComboBox, "Тип сервера"},
+            {"RecipeCB", QAccessible::ComboBox, "Рецепт"},
+            {"RegsVLEditor", QAccessible::Table, "Ограничения реагентов"},
+            {"AlreadyDoneEd", QAccessible::EditableText, "Сколько % уже есть"},
+            {"CalcBut", QAccessible::Button, "Считать!"},
+            {"ShowBadResultsChB", QAccessible::CheckBox, "Показывать неоптимальные варианты"},
+            {"ResultsGrid", QAccessible::Table, "Варианты"},
+        };
+        for (const auto& Control : Controls) {
+            QAccessibleInterface* Interface = Accessible(F.Child<QWidget>(Control.Object));
+            QCOMPARE(Interface->role(), Control.Role);
+#ifndef Q_OS_WIN
+            // Qt on Linux names a drop-down list by its selected entry, as readers there expect.
+            if (Control.Role == QAccessible::ComboBox) {
+                QCOMPARE(Interface->text(QAccessible::Name),
+                         qobject_cast<QComboBox*>(Interface->object())->currentText());
+                continue;
+            }
+#endif
+            QCOMPARE(Interface->text(QAccessible::Name), QString::fromUtf8(Control.Name));
+            QVERIFY2(!Interface->text(QAccessible::Description).isEmpty(), Control.Object);
+        }
+        // Each field is labelled by the label in front of it.
+        const char* const Labelled[][2] = {{"ServerTypeCB", "Тип сервера:"},
+                                           {"RecipeCB", "Рецепт:"},
+                                           {"AlreadyDoneEd", "Сколько % уже есть:"}};
+        for (const auto& [Object, Label] : Labelled) {
+            const auto Relations = Accessible(F.Child<QWidget>(Object))->relations(QAccessible::Label);
+            QCOMPARE(Relations.size(), 1);
+            QCOMPARE(Relations[0].first->text(QAccessible::Name), QString::fromUtf8(Label));
+        }
+        QAccessibleTableInterface* Limits = Accessible(F.RegsVLEditor())->tableInterface();
+        QCOMPARE(Limits->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("A"));
+        QCOMPARE(Limits->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("0"));
+        QCOMPARE(Limits->cellAt(0, 1)->text(QAccessible::Description),
+                 QStringLiteral("Наибольшее количество реагента «A»: 0 — выбирает калькулятор, -1 — не "
+                                "использовать."));
+
+        auto& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Accessible(Done)->editableTextInterface()->replaceText(0, static_cast<int>(Done.text().size()),
+                                                               QStringLiteral("90"));
+        QCOMPARE(Done.text(), QStringLiteral("90"));
+        Accessible(F.Child<QWidget>("CalcBut"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+
+        QAccessibleInterface* Grid = Accessible(F.ResultsGrid());
+        QStringList Headers;
+        QString FirstDescription;
+        for (int I = 0; I < Grid->childCount(); ++I) {
+            QAccessibleInterface* Child = Grid->child(I);
+            if (Child->role() == QAccessible::ColumnHeader) {
+                Headers << Child->text(QAccessible::Name);
+                if (FirstDescription.isEmpty()) {
+                    FirstDescription = Child->text(QAccessible::Description);
+                }
+            }
+        }
+        QCOMPARE(Headers, QStringList({"Количество", "Стоимость", "Потери %", "A", "B"}));
+        QCOMPARE(FirstDescription, QStringLiteral("Список упорядочен по этому столбцу, по возрастанию."));
+        QStringList FirstRow;
+        for (int Column = 0; Column < 5; ++Column) {
+            FirstRow << Grid->tableInterface()->cellAt(0, Column)->text(QAccessible::Name);
+        }
+        QCOMPARE(FirstRow, QStringList({"2", "40", "0", "0", "2"}));
+        QAccessibleInterface* Answer = Accessible(F.Child<QLabel>("AnswerLab"));
+        QCOMPARE(Answer->text(QAccessible::Name),
+                 QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (скрыты)"));
+        QCOMPARE(Answer->text(QAccessible::Description), QStringLiteral("Итог расчёта"));
+
+        Accessible(F.Child<QWidget>("ShowBadResultsChB"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(F.GridRows().size(), 3);
+        QVERIFY(Grid->tableInterface()
+                    ->cellAt(1, 0)
+                    ->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Неоптимальный вариант")));
+        QCOMPARE(Answer->text(QAccessible::Name),
+                 QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
+    }
+
     // Six reagents bring a vertical scroll bar into the limits editor: the limit column gives way to
     // it, whole, and no horizontal scroll bar appears.
     void limitsEditorFitsSixReagents() {
