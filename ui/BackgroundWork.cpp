@@ -210,6 +210,11 @@ std::function<void(TCalcProgress&)>& BackgroundWorkStartHook() {
     return Hook;
 }
 
+std::function<void(TCalcProgress&)>& BackgroundWorkEndHook() {
+    static std::function<void(TCalcProgress&)> Hook;
+    return Hook;
+}
+
 bool BackgroundWorkRunning() {
     return RunningProgress != nullptr;
 }
@@ -290,6 +295,9 @@ void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progr
             Running.SetDialog(nullptr);
         }
         Worker.Join();
+        if (BackgroundWorkEndHook()) {
+            BackgroundWorkEndHook()(Progress);
+        }
         QuitAsked = Running.QuitAsked();
     }
     if (DialogShown && Focus != nullptr && Focus->isVisible()) {

@@ -34,3 +34,6 @@ void RunWhenNoBackgroundWork(std::function<void()> Action);
 // Called with the progress of every work just before it starts; empty but in tests, which use it to
 // stop work the way "Отмена" does without racing a dialog, or to make work last.
 std::function<void(TCalcProgress&)>& BackgroundWorkStartHook();
+// Called with the same progress once the work has returned, on the window's thread; empty but in the
+// benchmark, which times stops from the request to here.
+std::function<void(TCalcProgress&)>& BackgroundWorkEndHook();
