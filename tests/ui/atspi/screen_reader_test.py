@@ -26,9 +26,14 @@ CONFIG = (
 DEADLINE_SECONDS = 120
 
 
+PROGRAM = None
+
+
 def wait_for(what, condition):
     deadline = time.monotonic() + DEADLINE_SECONDS
     while True:
+        if PROGRAM is not None and PROGRAM.poll() is not None:
+            raise AssertionError("the program ended (status %d) while waiting for %s" % (PROGRAM.returncode, what))
         try:
             value = condition()
         except Exception:  # an object that went away while the window changed: look again
@@ -103,6 +108,8 @@ def main(program):
         shutil.copy(program, executable)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         process = subprocess.Popen([executable], env=env)
+        global PROGRAM
+        PROGRAM = process
 
         desktop = pyatspi.Registry.getDesktop(0)
         app = wait_for(
@@ -158,6 +165,7 @@ def main(program):
         print("ok  a non-optimal row says why")
 
         do_action(must_find(app, [pyatspi.ROLE_MENU_ITEM], name="Выход"), "Press", "Click")
+        PROGRAM = None
         code = process.wait(timeout=DEADLINE_SECONDS)
         process = None
         expect("exit status after Выход", code, 0)
