@@ -682,16 +682,20 @@ private slots:
         };
         TLastingWork Lasting(std::chrono::milliseconds(1000));
         bool Seen = false;
+        // Joined only after the work, as the watching thread of a viewer is never joined with the
+        // window's: ThreadSanitizer sees whatever reads the report's event without the report's lock.
+        std::thread Watcher;
         QTimer Watch;
         QObject::connect(&Watch, &QTimer::timeout, [&] {
             if (Seen || ShownProgressDialog() == nullptr) {
                 return;
             }
             Seen = true;
-            std::thread([] { FailedProcessSink()("Программа просмотра завершилась с ошибкой."); }).join();
+            Watcher = std::thread([] { FailedProcessSink()("Программа просмотра завершилась с ошибкой."); });
         });
         Watch.start(10);
         F.PressCalc();
+        Watcher.join();
         QVERIFY(Seen);
         QTRY_COMPARE(F.Messages.ErrorReports.size(), std::size_t{1});
         QCOMPARE(ShownDuringWork, std::vector<bool>{false});
