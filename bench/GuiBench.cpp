@@ -1,3 +1,4 @@
+#include "ui/BackgroundWork.h"
 #include "ui/MainForm.h"
 #include "ui/QFApplication.h"
 
@@ -9,10 +10,15 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 // The window on the largest answer of the default limits, six reagents from 85 percent (744,972
@@ -90,12 +96,121 @@ void HeaderClick(benchmark::State& State, const char* Done) {
     State.counters["rows"] = W.Grid().model()->rowCount();
 }
 
+// A stop asked Delay into a piece of work, from another thread as the dialog's "Отмена", Escape or a
+// close do through the progress: the time from the request until the window's thread has the work
+// back, the moment its dialog goes. Work that ends before the request is counted apart.
+class TStopTimer final {
+public:
+    explicit TStopTimer(std::chrono::milliseconds Delay) : FDelay(Delay) {
+        BackgroundWorkStartHook() = [this](TCalcProgress& Progress) {
+            FReturned = false;
+            FStopAt.reset();
+            FStopper = std::thread([this, &Progress] {
+                std::unique_lock Lock(FMutex);
+                if (FWake.wait_for(Lock, FDelay, [this] { return FReturned; }))
+                    return;
+                FStopAt = TClock::now();
+                Progress.RequestStop();
+            });
+        };
+        BackgroundWorkEndHook() = [this](TCalcProgress&) {
+            FEnd = TClock::now();
+            {
+                const std::lock_guard Lock(FMutex);
+                FReturned = true;
+            }
+            FWake.notify_one();
+            FStopper.join();
+        };
+    }
+    ~TStopTimer() {
+        BackgroundWorkStartHook() = nullptr;
+        BackgroundWorkEndHook() = nullptr;
+    }
+    TStopTimer(const TStopTimer&) = delete;
+    TStopTimer& operator=(const TStopTimer&) = delete;
+
+    // Seconds from the request to the work's return; none when the work ended first.
+    std::optional<double> Latency() const {
+        if (!FStopAt)
+            return std::nullopt;
+        return std::chrono::duration<double>(FEnd - *FStopAt).count();
+    }
+
+private:
+    const std::chrono::milliseconds FDelay;
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    bool FReturned = false;
+    std::optional<TClock::time_point> FStopAt;
+    TClock::time_point FEnd;
+    std::thread FStopper;
+};
+
+// The stop of: a calculation from 85 (Case 0), a sort of its 744,972 rows by cost (1), the best rows'
+// search of a calculation from 0 (2), of a header click on those best rows (3), and of clicks on their
+// loss column, whose descending order no bound helps and whose search meets every variant (4).
+void StopLatency(benchmark::State& State, int Case, int DelayMs) {
+    TWindow W(Case < 2 ? "85" : "0");
+    if (Case == 1) {
+        W.Window->findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->click();
+        W.CalcBut().click();
+    }
+    if (Case >= 3)
+        W.CalcBut().click();
+    TStopTimer Timer{std::chrono::milliseconds(DelayMs)};
+    int EndedFirst = 0;
+    double Worst = 0;
+    for (auto _ : State) {
+        if (Case == 1 || Case == 3)
+            emit W.Grid().horizontalHeader()->sectionClicked(1);
+        else if (Case == 4)
+            emit W.Grid().horizontalHeader()->sectionClicked(2);
+        else
+            W.CalcBut().click();
+        QApplication::processEvents();
+        if (const auto Latency = Timer.Latency()) {
+            State.SetIterationTime(*Latency);
+            Worst = std::max(Worst, *Latency);
+        } else {
+            ++EndedFirst;
+            State.SetIterationTime(0);
+        }
+    }
+    State.counters["worst_ms"] = Worst * 1000;
+    State.counters["ended_before_stop"] = EndedFirst;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(ButtonToRows, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeaderClick, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ButtonToRows, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeaderClick, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A fixed number of stops each: the times are short, and Google Benchmark would otherwise repeat the
+// work until they added up.
+BENCHMARK_CAPTURE(StopLatency, calculation_from_85, 0, 30)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StopLatency, sort_744972_by_cost, 1, 10)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StopLatency, best_rows_from_0, 2, 450)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StopLatency, best_rows_header_click, 3, 450)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(StopLatency, best_rows_by_loss, 4, 450)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int Argc, char** Argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int DigitBits = 11;
 constexpr std::size_t Buckets = std::size_t{1} << DigitBits;
+// A stop is looked for this often within a pass: a pass over millions of ids under a sanitizer
+// takes seconds, and a stop must not wait for its end. A relaxed load per 64K ids costs nothing.
+constexpr std::size_t StopCheckMask = (std::size_t{1} << 16) - 1;
 
 // A least-significant-digit radix sort of Order[First, Last) by Key(id), stable in every pass, with
 // only as many passes as the spread of the keys needs: a column of totals usually takes one.
@@ -26,6 +29,8 @@ void RadixSortRange(std::vector<TResultId>& Order, std::size_t First, std::size_
     bool Sorted = true;
     std::uint64_t Previous = Low;
     for (std::size_t i = First + 1; i < Last; ++i) {
+        if ((i & StopCheckMask) == 0)
+            Progress.ThrowIfStopRequested();
         const std::uint64_t Current = KeyOf(Order[i]);
         Low = std::min(Low, Current);
         High = std::max(High, Current);
@@ -43,12 +48,17 @@ void RadixSortRange(std::vector<TResultId>& Order, std::size_t First, std::size_
             return static_cast<std::size_t>(((KeyOf(Id) - Low) >> Shift) & (Buckets - 1));
         };
         std::fill(Starts.begin(), Starts.end(), 0);
-        for (std::size_t i = First; i < Last; ++i)
+        for (std::size_t i = First; i < Last; ++i) {
+            if ((i & StopCheckMask) == 0)
+                Progress.ThrowIfStopRequested();
             ++Starts[DigitOf(Order[i])];
+        }
         std::uint32_t Sum = 0;
         for (std::uint32_t& Start : Starts)
             Sum += std::exchange(Start, Sum);
         for (std::size_t i = First; i < Last; ++i) {
+            if ((i & StopCheckMask) == 0)
+                Progress.ThrowIfStopRequested();
             const TResultId Id = Order[i];
             Buffer[Starts[DigitOf(Id)]++] = Id;
         }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,10 +43,15 @@ public:
         setLabelText(Title);
         setCancelButtonText(QStringLiteral("Отмена"));
         setRange(0, ProgressSteps);
-        setWindowModality(Qt::ApplicationModal);
         setAutoClose(false);
         setAutoReset(false);
         setMinimumDuration(0);
+        // A dialog's buttons press themselves on Enter when focused, and "Отмена" is focused: the
+        // second Enter of a player who presses it twice would stop the calculation the first began.
+        if (auto* Button = findChild<QPushButton*>()) {
+            Button->setAutoDefault(false);
+            Button->setDefault(false);
+        }
         connect(this, &QProgressDialog::canceled, this, [this] {
             setLabelText(QStringLiteral("Остановка..."));
             if (auto* Button = findChild<QPushButton*>()) {
@@ -55,6 +63,17 @@ public:
     void reject() override { emit canceled(); }
 
 protected:
+    // Only Escape, the button and the close button stop the work; Enter does nothing here.
+    void keyPressEvent(QKeyEvent* Event) override {
+        if (Event->modifiers() == Qt::NoModifier || Event->modifiers() == Qt::KeypadModifier) {
+            if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+                Event->accept();
+                return;
+            }
+        }
+        QProgressDialog::keyPressEvent(Event);
+    }
+
     void closeEvent(QCloseEvent* Event) override {
         Event->ignore();
         emit canceled();
@@ -85,15 +104,14 @@ bool IsInput(QEvent::Type Type) {
     }
 }
 
-// Marks work as running for its whole life and keeps input away from the window the work belongs
-// to. The progress dialog's modality does that for input that arrives once the dialog shows; this
-// also stops input that reaches a widget some other way (sent to it directly, or already on its way
-// when the dialog appeared), so that a check box cannot change under a handler that will not run.
+// Marks work as running for its whole life and keeps input away from every window but the progress
+// dialog, as a modal dialog would. The dialog is not modal: Qt drops the window system's close
+// request (the title bar's button, WM_DELETE_WINDOW) for a window under a modal one, and a player's
+// close must reach the window to stop the work and close it. A quit of the program meanwhile (quit(),
+// the session ending) is held back, the work asked to stop, and the quit made once it has returned.
 class TRunningWork final : public QObject {
 public:
-    TRunningWork(QWidget* Parent, TCalcProgress& Progress)
-        : FWindow(Parent != nullptr ? Parent->window() : nullptr),
-          FSaved(std::exchange(RunningProgress, &Progress)) {
+    explicit TRunningWork(TCalcProgress& Progress) : FSaved(std::exchange(RunningProgress, &Progress)) {
         qApp->installEventFilter(this);
     }
     ~TRunningWork() override {
@@ -103,18 +121,64 @@ public:
     TRunningWork(const TRunningWork&) = delete;
     TRunningWork& operator=(const TRunningWork&) = delete;
 
+    void SetDialog(QWidget* Dialog) { FDialog = Dialog; }
+    bool QuitAsked() const { return FQuitAsked; }
+
 protected:
+    // Looks only at events to widgets and at the application's own Quit: events posted from other
+    // threads to other objects are theirs to read.
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (FWindow == nullptr || !IsInput(Event->type()) || !Watched->isWidgetType()) {
+        if (Watched == qApp) {
+            if (Event->type() != QEvent::Quit) {
+                return false;
+            }
+            FQuitAsked = true;
+            RequestBackgroundWorkStop();
+            Event->ignore();
+            return true;
+        }
+        if (!Watched->isWidgetType()) {
             return false;
         }
-        return static_cast<QWidget*>(Watched)->window() == FWindow;
+        auto* Widget = static_cast<QWidget*>(Watched);
+        if (Event->type() == QEvent::WindowActivate && Widget->isWindow() && FDialog != nullptr &&
+            Widget != FDialog && FDialog->isVisible()) {
+            // A click on the window behind brings the dialog forward, where Escape and "Отмена" are.
+            QMetaObject::invokeMethod(
+                FDialog,
+                [Dialog = FDialog] {
+                    Dialog->raise();
+                    Dialog->activateWindow();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+        if (!IsInput(Event->type())) {
+            return false;
+        }
+        return FDialog == nullptr || Widget->window() != FDialog;
     }
 
 private:
-    QWidget* const FWindow;
     TCalcProgress* const FSaved;
+    QPointer<QWidget> FDialog;
+    bool FQuitAsked = false;
 };
+
+// What waits for the end of the work, to run on the window's thread once no work runs.
+std::vector<std::function<void()>>& WaitingForIdle() {
+    static std::vector<std::function<void()>> Actions;
+    return Actions;
+}
+
+void RunWaitingActions() {
+    // One at a time, each from the event loop: an action may show a modal box, or start work itself.
+    while (!WaitingForIdle().empty() && !BackgroundWorkRunning()) {
+        std::function<void()> Action = std::move(WaitingForIdle().front());
+        WaitingForIdle().erase(WaitingForIdle().begin());
+        Action();
+    }
+}
 
 // The worker's thread, joined on every way out of RunInBackground: one still running then (the
 // dialog could not be built, say) is asked to stop first. A thread left joinable would end the
@@ -146,6 +210,11 @@ std::function<void(TCalcProgress&)>& BackgroundWorkStartHook() {
     return Hook;
 }
 
+std::function<void(TCalcProgress&)>& BackgroundWorkEndHook() {
+    static std::function<void(TCalcProgress&)> Hook;
+    return Hook;
+}
+
 bool BackgroundWorkRunning() {
     return RunningProgress != nullptr;
 }
@@ -154,6 +223,14 @@ void RequestBackgroundWorkStop() {
     if (RunningProgress != nullptr) {
         RunningProgress->RequestStop();
     }
+}
+
+void RunWhenNoBackgroundWork(std::function<void()> Action) {
+    if (!BackgroundWorkRunning() && WaitingForIdle().empty()) {
+        Action();
+        return;
+    }
+    WaitingForIdle().push_back(std::move(Action));
 }
 
 void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progress,
@@ -169,48 +246,70 @@ void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progr
         const std::lock_guard Lock(Mutex);
         return Done;
     };
-
-    const TRunningWork Running(Parent, Progress);
-    TWorkerThread Worker(Progress, [&] {
-        try {
-            Work();
-        } catch (...) {
-            Error = std::current_exception();
-        }
-        {
-            const std::lock_guard Lock(Mutex);
-            Done = true;
-        }
-        Finished.notify_one();
-    });
-
-    bool QuickEnough = false;
+    // The dialog takes the focus; it goes back where the player left it.
+    const QPointer<QWidget> Focus = QApplication::focusWidget();
+    bool DialogShown = false;
+    bool QuitAsked = false;
     {
-        std::unique_lock Lock(Mutex);
-        QuickEnough = Finished.wait_for(Lock, QuietTime, [&] { return Done; });
-    }
-    if (!QuickEnough) {
-        TWorkProgressDialog Dialog(Parent, Title);
-        QObject::connect(&Dialog, &QProgressDialog::canceled, &Dialog,
-                         [&Progress] { Progress.RequestStop(); });
-        QEventLoop Loop;
-        QTimer Poll;
-        QObject::connect(&Poll, &QTimer::timeout, &Dialog, [&] {
-            Dialog.setValue(static_cast<int>(Progress.Fraction() * ProgressSteps));
-            if (IsDone()) {
-                Loop.quit();
+        TRunningWork Running(Progress);
+        TWorkerThread Worker(Progress, [&] {
+            try {
+                Work();
+            } catch (...) {
+                Error = std::current_exception();
             }
+            {
+                const std::lock_guard Lock(Mutex);
+                Done = true;
+            }
+            Finished.notify_one();
         });
-        Poll.start(PollMilliseconds);
-        Dialog.show();
-        Loop.exec();
-        // The loop ends early only when the program quits: nothing would show the dialog any more, so
-        // the work is stopped and awaited here.
-        if (!IsDone()) {
-            Progress.RequestStop();
+
+        bool QuickEnough = false;
+        {
+            std::unique_lock Lock(Mutex);
+            QuickEnough = Finished.wait_for(Lock, QuietTime, [&] { return Done; });
         }
+        if (!QuickEnough) {
+            TWorkProgressDialog Dialog(Parent, Title);
+            Running.SetDialog(&Dialog);
+            DialogShown = true;
+            QObject::connect(&Dialog, &QProgressDialog::canceled, &Dialog,
+                             [&Progress] { Progress.RequestStop(); });
+            QEventLoop Loop;
+            QTimer Poll;
+            QObject::connect(&Poll, &QTimer::timeout, &Dialog, [&] {
+                Dialog.setValue(static_cast<int>(Progress.Fraction() * ProgressSteps));
+                if (IsDone()) {
+                    Loop.quit();
+                }
+            });
+            Poll.start(PollMilliseconds);
+            Dialog.show();
+            Loop.exec();
+            // The loop ends early only when the program exits: nothing would show the dialog any
+            // more, so the work is stopped and awaited here.
+            if (!IsDone()) {
+                Progress.RequestStop();
+            }
+            Running.SetDialog(nullptr);
+        }
+        Worker.Join();
+        if (BackgroundWorkEndHook()) {
+            BackgroundWorkEndHook()(Progress);
+        }
+        QuitAsked = Running.QuitAsked();
     }
-    Worker.Join();
+    if (DialogShown && Focus != nullptr && Focus->isVisible()) {
+        Focus->activateWindow();
+        Focus->setFocus(Qt::OtherFocusReason);
+    }
+    if (!WaitingForIdle().empty()) {
+        QMetaObject::invokeMethod(qApp, &RunWaitingActions, Qt::QueuedConnection);
+    }
+    if (QuitAsked) {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
     if (Error) {
         std::rethrow_exception(Error);
     }

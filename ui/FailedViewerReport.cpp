@@ -1,6 +1,7 @@
 #include "ui/FailedViewerReport.h"
 
 #include "platform/ProcessStart.h"
+#include "ui/BackgroundWork.h"
 #include "ui/UserMessages.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ void TFailedViewerReport::customEvent(QEvent* Event) {
         }
         Texts.swap(GPending);
     }
-    for (const std::string& Text : Texts) {
-        UserMessages::ShowErrorReport(Text);
+    for (std::string& Text : Texts) {
+        RunWhenNoBackgroundWork([Text = std::move(Text)] { UserMessages::ShowErrorReport(Text); });
     }
 }

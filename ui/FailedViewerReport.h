@@ -4,7 +4,7 @@
 
 // While it lives, a viewer of a document that fails after it started is reported through the
 // general error report, like one that could not be started. The report comes from the thread that
-// watched the viewer and is shown on this object's thread.
+// watched the viewer and is shown on this object's thread, after any background work has returned.
 class TFailedViewerReport final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFailedViewerReport)

@@ -1,8 +1,39 @@
 #include "ui/LimitsEditor.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Qt's delegate puts a typed value in and closes its editor from the event loop, after the Enter
+// that asked for it: input that came with the Enter (a header click in the same batch) would be
+// handled first, and a calculation begun by it would find the limit not yet in place. This one does
+// both while handling the Enter.
+class TLimitDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override {
+        auto* Editor = qobject_cast<QWidget*>(Object);
+        if (Editor != nullptr && Event->type() == QEvent::KeyPress) {
+            const auto* Key = static_cast<const QKeyEvent*>(Event);
+            const bool Plain = Key->modifiers() == Qt::NoModifier || Key->modifiers() == Qt::KeypadModifier;
+            if (Plain && (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter)) {
+                emit commitData(Editor);
+                emit closeEditor(Editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(Object, Event);
+    }
+};
+
+} // namespace
 
 TLimitsEditor::TLimitsEditor(QWidget* Parent) : QTableWidget(Parent) {
+    setItemDelegate(new TLimitDelegate(this));
     // Tab moves within the editor as long as moveCursor finds a next limit; at either end it finds
     // none and the focus goes on to the next control, as without Tab navigation.
     setTabKeyNavigation(true);
@@ -41,6 +72,9 @@ void TLimitsEditor::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditH
     const bool BeforeFirst = Hint == QAbstractItemDelegate::EditPreviousItem && currentRow() == 0;
     if (!PastLast && !BeforeFirst) {
         QTableWidget::closeEditor(Editor, Hint);
+        if (Hint == QAbstractItemDelegate::SubmitModelCache) {
+            emit LimitEntered();
+        }
         return;
     }
     QTableWidget::closeEditor(Editor, QAbstractItemDelegate::NoHint);

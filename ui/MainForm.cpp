@@ -12,6 +12,7 @@
 #include "ui/GuardedHandler.h"
 #include "ui/PlainText.h"
 #include "ui/ResultsTableModel.h"
+#include "ui/ScreenReaderNames.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowPlacement.h"
 #include "ui_MainForm.h"
@@ -107,8 +108,15 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     connect(m_ui->ServerTypeCB, &QComboBox::activated, this, Guarded(this, &TMainF::ServerTypeCBChange));
     connect(m_ui->RecipeCB, &QComboBox::activated, this, Guarded(this, &TMainF::RecipeCBChange));
     connect(m_ui->CalcBut, &QPushButton::clicked, this, Guarded(this, &TMainF::CalcButClick));
-    connect(m_ui->ShowBadResultsChB, &QCheckBox::clicked, this,
-            Guarded(this, &TMainF::ShowBadResultsChBClick));
+    // The box's state is followed however it changes (a click, Space, a screen reader's action, code):
+    // the grid always shows what it says. While work runs it cannot change, as it takes no input then.
+    connect(m_ui->ShowBadResultsChB, &QCheckBox::toggled, this, [this](bool Checked) {
+        if (BackgroundWorkRunning()) {
+            SetShowBadQuietly(!Checked);
+            return;
+        }
+        RunGuarded([this] { ShowBadResultsChBClick(); });
+    });
     connect(Header, &QHeaderView::sectionClicked, this, Guarded(this, &TMainF::ResultsGridHeaderClick));
     connect(m_ui->DebugMenu, &QAction::triggered, this, Guarded(this, &TMainF::DebugMenuClick));
     connect(m_ui->ExitMenu, &QAction::triggered, this, Guarded(this, &TMainF::ExitMenuClick));
@@ -120,14 +128,10 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     // Enter that ends the typing of a limit, once the limit is in the editor.
     m_ui->CalcBut->setDefault(true);
     connect(m_ui->AlreadyDoneEd, &QLineEdit::returnPressed, m_ui->CalcBut, &QPushButton::click);
-    connect(m_ui->RegsVLEditor->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
-                if (Hint == QAbstractItemDelegate::SubmitModelCache) {
-                    QMetaObject::invokeMethod(m_ui->CalcBut, &QPushButton::click, Qt::QueuedConnection);
-                }
-            });
+    connect(m_ui->RegsVLEditor, &TLimitsEditor::LimitEntered, m_ui->CalcBut, &QPushButton::click);
 
     new TFailedViewerReport(this);
+    NameControlsForScreenReaders(*this);
     ClearResults();
 }
 
@@ -210,9 +214,13 @@ void TMainF::FillReagents(const std::string& ServerType, const std::string& Reci
         const ARecipeRegs& Regs = Recipe->Regs;
         Editor.setRowCount(static_cast<int>(Regs.size()));
         for (int Row = 0; Row < static_cast<int>(Regs.size()); ++Row) {
-            Editor.setItem(Row, 0,
-                           ReadOnlyItem(QString::fromStdString(Regs[static_cast<std::size_t>(Row)].RegName)));
-            Editor.setItem(Row, 1, new QTableWidgetItem(QStringLiteral("0")));
+            const QString Name = QString::fromStdString(Regs[static_cast<std::size_t>(Row)].RegName);
+            QTableWidgetItem* NameItem = ReadOnlyItem(Name);
+            NameItem->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Реагент"));
+            Editor.setItem(Row, 0, NameItem);
+            auto* Limit = new QTableWidgetItem(QStringLiteral("0"));
+            Limit->setData(Qt::AccessibleDescriptionRole, LimitCellDescription(Name));
+            Editor.setItem(Row, 1, Limit);
         }
     }
     ClearResults();
@@ -386,13 +394,18 @@ void TMainF::ShowBadResultsChBClick() {
     if (Logic->Engine->BestOf && Logic->Engine->BestWithNonOptimal != ShowBad) {
         // Only the best variants are at hand: with the non-optimal ones the best are others. Until
         // they are found the box tells what the grid shows.
-        m_ui->ShowBadResultsChB->setChecked(!ShowBad);
+        SetShowBadQuietly(!ShowBad);
         if (!RecalculateBest(Logic->Engine->Order, ShowBad, QStringLiteral("Поиск лучших вариантов..."))) {
             return;
         }
-        m_ui->ShowBadResultsChB->setChecked(ShowBad);
+        SetShowBadQuietly(ShowBad);
     }
     FillResultsGrid();
+}
+
+void TMainF::SetShowBadQuietly(bool ShowBad) {
+    const QSignalBlocker Quiet(m_ui->ShowBadResultsChB);
+    m_ui->ShowBadResultsChB->setChecked(ShowBad);
 }
 
 void TMainF::ResultsGridHeaderClick(int Index) {

@@ -57,6 +57,8 @@ private:
     void ResultsGridHeaderClick(int Index);
     void CopyResultsMenuClick();
 
+    // Sets the box without running its handler: to say what the grid shows.
+    void SetShowBadQuietly(bool ShowBad);
     void ShowEmptyReagentRow();
     // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long.
     void RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);

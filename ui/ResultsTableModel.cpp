@@ -1,6 +1,7 @@
 #include "ui/ResultsTableModel.h"
 
 #include "ui/PlainText.h"
+#include "ui/ScreenReaderNames.h"
 
 #include <QApplication>
 #include <QFont>
@@ -71,6 +72,12 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
             return PlainTextForQt(FPresentation->NonOptimalReason(*FResults, Id));
         }
         return {};
+    // Grey text is not heard: a reader says why the row is non-optimal.
+    case Qt::AccessibleDescriptionRole:
+        if (FResults->IsBadOf(Id)) {
+            return QString::fromStdString(FPresentation->NonOptimalReason(*FResults, Id));
+        }
+        return {};
     default:
         return {};
     }
@@ -86,6 +93,9 @@ QVariant TResultsTableModel::headerData(int Section, Qt::Orientation Orientation
     // A narrow column cuts its title: the whole of it shows when the pointer rests on the header.
     case Qt::ToolTipRole:
         return PlainTextForQt(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
+    // Bold and underlined are not heard: the description says how the list is ordered.
+    case Qt::AccessibleDescriptionRole:
+        return HeaderDescription(Section == FSortColumn, FSortDescending);
     case Qt::FontRole:
         if (Section == FSortColumn) {
             QFont Font = QApplication::font("QHeaderView");

@@ -125,6 +125,26 @@ TEST(SortResultsTest, IsStableOnWideKeysInBothDirections) {
     }
 }
 
+// A stop is looked for within a pass over the ids, not only where a pass begins: a pass over a long
+// list takes long under a sanitizer. Asked before the sort, it ends the sort before the first pass is
+// reported, and the list keeps its order.
+TEST(SortResultsTest, StopIsNoticedWithinAPass) {
+    TCraftCalcEngine Engine;
+    for (std::uint64_t i = 0; i < 70000; ++i)
+        AddResult(Engine, TRow{.Total = 70000 - i, .Cost = static_cast<std::int64_t>(i)});
+    const std::vector<TRow> Before = RowsOf(Engine.Results);
+    TCalcProgress Progress;
+    int Reports = 0;
+    Progress.Listener = [&Reports](double) { ++Reports; };
+    Progress.RequestStop();
+    Engine.Progress = &Progress;
+
+    EXPECT_THROW(Engine.SortResults(false, sfTotalCount, 0), ECalcCancelled);
+
+    EXPECT_EQ(Reports, 0);
+    EXPECT_EQ(RowsOf(Engine.Results), Before);
+}
+
 // A NaN loss compares neither way: the insertion sort never moves one, and nothing passes one.
 TEST(SortResultsTest, NaNLossesStayPutAndSplitTheList) {
     const double NaN = std::numeric_limits<double>::quiet_NaN();

@@ -1,9 +1,11 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProcessStart.h"
 #include "ui/BackgroundWork.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/UserMessages.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -372,7 +374,7 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"3 60 0 0 3", "3 70 1 1 2", "3 80 2 2 1", "3 90 3 3 0"}));
     }
 
-    // Work still running after a moment gets a modal dialog; its "Отмена" stops the work, and what
+    // Work still running after a moment gets a dialog; its "Отмена" stops the work, and what
     // the work threw comes out on the caller's side.
     void longWorkShowsAProgressDialogThatCancels() {
         TWindowFixture F(WorkedExampleConfig);
@@ -380,7 +382,7 @@ private slots:
         bool DialogSeen = false;
         QTimer Watch;
         QObject::connect(&Watch, &QTimer::timeout, [&] {
-            auto* Dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            QProgressDialog* Dialog = ShownProgressDialog();
             if (Dialog == nullptr || DialogSeen) {
                 return;
             }
@@ -405,7 +407,7 @@ private slots:
         }
         QVERIFY(DialogSeen);
         QVERIFY(Cancelled);
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(ShownProgressDialog() == nullptr);
     }
 
     // "Отмена" and Escape only ask for the stop: the dialog stays, saying so, until the work has ended,
@@ -460,16 +462,16 @@ private slots:
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
-    // Input handled in one batch after a busy moment: a Return that ends a limit queues a press of
-    // "Считать!", and what comes with it in the batch (a Return in the percentage field, a header
-    // click) starts work first. The queued press arrives while that work runs and is dropped.
-    void inputQueuedBeforeTheDialogIsDroppedWhileWorkRuns_data() {
+    // Input handled in one batch after a busy moment, in the order the player gave it: a Return that
+    // ends a limit calculates with that limit at once, and what came with it (a Return in the
+    // percentage field, a header click) arrives while that calculation runs and is dropped.
+    void inputOfOneBatchIsHandledInItsOrder_data() {
         QTest::addColumn<bool>("WithHeaderClick");
         QTest::newRow("Return in the percentage field") << false;
         QTest::newRow("header click") << true;
     }
 
-    void inputQueuedBeforeTheDialogIsDroppedWhileWorkRuns() {
+    void inputOfOneBatchIsHandledInItsOrder() {
         QFETCH(bool, WithHeaderClick);
         TWindowFixture F(WorkedExampleConfig);
         ShowAllThreeVariants(F);
@@ -494,18 +496,210 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(Lasting.Started, 1);
         QVERIFY(F.Messages.ErrorReports.empty());
-        if (WithHeaderClick) {
-            // The sort ran on the answer on view; the limit waits for the next press.
-            QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
-            QCOMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
-        } else {
-            // The editor commits a limit after its key, so the one calculation that ran read the
-            // limit before; the limit is in place for the next press.
-            QCOMPARE(F.GridRows().size(), 3);
-            QCOMPARE(F.EditorColumn(1), QStringList({"1", "0"}));
-            F.PressCalc();
-            QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
+        QCOMPARE(F.EditorColumn(1), QStringList({"1", "0"}));
+        QCOMPARE(F.Window->Logic->Engine->RegsMaxCount[0], 1);
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+        QCOMPARE(F.Child<QLabel>("AnswerLab").text(),
+                 QStringLiteral("Вариантов: 2, из них неоптимальных: 1 (показаны)"));
+    }
+
+    // Enter in the progress dialog does nothing, wherever its focus is: a player's second Enter does
+    // not stop the calculation the first began. Only Escape and "Отмена" stop it.
+    void secondEnterNeverCancels() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariants(F);
+        TLastingWork Lasting(std::chrono::milliseconds(1500));
+        QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Done.setText(QStringLiteral("85"));
+        bool Seen = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            QProgressDialog* Dialog = ShownProgressDialog();
+            if (Dialog == nullptr || Seen) {
+                return;
+            }
+            Seen = true;
+            auto* Cancel = Dialog->findChild<QPushButton*>();
+            QTest::keyClick(Cancel, Qt::Key_Return);
+            QTest::keyClick(Cancel, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(Dialog, Qt::Key_Return);
+        });
+        Watch.start(10);
+        QTest::keyClick(&Done, Qt::Key_Return);
+        QVERIFY(Seen);
+        QCOMPARE(Lasting.Stopped.load(), 0);
+        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, 85.0);
+        QCOMPARE(F.GridRows().size(), 4);
+    }
+
+    // The box's state and the grid agree however the box changes: a click, Space, a screen reader's
+    // toggle or press (the accessible actions a reader offers), or code.
+    void showBadBoxIsFollowedByAnyRoute_data() {
+        QTest::addColumn<QString>("Route");
+        for (const char* Route : {"mouse", "Space", "accessible toggle", "accessible press", "setChecked"}) {
+            QTest::newRow(Route) << QString::fromLatin1(Route);
         }
+    }
+
+    void showBadBoxIsFollowedByAnyRoute() {
+        QFETCH(QString, Route);
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QCheckBox& Box = F.Child<QCheckBox>("ShowBadResultsChB");
+        const auto Change = [&] {
+            if (Route == QLatin1String("mouse")) {
+                QTest::mouseClick(&Box, Qt::LeftButton, {}, QPoint(6, Box.height() / 2));
+            } else if (Route == QLatin1String("Space")) {
+                QTest::keyClick(&Box, Qt::Key_Space);
+            } else if (Route == QLatin1String("setChecked")) {
+                Box.setChecked(!Box.isChecked());
+            } else {
+                QAccessibleActionInterface* Actions =
+                    QAccessible::queryAccessibleInterface(&Box)->actionInterface();
+                Actions->doAction(Route == QLatin1String("accessible toggle")
+                                      ? QAccessibleActionInterface::toggleAction()
+                                      : QAccessibleActionInterface::pressAction());
+            }
+        };
+        Change();
+        QTRY_VERIFY(Box.isChecked());
+        QCOMPARE(F.GridRows().size(), 3);
+        Change();
+        QTRY_VERIFY(!Box.isChecked());
+        QCOMPARE(F.GridRows().size(), 1);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // While work runs the box takes no change, from a screen reader's actions either; once the work
+    // has returned, the box says what the rows were chosen by.
+    void showBadBoxRefusesChangesDuringWork_data() {
+        QTest::addColumn<bool>("BestRows");
+        QTest::newRow("calculation") << false;
+        QTest::newRow("best-rows search") << true;
+    }
+
+    void showBadBoxRefusesChangesDuringWork() {
+        QFETCH(bool, BestRows);
+        TWindowFixture F(WorkedExampleConfig);
+        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        QCheckBox& Box = F.Child<QCheckBox>("ShowBadResultsChB");
+        F.SetAlreadyDone(QStringLiteral("90"));
+        if (BestRows) {
+            // Room for two of the three variants: the box searches the best ones again.
+            Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+            F.PressCalc();
+            QVERIFY(Engine.BestOf.has_value());
+        }
+        TLastingWork Lasting(std::chrono::milliseconds(1500));
+        bool Seen = false;
+        bool ChangedDuringWork = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (Seen || ShownProgressDialog() == nullptr) {
+                return;
+            }
+            Seen = true;
+            const bool Before = Box.isChecked();
+            QAccessibleActionInterface* Actions =
+                QAccessible::queryAccessibleInterface(&Box)->actionInterface();
+            Actions->doAction(QAccessibleActionInterface::toggleAction());
+            ChangedDuringWork = Box.isChecked() != Before;
+            // A press clicks a moment later, still during the work.
+            Actions->doAction(QAccessibleActionInterface::pressAction());
+        });
+        Watch.start(10);
+        if (BestRows) {
+            F.ClickShowBad();
+        } else {
+            F.PressCalc();
+        }
+        QVERIFY(Seen);
+        QVERIFY(!ChangedDuringWork);
+        QTest::qWait(300);
+        QCOMPARE(Box.isChecked(), BestRows);
+        QCOMPARE(F.GridRows().size(), BestRows ? 2 : 1);
+        if (BestRows) {
+            QVERIFY(Engine.BestWithNonOptimal);
+        }
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // After a stopped header click or check box, the keyboard focus is where it was before.
+    void focusReturnsAfterStoppedWork_data() {
+        QTest::addColumn<bool>("ByBox");
+        QTest::newRow("header click") << false;
+        QTest::newRow("check box") << true;
+    }
+
+    void focusReturnsAfterStoppedWork() {
+        QFETCH(bool, ByBox);
+        TWindowFixture F(WorkedExampleConfig);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        if (ByBox) {
+            Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+        }
+        F.PressCalc();
+        QCheckBox& Box = F.Child<QCheckBox>("ShowBadResultsChB");
+        QWidget& Focused = ByBox ? static_cast<QWidget&>(Box) : F.ResultsGrid();
+        Focused.setFocus();
+        QTRY_VERIFY(Focused.hasFocus());
+        const QStringList Before = F.GridRows();
+
+        TLastingWork Lasting(std::chrono::seconds(20));
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (QProgressDialog* Dialog = ShownProgressDialog(); Dialog != nullptr && Lasting.Stopped == 0) {
+                QTest::keyClick(Dialog, Qt::Key_Escape);
+            }
+        });
+        Watch.start(10);
+        if (ByBox) {
+            QTest::keyClick(&Box, Qt::Key_Space);
+        } else {
+            F.ClickHeader(1);
+        }
+        QCOMPARE(Lasting.Stopped.load(), 1);
+        QCOMPARE(F.GridRows(), Before);
+        QTRY_VERIFY(Focused.hasFocus());
+        QCOMPARE(QApplication::focusWidget(), &Focused);
+    }
+
+    // A report from another thread (a document viewer that failed) that arrives during work waits
+    // for the work to end: over the progress dialog, a modal box would hold the dialog until closed.
+    void reportFromAnotherThreadWaitsForTheWork() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        std::vector<bool> ShownDuringWork;
+        UserMessages::ErrorReportSink() = [&](const std::string& Text) {
+            F.Messages.ErrorReports.push_back(Text);
+            ShownDuringWork.push_back(BackgroundWorkRunning() || ShownProgressDialog() != nullptr);
+        };
+        TLastingWork Lasting(std::chrono::milliseconds(1000));
+        bool Seen = false;
+        // Joined only after the work, as the watching thread of a viewer is never joined with the
+        // window's: ThreadSanitizer sees whatever reads the report's event without the report's lock.
+        std::thread Watcher;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (Seen || ShownProgressDialog() == nullptr) {
+                return;
+            }
+            Seen = true;
+            Watcher = std::thread([] { FailedProcessSink()("Программа просмотра завершилась с ошибкой."); });
+        });
+        Watch.start(10);
+        F.PressCalc();
+        Watcher.join();
+        QVERIFY(Seen);
+        QTRY_COMPARE(F.Messages.ErrorReports.size(), std::size_t{1});
+        QCOMPARE(ShownDuringWork, std::vector<bool>{false});
+        QCOMPARE(F.GridRows().size(), 1);
     }
 
     // Closing the window while work runs asks the work to stop, and the window goes once it has.
@@ -574,6 +768,107 @@ private slots:
         QTest::keyClick(Cell, Qt::Key_Return);
         QTRY_COMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
         QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // What a screen reader finds and does: each control by its role and Russian name, with a
+    // description where the label says too little; the limits, the grid's header and rows and the
+    // line below the grid read; the percentage typed, "Считать!" pressed and the box toggled through
+    // the accessible text and actions a reader uses.
+    void screenReaderFindsAndOperatesTheWindow() {
+        TWindowFixture F(WorkedExampleConfig);
+        const auto Accessible = [](QObject& Object) {
+            QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(&Object);
+            if (Interface == nullptr) {
+                qFatal("%s has no accessible interface", qPrintable(Object.objectName()));
+            }
+            return Interface;
+        };
+        const struct {
+            const char* Object;
+            QAccessible::Role Role;
+            const char* Name;
+        } Controls[] = {
+            {"ServerTypeCB", QAccessible::ComboBox, "Тип сервера"},
+            {"RecipeCB", QAccessible::ComboBox, "Рецепт"},
+            {"RegsVLEditor", QAccessible::Table, "Ограничения реагентов"},
+            {"AlreadyDoneEd", QAccessible::EditableText, "Сколько % уже есть"},
+            {"CalcBut", QAccessible::Button, "Считать!"},
+            {"ShowBadResultsChB", QAccessible::CheckBox, "Показывать неоптимальные варианты"},
+            {"ResultsGrid", QAccessible::Table, "Варианты"},
+        };
+        for (const auto& Control : Controls) {
+            QAccessibleInterface* Interface = Accessible(F.Child<QWidget>(Control.Object));
+            QCOMPARE(Interface->role(), Control.Role);
+#ifndef Q_OS_WIN
+            // Qt on Linux names a drop-down list by its selected entry, as readers there expect.
+            if (Control.Role == QAccessible::ComboBox) {
+                QCOMPARE(Interface->text(QAccessible::Name),
+                         qobject_cast<QComboBox*>(Interface->object())->currentText());
+                continue;
+            }
+#endif
+            QCOMPARE(Interface->text(QAccessible::Name), QString::fromUtf8(Control.Name));
+            QVERIFY2(!Interface->text(QAccessible::Description).isEmpty(), Control.Object);
+        }
+        // Each field is labelled by the label in front of it.
+        const char* const Labelled[][2] = {{"ServerTypeCB", "Тип сервера:"},
+                                           {"RecipeCB", "Рецепт:"},
+                                           {"AlreadyDoneEd", "Сколько % уже есть:"}};
+        for (const auto& [Object, Label] : Labelled) {
+            const auto Relations = Accessible(F.Child<QWidget>(Object))->relations(QAccessible::Label);
+            QCOMPARE(Relations.size(), 1);
+            QCOMPARE(Relations[0].first->text(QAccessible::Name), QString::fromUtf8(Label));
+        }
+        QAccessibleTableInterface* Limits = Accessible(F.RegsVLEditor())->tableInterface();
+        QCOMPARE(Limits->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("A"));
+        QCOMPARE(Limits->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("0"));
+        QCOMPARE(Limits->cellAt(0, 1)->text(QAccessible::Description),
+                 QStringLiteral("Наибольшее количество реагента «A»: 0 — выбирает калькулятор, -1 — не "
+                                "использовать."));
+
+        auto& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Accessible(Done)->editableTextInterface()->replaceText(0, static_cast<int>(Done.text().size()),
+                                                               QStringLiteral("90"));
+        QCOMPARE(Done.text(), QStringLiteral("90"));
+        Accessible(F.Child<QWidget>("CalcBut"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
+
+        QAccessibleInterface* Grid = Accessible(F.ResultsGrid());
+        QStringList Headers;
+        QString FirstDescription;
+        for (int I = 0; I < Grid->childCount(); ++I) {
+            QAccessibleInterface* Child = Grid->child(I);
+            if (Child->role() == QAccessible::ColumnHeader) {
+                Headers << Child->text(QAccessible::Name);
+                if (FirstDescription.isEmpty()) {
+                    FirstDescription = Child->text(QAccessible::Description);
+                }
+            }
+        }
+        QCOMPARE(Headers, QStringList({"Количество", "Стоимость", "Потери %", "A", "B"}));
+        QCOMPARE(FirstDescription, QStringLiteral("Список упорядочен по этому столбцу, по возрастанию."));
+        QStringList FirstRow;
+        for (int Column = 0; Column < 5; ++Column) {
+            FirstRow << Grid->tableInterface()->cellAt(0, Column)->text(QAccessible::Name);
+        }
+        QCOMPARE(FirstRow, QStringList({"2", "40", "0", "0", "2"}));
+        QAccessibleInterface* Answer = Accessible(F.Child<QLabel>("AnswerLab"));
+        QCOMPARE(Answer->text(QAccessible::Name),
+                 QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (скрыты)"));
+        QCOMPARE(Answer->text(QAccessible::Description), QStringLiteral("Итог расчёта"));
+
+        Accessible(F.Child<QWidget>("ShowBadResultsChB"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(F.GridRows().size(), 3);
+        QVERIFY(Grid->tableInterface()
+                    ->cellAt(1, 0)
+                    ->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Неоптимальный вариант")));
+        QCOMPARE(Answer->text(QAccessible::Name),
+                 QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
     }
 
     // Six reagents bring a vertical scroll bar into the limits editor: the limit column gives way to
@@ -714,6 +1009,31 @@ private slots:
         QVERIFY(F.Window->ConfigLoadFailed());
         QTRY_VERIFY(!F.Window->isVisible());
         QCOMPARE(F.ServerTypeCB().count(), 0);
+    }
+
+    // quit() while work runs (as the system asks at the end of a session): the work is asked to stop,
+    // and the program quits once it has returned. Runs the application's own event loop.
+    void quitDuringWorkStopsTheWorkThenQuits() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        TLastingWork Lasting(std::chrono::seconds(20), std::chrono::milliseconds(200));
+        bool Seen = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (!Seen && ShownProgressDialog() != nullptr) {
+                Seen = true;
+                QCoreApplication::quit();
+            }
+        });
+        Watch.start(10);
+        QTimer::singleShot(0, F.Window.get(), [&F] { F.PressCalc(); });
+        // A quit that is lost leaves the loop running: the test ends it, failing.
+        QTimer::singleShot(15000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(Seen);
+        QCOMPARE(Lasting.Stopped.load(), 1);
+        QVERIFY(!F.Window->isVisible());
+        QVERIFY(!BackgroundWorkRunning());
     }
 
     // The program quitting while work runs: the work is asked to stop and awaited, and the press ends

@@ -2,6 +2,7 @@
 #include "platform/NumberFormat.h"
 #include "ui/BackgroundWork.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,11 +56,12 @@ QPoint Centre(const QWidget& Widget) {
 
 } // namespace
 
-// A player who does not wait: input of every kind at random moments, much of it while a calculation
-// or a sort runs in the background (each made to last a random time, some long enough for the
-// progress dialog). The input is posted, so it arrives in whatever event loop runs next, as input
-// typed into a busy window does. Nothing may crash or race (the suite runs under the sanitizers), and
-// whenever the window is idle its grid must agree with the engine's answer and the check box.
+// A player who does not wait: input of every kind (and a screen reader's toggle of the box) at random
+// moments, much of it while a calculation or a sort runs in the background (each made to last a random time,
+// some long enough for the progress dialog). The input is posted, so it arrives in whatever event loop runs
+// next, as input typed into a busy window does. Nothing may crash or race (the suite runs under the
+// sanitizers), and whenever the window is idle its grid must agree with the engine's answer and the check
+// box.
 class TRandomInputTest final : public QObject {
     Q_OBJECT
 
@@ -139,7 +141,19 @@ private slots:
                 break;
             }
             case 4:
-                PostClick(ShowBad, QPoint(6, ShowBad.height() / 2));
+                if (Between(0, 1) == 0) {
+                    PostClick(ShowBad, QPoint(6, ShowBad.height() / 2));
+                } else {
+                    // A screen reader's toggle, which reaches the box from the event loop, as input
+                    // does, but is no input: nothing but the box's own handling can refuse it.
+                    QMetaObject::invokeMethod(
+                        &ShowBad,
+                        [&ShowBad] {
+                            QAccessible::queryAccessibleInterface(&ShowBad)->actionInterface()->doAction(
+                                QAccessibleActionInterface::toggleAction());
+                        },
+                        Qt::QueuedConnection);
+                }
                 break;
             case 5:
                 PostKey(Done, Qt::Key_Return);
@@ -164,7 +178,7 @@ private slots:
                 }
                 break;
             case 8:
-                if (QWidget* Modal = QApplication::activeModalWidget()) {
+                if (QWidget* Modal = ShownProgressDialog()) {
                     PostKey(*Modal, Qt::Key_Escape);
                 } else {
                     PostKey(Done, Qt::Key_Escape);

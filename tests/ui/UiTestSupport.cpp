@@ -170,8 +170,13 @@ TLastingWork::~TLastingWork() {
 }
 
 QProgressDialog* ShownProgressDialog() {
-    auto* Dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    return Dialog != nullptr && Dialog->isVisible() ? Dialog : nullptr;
+    for (QWidget* Window : QApplication::topLevelWidgets()) {
+        auto* Dialog = qobject_cast<QProgressDialog*>(Window);
+        if (Dialog != nullptr && Dialog->isVisible()) {
+            return Dialog;
+        }
+    }
+    return nullptr;
 }
 
 void PostKey(QWidget& Receiver, Qt::Key Key) {

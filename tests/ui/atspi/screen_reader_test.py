@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Drives the real window the way a screen reader does, through AT-SPI: finds each control by its
+role and name, reads the limits, types the percentage, presses "Считать!", reads the first row, the
+header and the line below the grid, toggles the box and leaves through the "Файл" menu.
+
+Run by run_screen_reader_test.sh, which gives it an X display and a private D-Bus session bus.
+Every wait is for a condition, with a deadline far beyond need: nothing depends on how fast the
+machine is."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+CONFIG = (
+    "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
+    "[Recipes]\r\nName: Меч; ServerType: Classic; UpgradeCost: 20\r\n"
+    "[RecipesRegs]\r\n"
+    "RecipeName: Меч; RegName: B; CraftPrcnt: 5; UpgradeCost: -1\r\n"
+    "RecipeName: Меч; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n"
+)
+DEADLINE_SECONDS = 120
+
+
+PROGRAM = None
+
+
+def wait_for(what, condition):
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while True:
+        if PROGRAM is not None and PROGRAM.poll() is not None:
+            raise AssertionError("the program ended (status %d) while waiting for %s" % (PROGRAM.returncode, what))
+        try:
+            value = condition()
+        except Exception:  # an object that went away while the window changed: look again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def expect(what, actual, expected):
+    if actual != expected:
+        raise AssertionError("%s: %r, expected %r" % (what, actual, expected))
+    print("ok  %s: %r" % (what, actual))
+
+
+def walk(node):
+    """Every object below node; tables are not entered (their cells are read through the table)."""
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        if child.getRole() != pyatspi.ROLE_TABLE:
+            yield from walk(child)
+
+
+def find(app, roles, name=None, description=None):
+    for obj in walk(app):
+        if obj.getRole() in roles and (name is None or obj.name == name) and (
+            description is None or obj.description == description
+        ):
+            return obj
+    return None
+
+
+def must_find(app, roles, name=None, description=None):
+    return wait_for(
+        "%s %r" % ([pyatspi.Accessible.getRoleName(r) if False else r for r in roles], name),
+        lambda: find(app, roles, name, description),
+    )
+
+
+def do_action(obj, *names):
+    action = obj.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() in [n.lower() for n in names]:
+            action.doAction(i)
+            return
+    raise AssertionError("%s has no action %s" % (obj.name, names))
+
+
+def labelled_by(obj):
+    for relation in obj.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return []
+
+
+def row(table, r):
+    return [table.getAccessibleAt(r, c).name for c in range(table.nColumns)]
+
+
+def main(program):
+    folder = tempfile.mkdtemp(prefix="quillforge-atspi-")
+    process = None
+    try:
+        os.mkdir(os.path.join(folder, "configs"))
+        with open(os.path.join(folder, "configs", "config.ini"), "w", encoding="utf-8", newline="") as f:
+            f.write(CONFIG)
+        executable = os.path.join(folder, "quillforge")
+        shutil.copy(program, executable)
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        process = subprocess.Popen([executable], env=env)
+        global PROGRAM
+        PROGRAM = process
+
+        desktop = pyatspi.Registry.getDesktop(0)
+        app = wait_for(
+            "the program on the accessibility bus",
+            lambda: next((a for a in desktop if a is not None and a.name == "quillforge"), None),
+        )
+        print("ok  found the program on the accessibility bus")
+
+        # Qt on Linux names a drop-down list by its selected entry.
+        must_find(app, [pyatspi.ROLE_COMBO_BOX], name="Classic")
+        must_find(app, [pyatspi.ROLE_COMBO_BOX], name="Меч")
+
+        limits = must_find(app, [pyatspi.ROLE_TABLE], name="Ограничения реагентов").queryTable()
+        expect("limits", [row(limits, r) for r in range(limits.nRows)], [["A", "0"], ["B", "0"]])
+        expect(
+            "a limit's description",
+            limits.getAccessibleAt(0, 1).description,
+            "Наибольшее количество реагента «A»: 0 — выбирает калькулятор, -1 — не использовать.",
+        )
+
+        done = must_find(app, [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY], name="Сколько % уже есть")
+        done.queryEditableText().setTextContents("90")
+        expect("percentage typed", done.queryText().getText(0, -1), "90")
+
+        do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
+        answer = must_find(app, [pyatspi.ROLE_LABEL], description="Итог расчёта")
+        wait_for("the answer", lambda: answer.name.startswith("Вариантов"))
+        expect("line below the grid", answer.name, "Вариантов: 3, из них неоптимальных: 2 (скрыты)")
+
+        grid_object = must_find(app, [pyatspi.ROLE_TABLE], name="Варианты")
+        grid = grid_object.queryTable()
+        expect(
+            "header",
+            [grid.getColumnHeader(c).name for c in range(grid.nColumns)],
+            ["Количество", "Стоимость", "Потери %", "A", "B"],
+        )
+        expect(
+            "sorted column's description",
+            grid.getColumnHeader(0).description,
+            "Список упорядочен по этому столбцу, по возрастанию.",
+        )
+        expect("first row", row(grid, 0), ["2", "40", "0", "0", "2"])
+
+        box = must_find(app, [pyatspi.ROLE_CHECK_BOX], name="Показывать неоптимальные варианты")
+        do_action(box, "Toggle")
+        wait_for("the box ticked", lambda: box.getState().contains(pyatspi.STATE_CHECKED))
+        wait_for("the non-optimal rows", lambda: answer.name.endswith("(показаны)"))
+        grid = grid_object.queryTable()
+        expect("rows with the non-optimal", grid.nRows, 3)
+        expect("second row", row(grid, 1), ["2", "50", "1", "1", "1"])
+        if not grid.getAccessibleAt(1, 0).description.startswith("Неоптимальный вариант"):
+            raise AssertionError("a non-optimal row does not say so: %r" % grid.getAccessibleAt(1, 0).description)
+        print("ok  a non-optimal row says why")
+
+        do_action(must_find(app, [pyatspi.ROLE_MENU_ITEM], name="Выход"), "Press", "Click")
+        PROGRAM = None
+        code = process.wait(timeout=DEADLINE_SECONDS)
+        process = None
+        expect("exit status after Выход", code, 0)
+        return 0
+    finally:
+        if process is not None:
+            process.kill()
+            process.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

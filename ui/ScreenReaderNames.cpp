@@ -1,0 +1,74 @@
+#include "ui/ScreenReaderNames.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+struct TControlWords {
+    const char* ObjectName;
+    // Empty: the control's own text names it.
+    QString Name;
+    QString Description;
+};
+
+} // namespace
+
+void NameControlsForScreenReaders(QWidget& Window) {
+    const TControlWords Controls[] = {
+        {"ServerTypeCB", QStringLiteral("Тип сервера"),
+         QStringLiteral("Тип игрового сервера; от него зависит список рецептов.")},
+        {"RecipeCB", QStringLiteral("Рецепт"),
+         QStringLiteral("Рецепт предмета; его реагенты появляются в таблице ограничений.")},
+        {"RegsVLEditor", QStringLiteral("Ограничения реагентов"),
+         QStringLiteral("Для каждого реагента — сколько единиц можно потратить: 0 — выбирает "
+                        "калькулятор, -1 — реагент не используется. Enter после числа считает.")},
+        {"AlreadyDoneEd", QStringLiteral("Сколько % уже есть"),
+         QStringLiteral("Прогресс предмета в процентах. Enter считает.")},
+        {"CalcBut", QString(), QStringLiteral("Найти все сочетания реагентов, которые завершают крафт.")},
+        {"ShowBadResultsChB", QString(),
+         QStringLiteral("Вариант неоптимален, когда замена одной его единицы более слабым реагентом даёт "
+                        "другой вариант из списка.")},
+        {"ResultsGrid", QStringLiteral("Варианты"),
+         QStringLiteral("Найденные варианты, по строке на вариант: количество, стоимость, потери и "
+                        "единицы каждого реагента. Щелчок по заголовку столбца упорядочивает список по "
+                        "нему, второй щелчок — в обратном порядке.")},
+        // The line's own text is its name, so a reader follows it as it changes.
+        {"AnswerLab", QString(), QStringLiteral("Итог расчёта")},
+    };
+    // On Linux Qt names a drop-down list by its selected entry and tells its label by a relation,
+    // which only a label's buddy makes.
+    const char* const Labels[][2] = {
+        {"ServerTypeLab", "ServerTypeCB"}, {"RecipeLab", "RecipeCB"}, {"AlreadyDoneLab", "AlreadyDoneEd"}};
+    for (const auto& [LabelName, ControlName] : Labels) {
+        auto* Label = Window.findChild<QLabel*>(QLatin1String(LabelName));
+        auto* Control = Window.findChild<QWidget*>(QLatin1String(ControlName));
+        if (Label != nullptr && Control != nullptr) {
+            Label->setBuddy(Control);
+        }
+    }
+    for (const TControlWords& Control : Controls) {
+        auto* Widget = Window.findChild<QWidget*>(QLatin1String(Control.ObjectName));
+        if (Widget == nullptr) {
+            continue;
+        }
+        if (!Control.Name.isEmpty()) {
+            Widget->setAccessibleName(Control.Name);
+        }
+        Widget->setAccessibleDescription(Control.Description);
+    }
+}
+
+QString LimitCellDescription(const QString& Reagent) {
+    return QStringLiteral("Наибольшее количество реагента «%1»: 0 — выбирает калькулятор, -1 — не "
+                          "использовать.")
+        .arg(Reagent);
+}
+
+QString HeaderDescription(bool Sorted, bool Descending) {
+    if (!Sorted) {
+        return QStringLiteral("Щелчок упорядочивает список по этому столбцу.");
+    }
+    return Descending ? QStringLiteral("Список упорядочен по этому столбцу, по убыванию.")
+                      : QStringLiteral("Список упорядочен по этому столбцу, по возрастанию.");
+}

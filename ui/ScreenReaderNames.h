@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What a screen reader says of the main window's controls where their labels do not say enough (or
+// are not tied to them): a Russian name and a description, by object name. Labels, buttons and the
+// check box keep the names their texts give.
+void NameControlsForScreenReaders(QWidget& Window);
+
+// The description of a limit cell of the limits editor, for the reagent named Reagent.
+QString LimitCellDescription(const QString& Reagent);
+// The description of a grid column's header: how the list is ordered by it, if it is.
+QString HeaderDescription(bool Sorted, bool Descending);
