@@ -99,7 +99,7 @@ void TCheckObserver::RowRead(const RConfigPlace& Place, const std::string& Recip
         FRowWarnings.push_back(
             Warning(Place, "рецепта " + Quoted(RecipeName) +
                                " нет в секции [Recipes]: программа пропустит эту строку."));
-    if (!(Row.CraftPrcnt > 0.0))
+    if (!(Row.CraftPrcnt > TExactDecimal{}))
         FRowWarnings.push_back(Warning(Place, "CraftPrcnt реагента " + Quoted(Row.RegName) +
                                                   " не больше нуля: расчёт остановится с ошибкой "
                                                   "«Division by zero» или не даст вариантов."));

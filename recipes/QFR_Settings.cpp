@@ -71,6 +71,11 @@ public:
         Fail("Неправильное значение (должно быть float) элемента " + Field + " в структуре файла " +
              FFileName + Where);
     }
+    void NotExact(const std::string& Field, const std::string& Where) {
+        Fail("Неправильное значение (не более 9 знаков после запятой и меньше 1000000000 по модулю) "
+             "элемента " +
+             Field + " в структуре файла " + FFileName + Where);
+    }
 
 private:
     const TMessageSink& FSink;
@@ -113,6 +118,21 @@ void ReadFloatField(const RIniValueListElement& Field, double& Target, const std
         return;
     }
     Target = *Value;
+}
+
+// Sets Target from a percentage that the calculation uses, exactly as written, or reports why it
+// cannot: what the form check refuses is no float, and a value beyond the exact frame (more than nine
+// decimal places, or nine digits before the comma) cannot be calculated with exactly.
+void ReadExactField(const RIniValueListElement& Field, TExactDecimal& Target, const std::string& Where,
+                    TLoadReport& Report) {
+    const TExactDecimalText Value =
+        IsFloatText(Field.Value) ? TryStrToExactDecimal(Field.Value) : TExactDecimalText{};
+    if (Value.Status == TExactDecimalText::TStatus::NotExact)
+        Report.NotExact(Field.Name, Where);
+    else if (Value.Status != TExactDecimalText::TStatus::Exact)
+        Report.NotFloat(Field.Name, Where);
+    else
+        Target = Value.Value;
 }
 
 } // namespace
@@ -336,7 +356,7 @@ void TConfigLoad::ReadRows() {
                 else if (Field.Name == "RegName")
                     Row.RegName = Field.Value;
                 else if (Field.Name == "CraftPrcnt")
-                    ReadFloatField(Field, Row.CraftPrcnt, Where, FReport);
+                    ReadExactField(Field, Row.CraftPrcnt, Where, FReport);
                 else if (Field.Name == "CritPrcnt")
                     ReadFloatField(Field, Row.CritPrcnt, Where, FReport);
                 else if (Field.Name == "UpgradeCost")
