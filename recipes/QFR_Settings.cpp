@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "recipes/LCLAnIniFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -39,6 +40,10 @@ public:
     void CannotOpen() { Fail("Не удалось открыть файл " + FFileName + " с настройками программы."); }
     void CannotRead(const std::string& Reason) {
         Fail("Не удалось прочитать файл " + FFileName + " с настройками программы: " + Reason + ".");
+    }
+    void NotUtf8(std::int32_t Line) {
+        Fail("Файл " + FFileName + " сохранён не в кодировке UTF-8 (первая такая строка: " +
+             std::to_string(Line) + "): названия в нём не прочитать. Сохраните файл в кодировке UTF-8.");
     }
     void UnknownFormat() {
         Fail("Не удалось открыть файл " + FFileName + " с настройками программы. Неизвестный формат файла.");
@@ -88,6 +93,41 @@ private:
 // The end of a record's messages: its section and its position there.
 std::string SectionPiece(const char* Section, std::size_t Index) {
     return std::string(" в секции [") + Section + "], строка секции: " + std::to_string(Index);
+}
+
+// Where Text stops being well-formed UTF-8 (no overlong forms, surrogates or code points beyond
+// U+10FFFF), or Text.size() when it never does.
+std::size_t FirstInvalidUtf8(std::string_view Text) {
+    std::size_t i = 0;
+    while (i < Text.size()) {
+        const auto Lead = static_cast<unsigned char>(Text[i]);
+        std::size_t Length = 0;
+        unsigned char Low = 0x80;
+        unsigned char High = 0xBF;
+        if (Lead < 0x80)
+            Length = 1;
+        else if (Lead >= 0xC2 && Lead <= 0xDF)
+            Length = 2;
+        else if (Lead >= 0xE0 && Lead <= 0xEF) {
+            Length = 3;
+            Low = Lead == 0xE0 ? 0xA0 : 0x80;
+            High = Lead == 0xED ? 0x9F : 0xBF;
+        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+            Length = 4;
+            Low = Lead == 0xF0 ? 0x90 : 0x80;
+            High = Lead == 0xF4 ? 0x8F : 0xBF;
+        } else
+            return i;
+        if (i + Length > Text.size())
+            return i;
+        for (std::size_t k = 1; k < Length; ++k) {
+            const auto Byte = static_cast<unsigned char>(Text[i + k]);
+            if (Byte < (k == 1 ? Low : 0x80) || Byte > (k == 1 ? High : 0xBF))
+                return i;
+        }
+        i += Length;
+    }
+    return i;
 }
 
 // Sets Target from an integer field, or reports why it cannot.
@@ -229,6 +269,15 @@ bool TConfigLoad::Run() {
     // A file that is there but may not be read is no file of another format: the system says why.
     if (!FIni.ReadError().empty()) {
         FReport.CannotRead(FIni.ReadError());
+        return false;
+    }
+    // A file from an old editor in Windows-1251 would show every name as replacement characters: it
+    // is refused, with the first line that is not UTF-8.
+    const std::string& Text = FIni.Text();
+    if (const std::size_t Bad = FirstInvalidUtf8(Text); Bad < Text.size()) {
+        const std::int32_t Line = FIni.LineOfOffset(Bad);
+        FReport.At({"", std::nullopt, Line});
+        FReport.NotUtf8(Line);
         return false;
     }
     FObserver.FileRead(FIni);

@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "CraftPrcnt: 999999999,999999999; CritPrcnt: 0,0000000001\r\nCraftPrcnt: 1000000000\r\n",
             {"Неправильное значение (не более 9 знаков после запятой и меньше 1000000000 по модулю) элемента "
              "CraftPrcnt в структуре файла {F} в секции [RecipesRegs], строка секции: 0"}},
+        // Windows-1251 from an old editor would show every name as replacement characters.
+        TRejectedCase{"NotUtf8",
+                      MainOk + "[Reagents]\r\nName: \xD0\xA1\xD1\x82\r\nName: \xCC\xE5\xE4\xFC\r\n",
+                      {"Файл {F} сохранён не в кодировке UTF-8 (первая такая строка: 6): названия в нём не "
+                       "прочитать. Сохраните файл в кодировке UTF-8."}},
         TRejectedCase{"LaterInvalidDuplicateIsStillAnError",
                       MainOk + "[Recipes]\r\nName: r; UpgradeCost: 5; UpgradeCost: five\r\n",
                       {"Неправильное значение (должно быть целочисленное) элемента UpgradeCost в структуре "
