@@ -134,10 +134,10 @@ void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, double Alrea
     Engine.Clear();
     Engine.Recipe = &Recipe;
     Engine.RegsMaxCount.assign(Recipe.Regs.size(), 0);
-    Engine.AlreadyDone = AlreadyDone;
+    Engine.AlreadyDone = DecimalOf(AlreadyDone);
 }
 
-// Results compared field by field, the losses bit for bit, and the count of marks.
+// Results compared field by field, the exact losses too, and the count of marks.
 bool SameResults(const TCraftCalcEngine& A, const TCraftCalcEngine& B) {
     if (A.Results.size() != B.Results.size() || A.BadResultsCount != B.BadResultsCount ||
         A.RegsMaxCount != B.RegsMaxCount)
@@ -146,8 +146,7 @@ bool SameResults(const TCraftCalcEngine& A, const TCraftCalcEngine& B) {
         const TCraftCalcResult X = A.Results[i];
         const TCraftCalcResult Y = B.Results[i];
         if (!std::ranges::equal(X.RegCounts, Y.RegCounts) || X.TotalCount != Y.TotalCount ||
-            X.Cost != Y.Cost || std::memcmp(&X.LossPrcnt, &Y.LossPrcnt, sizeof(double)) != 0 ||
-            X.IsBad != Y.IsBad)
+            X.Cost != Y.Cost || X.LossPrcnt != Y.LossPrcnt || X.IsBad != Y.IsBad)
             return false;
     }
     return true;

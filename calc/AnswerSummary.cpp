@@ -1,7 +1,9 @@
 #include "calc/AnswerSummary.h"
 
+#include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "calc/ResultsPresentation.h"
+#include "platform/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +47,7 @@ namespace {
 std::string EmptyAnswerReason(const TCraftCalcEngine& Engine) {
     if (Engine.Recipe == nullptr || Engine.Recipe->Regs.empty())
         return "Вариантов нет: у рецепта нет реагентов.";
-    if (!(Engine.AlreadyDone < 100.0))
+    if (!(Engine.AlreadyDone < TExactDecimal{100, 0}))
         return "Вариантов нет: предмет уже готов (100 % или больше).";
     const std::size_t Regs = std::min(Engine.Recipe->Regs.size(), Engine.RegsMaxCount.size());
     const bool AllLeftOut = std::all_of(Engine.RegsMaxCount.begin(),
@@ -53,6 +55,25 @@ std::string EmptyAnswerReason(const TCraftCalcEngine& Engine) {
                                         [](std::int32_t Limit) { return Limit == 0 || Limit == -1; });
     if (AllLeftOut)
         return "Вариантов нет: все реагенты исключены (количество -1).";
+    // The waste allowed is always less than a unit of the recipe's weakest reagent, used or not: when
+    // the reagents within their limits do reach the goal, each completing combination overshoots by
+    // that unit or more. The weakest reagent with an automatic limit alone always completes within it.
+    const TRecipeInfo& Recipe = *Engine.Recipe;
+    const TExactPrcnts Exact(Recipe, CalcNeededPrcnt(Engine.AlreadyDone));
+    TExactTotal Reach = 0;
+    for (std::size_t i = 0; i < Regs; ++i)
+        if (Exact.Prcnts[i] > 0)
+            Reach = AddToCraftTotal(Reach, std::max(Engine.RegsMaxCount[i], 0), Exact.Prcnts[i]);
+    if (Reach >= Exact.Needed && Recipe.Regs.back().CraftPrcnt > TExactDecimal{}) {
+        const RRecipeRegInfo& Weakest = Recipe.Regs.back();
+        const std::string Name =
+            "«" + Weakest.RegName + "» (" +
+            ExactDecimalToStr(Weakest.CraftPrcnt, ProcessNumberFormat().DecimalSeparator) + " %)";
+        return "Вариантов нет: каждое сочетание, которое завершает крафт, тратит впустую целую единицу "
+               "самого "
+               "слабого реагента " +
+               Name + " или больше. Разрешите его с количеством 0 (автоматически), и варианты будут.";
+    }
     return "Вариантов нет: ни одно сочетание реагентов в пределах заданных количеств не завершает крафт.";
 }
 

@@ -22,7 +22,7 @@ namespace {
 // first where the first key has a bound, so good variants are kept early and the bounds bite soon.
 class TBestSearch final : private TSearchTotals {
 public:
-    TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
+    TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
                 const TProgressSpan& Progress)
         : TSearchTotals(Recipe, Limits, Needed), FRegCount(Recipe.Regs.size()),
@@ -34,9 +34,9 @@ public:
         // The bounds, and the ranges of counts the walk visits, rest on totals that never fall as
         // counts grow: percentages of 0 or more. Only a hand-made list breaks that; it is searched
         // through, as the whole list's search looks at every count of such a reagent.
-        FBounded = std::all_of(FPrcnts.begin(), FPrcnts.end(), [](double Prcnt) { return Prcnt >= 0.0; });
+        FBounded = std::all_of(FPrcnts.begin(), FPrcnts.end(), [](std::int64_t Prcnt) { return Prcnt >= 0; });
         if (FBounded)
-            FBounds.emplace(Recipe, FLimits, Needed);
+            FBounds.emplace(Recipe, FLimits, FExact);
         // Ordering the children pays where the first key can be bounded below the worst kept one.
         const TSortKey& First = FKeys.front();
         FOrderChildren = FBounded && First.Field != TCalcSortField::sfLossPrcnt;
@@ -48,7 +48,7 @@ public:
             // No row is asked for: nothing to search.
             return Found;
         }
-        Walk(0, 0.0, 0, 0);
+        Walk(0, 0, 0, 0);
         FKept.MoveInOrderTo(Found.Rows);
         Found.Complete = !FSkipped;
         Found.Met = FMet;
@@ -72,7 +72,7 @@ private:
         return Key.Descending ? ~Ascending : Ascending;
     }
 
-    void KeysOf(std::uint64_t Units, std::int64_t Cost, double Loss) {
+    void KeysOf(std::uint64_t Units, std::int64_t Cost, const TExactDecimal& Loss) {
         for (std::size_t k = 0; k < FKeys.size(); ++k) {
             const TSortKey& Key = FKeys[k];
             std::uint64_t Value = 0;
@@ -84,7 +84,7 @@ private:
                 Value = KeyOfSigned(Cost);
                 break;
             case TCalcSortField::sfLossPrcnt:
-                Value = KeyOfDouble(Loss);
+                Value = KeyOfSigned(UnitsAt(Loss, LossPlaces));
                 break;
             case TCalcSortField::sfRegCount:
                 Value = KeyOfSigned(FCounts[static_cast<std::size_t>(Key.RegNum)]);
@@ -96,7 +96,7 @@ private:
 
     // The least key (in the order's sense) that a variant of the subtree can have, with the counts
     // before First fixed and their sums at hand.
-    std::uint64_t KeyBound(const TSortKey& Key, std::size_t First, double Total, std::uint64_t Units,
+    std::uint64_t KeyBound(const TSortKey& Key, std::size_t First, TExactTotal Total, std::uint64_t Units,
                            TWideCost Cost) const {
         const TCompletionBounds& Bounds = *FBounds;
         const bool Low = !Key.Descending;
@@ -111,9 +111,9 @@ private:
                 ClampCost(Cost + (Low ? Bounds.MinCost(First, Total) : Bounds.MaxCost(First, Total))));
             break;
         case TCalcSortField::sfLossPrcnt:
-            // An accepted variant wastes nothing or more, and less than the weakest reagent (its
-            // rounding to double may reach it).
-            Value = KeyOfDouble(Low ? 0.0 : FMinPrcnt);
+            // An accepted variant wastes nothing or more, and at most one unit of the calculation's
+            // places less than the weakest reagent: the waste is exact, on that grid.
+            Value = KeyOfSigned(Low ? 0 : UnitsAt(LossOf(FNeeded + FMinPrcnt - 1), LossPlaces));
             break;
         case TCalcSortField::sfRegCount: {
             const auto Reg = static_cast<std::size_t>(Key.RegNum);
@@ -129,7 +129,7 @@ private:
 
     // Whether no variant of the subtree (counts before First fixed) can come before the worst kept one.
     // FirstBound, when given, is the first key's bound, already worked out.
-    bool CannotBeatWorst(std::size_t First, double Total, std::uint64_t Units, TWideCost Cost,
+    bool CannotBeatWorst(std::size_t First, TExactTotal Total, std::uint64_t Units, TWideCost Cost,
                          std::optional<std::uint64_t> FirstBound) const {
         const auto Worst = FKept.WorstKeys();
         for (std::size_t k = 0; k < FKeys.size(); ++k) {
@@ -164,7 +164,7 @@ private:
         FProgress.Report(FDone);
     }
 
-    void Walk(std::size_t Reg, double Total, std::uint64_t Units, TWideCost Cost) {
+    void Walk(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost) {
         if (Reg + 1 == FRegCount) {
             WalkWeakest(Total, Units, Cost);
             return;
@@ -214,7 +214,7 @@ private:
         } else {
             for (std::int64_t c = 0; c <= Limit; ++c) {
                 NoteProgress(Reg, static_cast<double>(c), static_cast<double>(Limit + 1));
-                const double Next = Step(Total, c, Reg);
+                const TExactTotal Next = Step(Total, c, Reg);
                 if (RisingFrom(Reg + 1) && (WastesTooMuch(Next) || !CanReachNeeded(Reg + 1, Next)))
                     continue;
                 Enter(Reg, c, Next, Units, Cost, std::nullopt);
@@ -225,7 +225,7 @@ private:
 
     // Visits Children of the node at Reg in their order; true once the rest cannot beat the worst kept
     // variant (ordered by the first key's bound, each later child is no better than the one before).
-    bool VisitChildren(std::size_t Reg, double Total, std::uint64_t Units, TWideCost Cost,
+    bool VisitChildren(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost,
                        const std::vector<TChild>& Children, bool Ordered) {
         for (std::size_t i = 0; i < Children.size(); ++i) {
             const std::int64_t c = Children[i].Count;
@@ -240,7 +240,7 @@ private:
         return false;
     }
 
-    void Enter(std::size_t Reg, std::int64_t c, double Next, std::uint64_t Units, TWideCost Cost,
+    void Enter(std::size_t Reg, std::int64_t c, TExactTotal Next, std::uint64_t Units, TWideCost Cost,
                std::optional<std::uint64_t> FirstBound) {
         FCounts[Reg] = static_cast<std::int32_t>(c);
         const std::uint64_t NextUnits = Units + static_cast<std::uint64_t>(c);
@@ -255,12 +255,12 @@ private:
     // A hand-made list's negative percentage: below it, totals may fall.
     bool RisingFrom(std::size_t First) const {
         return std::all_of(FPrcnts.begin() + static_cast<std::ptrdiff_t>(First), FPrcnts.end(),
-                           [](double Prcnt) { return Prcnt >= 0.0; });
+                           [](std::int64_t Prcnt) { return Prcnt >= 0; });
     }
 
-    // The weakest reagent's accepted counts form one range, usually of one or two counts, since its
-    // own percentage is the waste allowed.
-    void WalkWeakest(double Total, std::uint64_t Units, TWideCost Cost) {
+    // The weakest reagent's accepted counts form one range, of one count at most, since its own
+    // percentage is the waste allowed.
+    void WalkWeakest(TExactTotal Total, std::uint64_t Units, TWideCost Cost) {
         const std::size_t Reg = FRegCount - 1;
         const std::int64_t Limit = FLimits[Reg];
         std::int64_t c =
@@ -268,14 +268,14 @@ private:
                                [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
         std::uint64_t Met = 0;
         for (; c <= Limit; ++c) {
-            const double Final = Step(Total, c, Reg);
+            const TExactTotal Final = Step(Total, c, Reg);
             if (!IsAcceptedTotal(Final, FNeeded, FMinPrcnt))
                 break;
             ++Met;
             FCounts[Reg] = static_cast<std::int32_t>(c);
             const std::uint64_t VariantUnits = Units + static_cast<std::uint64_t>(c);
             const std::int64_t VariantCost = ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
-            const double Loss = CalcLossPrcnt(Final, FNeeded);
+            const TExactDecimal Loss = LossOf(Final);
             KeysOf(VariantUnits, VariantCost, Loss);
             if (!FKept.Beats(FScratchKeys, FCounts))
                 continue;
@@ -342,9 +342,9 @@ private:
 
 } // namespace
 
-TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
-                               std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
-                               const TProgressSpan& Progress) {
+TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                               const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
+                               bool WithNonOptimal, const TProgressSpan& Progress) {
     if (!SearchCanAccept(Recipe, Limits, Needed)) {
         TBestVariants Nothing;
         Nothing.Complete = true;

@@ -26,6 +26,6 @@ struct TBestVariants {
 // in every key of Order fall to the counts, as in the list, so the head is exact even at its last
 // place. Whole ranges of counts whose variants cannot beat the Count-th best found so far are
 // skipped by bounds of each key over them; a key no bound helps (the loss) is searched through.
-TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
-                               std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
-                               const TProgressSpan& Progress);
+TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                               const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
+                               bool WithNonOptimal, const TProgressSpan& Progress);

@@ -38,19 +38,19 @@ TWideCost ToCost(double Value) {
 } // namespace
 
 TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const std::int64_t> Limits,
-                                     double Needed)
-    : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt) {
+                                     const TExactPrcnts& Prcnts)
+    : FNeeded(Prcnts.Needed), FMinPrcnt(static_cast<double>(Prcnts.MinPrcnt)) {
     const std::size_t n = Recipe.Regs.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const double Prcnt = Recipe.Regs[i].CraftPrcnt;
+        const auto Prcnt = static_cast<double>(Prcnts.Prcnts[i]);
         FPrcnts.push_back(Prcnt);
         FInversePrcnts.push_back(Prcnt > 0 ? 1 / Prcnt : 0);
         FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
         FLimits.push_back(static_cast<double>(Limits[i]));
     }
-    // Each of the n roundings to double of a total below Needed + MinPrcnt errs by at most half a unit
-    // in its last place; the slack is far above their sum.
-    FSlack = 1e-12 * static_cast<double>(n + 1) * (std::fabs(FNeeded) + FMinPrcnt);
+    // The percentages and the missing amount reach doubles rounded, each by at most half a unit in its
+    // last place; the slack is far above the sum of those errors over n reagents.
+    FSlack = 1e-12 * static_cast<double>(n + 1) * (std::fabs(static_cast<double>(FNeeded)) + FMinPrcnt);
     for (std::size_t First = 0; First <= n; ++First) {
         std::vector<std::size_t> Rest(n - First);
         std::iota(Rest.begin(), Rest.end(), First);
@@ -73,8 +73,8 @@ TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const 
     }
 }
 
-TCompletionBounds::TNeed TCompletionBounds::NeedOf(double Total) const {
-    const double Missing = FNeeded - Total;
+TCompletionBounds::TNeed TCompletionBounds::NeedOf(TExactTotal Total) const {
+    const auto Missing = static_cast<double>(FNeeded - Total);
     return {Missing - FSlack, Missing + FMinPrcnt + FSlack};
 }
 
@@ -85,7 +85,7 @@ double TCompletionBounds::CapOf(std::size_t Reg, const TNeed& Need) const {
     return std::clamp(UpperWhole(Cap, Cap), 0.0, FLimits[Reg]);
 }
 
-std::int64_t TCompletionBounds::MinUnits(std::size_t First, double Total) const {
+std::int64_t TCompletionBounds::MinUnits(std::size_t First, TExactTotal Total) const {
     const TNeed Need = NeedOf(Total);
     double Missing = Need.Low;
     double Units = 0;
@@ -99,7 +99,7 @@ std::int64_t TCompletionBounds::MinUnits(std::size_t First, double Total) const 
     return ToCount(LowerWhole(Units, Units));
 }
 
-std::int64_t TCompletionBounds::MaxUnits(std::size_t First, double Total) const {
+std::int64_t TCompletionBounds::MaxUnits(std::size_t First, TExactTotal Total) const {
     const TNeed Need = NeedOf(Total);
     double Room = Need.High;
     double Units = 0;
@@ -120,7 +120,8 @@ std::int64_t TCompletionBounds::MaxUnits(std::size_t First, double Total) const 
 // point first, as far as the room allows; whatever is left to reach the goal comes from the others,
 // the least per point first. Reagents of 0 % are taken whole when they lower it and left out
 // otherwise. Scale receives the size of the largest term, for the slack.
-double TCompletionBounds::ExtremeCost(std::size_t First, double Total, double Sign, double& Scale) const {
+double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, double Sign,
+                                      double& Scale) const {
     const TNeed Need = NeedOf(Total);
     double Cost = 0;
     Scale = 0;
@@ -156,19 +157,19 @@ double TCompletionBounds::ExtremeCost(std::size_t First, double Total, double Si
     return Cost;
 }
 
-TWideCost TCompletionBounds::MinCost(std::size_t First, double Total) const {
+TWideCost TCompletionBounds::MinCost(std::size_t First, TExactTotal Total) const {
     double Scale = 0;
     const double Cost = ExtremeCost(First, Total, 1, Scale);
     return ToCost(LowerWhole(Cost, Scale));
 }
 
-TWideCost TCompletionBounds::MaxCost(std::size_t First, double Total) const {
+TWideCost TCompletionBounds::MaxCost(std::size_t First, TExactTotal Total) const {
     double Scale = 0;
     const double Cost = -ExtremeCost(First, Total, -1, Scale);
     return ToCost(UpperWhole(Cost, Scale));
 }
 
-std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, std::size_t First, double Total) const {
+std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const {
     if (FPrcnts[Reg] <= 0)
         return 0;
     const TNeed Need = NeedOf(Total);
@@ -183,6 +184,6 @@ std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, std::size_t First, d
     return ToCount(LowerWhole(Missing * FInversePrcnts[Reg], Scale * FInversePrcnts[Reg]));
 }
 
-std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, std::size_t, double Total) const {
+std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, std::size_t, TExactTotal Total) const {
     return ToCount(CapOf(Reg, NeedOf(Total)));
 }

@@ -10,22 +10,22 @@
 // Ranges that the accepted completions of a prefix keep to: with the counts of the reagents before
 // First fixed and their total at Total, how few and how many units, how cheap and how dear the
 // reagents from First on can be, and how few and how many units of one of them. They are the
-// bounds of a relaxation in which counts may be fractions, so they never cut off a completion; a
-// little slack covers the rounding of the totals, which may tell an accepted sum from the exact one
-// by a few units in the last place, and the rounding of the bounds' own arithmetic. Meaningful only
-// when no percentage is below 0.
+// bounds of a relaxation in which counts may be fractions, so they never cut off a completion. The
+// totals are exact; the bounds are worked out in doubles, in units of the calculation's places, and a
+// little slack covers the rounding of that arithmetic. Meaningful only when no percentage is below 0.
 class TCompletionBounds final {
 public:
     // Limits are the effective limits; none below 0.
-    TCompletionBounds(const TRecipeInfo& Recipe, std::span<const std::int64_t> Limits, double Needed);
+    TCompletionBounds(const TRecipeInfo& Recipe, std::span<const std::int64_t> Limits,
+                      const TExactPrcnts& Prcnts);
 
-    std::int64_t MinUnits(std::size_t First, double Total) const;
-    std::int64_t MaxUnits(std::size_t First, double Total) const;
-    TWideCost MinCost(std::size_t First, double Total) const;
-    TWideCost MaxCost(std::size_t First, double Total) const;
+    std::int64_t MinUnits(std::size_t First, TExactTotal Total) const;
+    std::int64_t MaxUnits(std::size_t First, TExactTotal Total) const;
+    TWideCost MinCost(std::size_t First, TExactTotal Total) const;
+    TWideCost MaxCost(std::size_t First, TExactTotal Total) const;
     // Reg is First or later.
-    std::int64_t MinCountOf(std::size_t Reg, std::size_t First, double Total) const;
-    std::int64_t MaxCountOf(std::size_t Reg, std::size_t First, double Total) const;
+    std::int64_t MinCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const;
+    std::int64_t MaxCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const;
 
 private:
     // What the rest must add to the total: at least Low, less than High.
@@ -33,19 +33,19 @@ private:
         double Low;
         double High;
     };
-    TNeed NeedOf(double Total) const;
+    TNeed NeedOf(TExactTotal Total) const;
     // The most units of Reg that the rest may hold without wasting too much.
     double CapOf(std::size_t Reg, const TNeed& Need) const;
     // The extreme cost of the rest, Sign 1 for the least and -1 for the most (the least of the
     // negated prices); Scale receives the size of its largest term.
-    double ExtremeCost(std::size_t First, double Total, double Sign, double& Scale) const;
+    double ExtremeCost(std::size_t First, TExactTotal Total, double Sign, double& Scale) const;
 
     std::vector<double> FPrcnts;
     // 1 / percentage, or 0 for a percentage of 0: a multiplication is far cheaper than a division.
     std::vector<double> FInversePrcnts;
     std::vector<double> FUnitCosts;
     std::vector<double> FLimits;
-    double FNeeded;
+    TExactTotal FNeeded;
     double FMinPrcnt;
     double FSlack;
     // Per First: the reagents from First on, strongest first, weakest first, and (those with a

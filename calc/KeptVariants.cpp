@@ -67,7 +67,7 @@ bool TKeptVariants::Beats(std::span<const std::uint64_t> Keys, std::span<const s
 }
 
 void TKeptVariants::Keep(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts,
-                         std::uint64_t Units, std::int64_t Cost, double Loss) {
+                         std::uint64_t Units, std::int64_t Cost, const TExactDecimal& Loss) {
     std::uint32_t Slot;
     if (Full()) {
         std::pop_heap(FHeap.begin(), FHeap.end(), TLater{this});
@@ -79,7 +79,7 @@ void TKeptVariants::Keep(std::span<const std::uint64_t> Keys, std::span<const st
         FCounts.resize(FCounts.size() + FRegCount);
         FUnits.push_back(0);
         FCosts.push_back(0);
-        FLosses.push_back(0);
+        FLosses.push_back({});
     }
     std::copy(Keys.begin(), Keys.end(), FKeys.begin() + static_cast<std::ptrdiff_t>(Slot * FKeyCount));
     std::copy(Counts.begin(), Counts.end(), FCounts.begin() + static_cast<std::ptrdiff_t>(Slot * FRegCount));
@@ -100,6 +100,6 @@ void TKeptVariants::MoveInOrderTo(ACraftCalcResults& Rows) {
     std::vector<std::int32_t>().swap(FCounts);
     std::vector<std::uint64_t>().swap(FUnits);
     std::vector<std::int64_t>().swap(FCosts);
-    std::vector<double>().swap(FLosses);
+    std::vector<TExactDecimal>().swap(FLosses);
     std::vector<TEntry>().swap(FHeap);
 }

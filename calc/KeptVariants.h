@@ -28,7 +28,7 @@ public:
     bool Beats(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts) const;
     // Keeps a variant that Beats, in place of the worst one when there is no room.
     void Keep(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts, std::uint64_t Units,
-              std::int64_t Cost, double Loss);
+              std::int64_t Cost, const TExactDecimal& Loss);
     // Appends the kept variants to Rows in order, and lets go of them.
     void MoveInOrderTo(ACraftCalcResults& Rows);
 
@@ -63,7 +63,7 @@ private:
     std::vector<std::int32_t> FCounts;
     std::vector<std::uint64_t> FUnits;
     std::vector<std::int64_t> FCosts;
-    std::vector<double> FLosses;
+    std::vector<TExactDecimal> FLosses;
     std::vector<TEntry> FHeap;
     // The variant being offered, while Beats or Keep compares it.
     mutable std::span<const std::uint64_t> FOfferedKeys;

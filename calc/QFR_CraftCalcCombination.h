@@ -1,44 +1,77 @@
 #pragma once
 
+#include "platform/ExactDecimal.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 // The arithmetic of one calculation, shared by every way of enumerating the combinations.
 //
-// Which variants are accepted at the threshold, and the losses shown, depend on the exact rounding:
-// the intermediate values are formed in the x87 80-bit format and only then rounded to double, and
-// players compare our lists with each other's to the last digit. Plain double arithmetic would move
-// some variants across the threshold, so the extended steps must stay extended.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the calculation needs long double to be the 80-bit extended format");
+// Percentages are decimals as players write them, and the rule a player checks is decimal: a variant
+// completes the craft (total ≥ needed) and wastes less than one unit of the weakest reagent. So every
+// total, waste and bound is formed exactly, in integer units of the calculation's places: the most
+// decimal places any of its percentages has. In binary floating point 3 × 0,3 + 0,1 fell short of 1
+// and 3 × 0,3 + 2 × 0,1 wasted a hair less than 0,1; in units of 0,1 they are 10 and 11.
+//
+// Every percentage lies in the exact frame (TExactDecimal): in units of at most 10^-9 it is below
+// 10^18, so one fits in 64 bits, and a count (below 2^31) times one, or a sum of such products, in
+// 128 bits with room to spare.
+__extension__ using TExactTotal = __int128;
+static_assert(std::numeric_limits<std::int32_t>::digits + 60 + 8 < 127,
+              "a sum of count × percentage products must fit in the exact total");
 
-// The percentage still missing, rounded to double after an extended subtraction.
-inline double CalcNeededPrcnt(double AlreadyDone) {
-    return static_cast<double>(100.0L - static_cast<long double>(AlreadyDone));
+// The percentage still missing: 100 less what is done, exactly.
+inline TExactDecimal CalcNeededPrcnt(const TExactDecimal& AlreadyDone) {
+    return {UnitsAt({100, 0}, AlreadyDone.Places) - AlreadyDone.Units, AlreadyDone.Places};
 }
 
-// The automatic limit: how many units of the weakest reagent alone cover Needed. The quotient is
-// rounded to double before its ceiling is taken. Quotients beyond the 32-bit range saturate and a
-// NaN gives 0, so a degenerate reagent yields a usable limit instead of an undefined conversion.
-inline std::int32_t CalcAutoLimit(double Needed, double MinPrcnt) {
-    if (MinPrcnt == 0.0)
+// The places a calculation works in: the most any of its percentages needs.
+inline int CalcPlaces(const TRecipeInfo& Recipe, const TExactDecimal& Needed) {
+    int Places = SignificantPlaces(Needed);
+    for (const RRecipeRegInfo& Reg : Recipe.Regs)
+        Places = std::max(Places, SignificantPlaces(Reg.CraftPrcnt));
+    return Places;
+}
+
+// The percentages of one calculation in integer units of its places.
+struct TExactPrcnts {
+    TExactPrcnts(const TRecipeInfo& Recipe, const TExactDecimal& NeededPrcnt)
+        : Places(CalcPlaces(Recipe, NeededPrcnt)), Needed(UnitsAt(NeededPrcnt, Places)) {
+        for (const RRecipeRegInfo& Reg : Recipe.Regs)
+            Prcnts.push_back(UnitsAt(Reg.CraftPrcnt, Places));
+        MinPrcnt = Prcnts.empty() ? 0 : Prcnts.back();
+    }
+
+    int Places;
+    std::int64_t Needed;
+    // One per reagent, in the recipe's order; the last is the weakest.
+    std::vector<std::int64_t> Prcnts;
+    std::int64_t MinPrcnt = 0;
+};
+
+// The smallest count c with c × MinPrcnt ≥ Needed (the exact ceiling of the quotient, for any signs),
+// clamped to the 32-bit range. A weakest reagent of 0 has no such count.
+inline std::int32_t CalcAutoLimit(const TExactDecimal& Needed, const TExactDecimal& MinPrcnt) {
+    if (MinPrcnt.Units == 0)
         throw std::runtime_error("Division by zero");
-    const double Quotient = static_cast<double>(static_cast<long double>(Needed) / MinPrcnt);
-    if (std::isnan(Quotient))
-        return 0;
-    double Bound = std::trunc(Quotient);
-    if (Quotient - Bound > 0.0)
-        Bound += 1.0;
-    if (Bound >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (Bound <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(Bound);
+    const int Places = std::max(SignificantPlaces(Needed), SignificantPlaces(MinPrcnt));
+    TExactTotal Dividend = UnitsAt(Needed, Places);
+    TExactTotal Divisor = UnitsAt(MinPrcnt, Places);
+    if (Divisor < 0) {
+        Dividend = -Dividend;
+        Divisor = -Divisor;
+    }
+    // Division truncates toward zero: a positive remainder means the ceiling is one more.
+    TExactTotal Bound = Dividend / Divisor;
+    if (Dividend % Divisor > 0)
+        ++Bound;
+    return static_cast<std::int32_t>(std::clamp<TExactTotal>(Bound, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
 // What one reagent unit costs in this recipe: -1 stands for the recipe's own price.
@@ -46,11 +79,10 @@ inline std::int32_t CalcUnitCost(const TRecipeInfo& Recipe, const RRecipeRegInfo
     return Reg.UpgradeCost == -1 ? Recipe.UpgradeCost : Reg.UpgradeCost;
 }
 
-// One step of a combination's total: the extended product of the count and the percentage plus the
-// previous total, rounded to double. Every way of forming a total goes through here, so the
-// enumeration and the search accept exactly the same variants.
-inline double AddToCraftTotal(double Total, std::int32_t Count, double Prcnt) {
-    return static_cast<double>(static_cast<long double>(Count) * Prcnt + static_cast<long double>(Total));
+// One step of a combination's total. Every way of forming a total goes through here, so the
+// enumeration and the searches accept exactly the same variants.
+inline TExactTotal AddToCraftTotal(TExactTotal Total, std::int64_t Count, std::int64_t Prcnt) {
+    return Total + static_cast<TExactTotal>(Count) * Prcnt;
 }
 
 // Costs are summed in 128 bits and only the sum is brought into 64: a product of a count and a price
@@ -69,34 +101,32 @@ inline std::int64_t ClampCost(TWideCost Cost) {
 }
 
 struct TCombinationSums {
-    double Total = 0.0;
+    TExactTotal Total = 0;
     // Exact: the counts are never negative here, and six of them fit easily.
     std::uint64_t Units = 0;
     std::int64_t Cost = 0;
 };
 
-// Sums one combination, reagent by reagent in list order; each new total is the extended product
-// plus the previous total, rounded to double. Counts holds one entry per reagent of Recipe, none
-// below 0.
-inline TCombinationSums CalcCombinationSums(const TRecipeInfo& Recipe, std::span<const std::int32_t> Counts) {
+// Sums one combination. Counts holds one entry per reagent of Recipe, none below 0.
+inline TCombinationSums CalcCombinationSums(const TRecipeInfo& Recipe, const TExactPrcnts& Prcnts,
+                                            std::span<const std::int32_t> Counts) {
     TCombinationSums Sums;
     TWideCost Cost = 0;
     for (std::size_t i = 0; i < Counts.size(); ++i) {
-        const RRecipeRegInfo& Reg = Recipe.Regs[i];
-        Sums.Total = AddToCraftTotal(Sums.Total, Counts[i], Reg.CraftPrcnt);
+        Sums.Total = AddToCraftTotal(Sums.Total, Counts[i], Prcnts.Prcnts[i]);
         Sums.Units += static_cast<std::uint64_t>(Counts[i]);
-        Cost += CalcCostOfUnits(Counts[i], CalcUnitCost(Recipe, Reg));
+        Cost += CalcCostOfUnits(Counts[i], CalcUnitCost(Recipe, Recipe.Regs[i]));
     }
     Sums.Cost = ClampCost(Cost);
     return Sums;
 }
 
-// A variant completes the craft and wastes less than one unit of the weakest reagent. The waste is
-// compared before any rounding to double, so a waste just below MinPrcnt is not rounded up to it.
-inline bool IsAcceptedTotal(double Total, double Needed, double MinPrcnt) {
-    return Total >= Needed && static_cast<long double>(Total) - Needed < MinPrcnt;
+// A variant completes the craft and wastes less than one unit of the weakest reagent, exactly.
+inline bool IsAcceptedTotal(TExactTotal Total, std::int64_t Needed, std::int64_t MinPrcnt) {
+    return Total >= Needed && Total - Needed < MinPrcnt;
 }
 
-inline double CalcLossPrcnt(double Total, double Needed) {
-    return static_cast<double>(static_cast<long double>(Total) - Needed);
+// The waste of an accepted total as the exact decimal it is. It lies in [0, MinPrcnt), inside the frame.
+inline TExactDecimal CalcLossPrcnt(TExactTotal Total, std::int64_t Needed, int Places) {
+    return {static_cast<std::int64_t>(Total - Needed), Places};
 }

@@ -37,10 +37,10 @@ std::string TooManyVariantsText(std::uint64_t MaxCount, std::optional<double> Es
 }
 
 // How sure an estimate must be over the room before a calculation is refused without counting.
-// An exact count misses only variants at the threshold; a grid one may be off by a few percent
-// per reagent.
+// An exact count is the list's length, but for the rounding of sums of counts in doubles beyond 2^53;
+// a grid one may be off by a few percent per reagent.
 double RefusalMargin(const TVariantCountEstimate& Estimate) {
-    return Estimate.Exact ? 1.1 : 4.0;
+    return Estimate.Exact ? 1.000001 : 4.0;
 }
 
 } // namespace
@@ -58,8 +58,8 @@ TCraftCalcEngine::~TCraftCalcEngine() = default;
 // Around it at the peak, never both at once: the two orders a sort works with, or the marking's
 // counts packed into one number.
 std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
-    constexpr std::uint64_t Stored =
-        sizeof(std::uint64_t) + sizeof(std::int64_t) + sizeof(double) + sizeof(TResultId) + sizeof(TResultId);
+    constexpr std::uint64_t Stored = sizeof(std::uint64_t) + sizeof(std::int64_t) + sizeof(std::int64_t) +
+                                     sizeof(TResultId) + sizeof(TResultId);
     constexpr std::uint64_t Working = std::max(2 * sizeof(TResultId), sizeof(std::uint64_t));
     return RegsCount * sizeof(std::int32_t) + Stored + Working;
 }
@@ -74,7 +74,7 @@ void TCraftCalcEngine::Clear() {
     Results.clear();
     RegsMaxCount.clear();
     Recipe = nullptr;
-    AlreadyDone = 0.0;
+    AlreadyDone = {};
     BadResultsCount = 0;
     Order = TListOrder();
     BestOf.reset();
@@ -101,14 +101,11 @@ bool TCraftCalcEngine::ResolveLimits() {
     if (Recipe == nullptr || RegsMaxCount.size() < Recipe->Regs.size())
         return false;
     const std::size_t n = Recipe->Regs.size();
-    // Written as "not less than" so that a NaN also stops here.
-    if (n == 0 || !(AlreadyDone < 100.0))
+    if (n == 0 || !(AlreadyDone < TExactDecimal{100, 0}))
         return false;
 
-    const double Needed = CalcNeededPrcnt(AlreadyDone);
     // The rows are sorted strongest first, so the last one is the weakest.
-    const double MinPrcnt = Recipe->Regs[n - 1].CraftPrcnt;
-    const std::int32_t Bound = CalcAutoLimit(Needed, MinPrcnt);
+    const std::int32_t Bound = CalcAutoLimit(CalcNeededPrcnt(AlreadyDone), Recipe->Regs[n - 1].CraftPrcnt);
 
     for (std::size_t i = 0; i < n; ++i) {
         if (RegsMaxCount[i] == 0)
@@ -123,7 +120,7 @@ void TCraftCalcEngine::Calculate() {
     if (!ResolveLimits())
         return;
     const std::size_t n = Recipe->Regs.size();
-    const double Needed = CalcNeededPrcnt(AlreadyDone);
+    const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
     const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
 
     // A list that cannot fit is refused before it is built: an estimate in integer arithmetic turns
@@ -186,10 +183,10 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     TBestVariants Best;
     std::optional<TVariantCountEstimate> Estimate;
     const bool Ready = Recipe != nullptr && !Recipe->Regs.empty() &&
-                       RegsMaxCount.size() >= Recipe->Regs.size() && AlreadyDone < 100.0;
+                       RegsMaxCount.size() >= Recipe->Regs.size() && AlreadyDone < TExactDecimal{100, 0};
     if (Ready) {
         const std::size_t n = Recipe->Regs.size();
-        const double Needed = CalcNeededPrcnt(AlreadyDone);
+        const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
         const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
         Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
         Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal,

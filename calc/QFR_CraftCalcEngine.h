@@ -15,6 +15,7 @@
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcOrdering.h"
 #include "calc/QFR_CraftCalcResult.h"
+#include "platform/ExactDecimal.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
@@ -53,7 +54,8 @@ public:
     // Per reagent: 0 automatic, -1 unused, anything else the limit. Calculate rewrites 0 and -1
     // into the effective limits and leaves them so.
     ALongInts RegsMaxCount;
-    double AlreadyDone = 0.0;
+    // Exact, as typed: the calculation's totals are exact decimals too.
+    TExactDecimal AlreadyDone;
     std::int32_t BadResultsCount = 0;
     // The order Results are in: a calculation's, then the sorts applied since.
     TListOrder Order;

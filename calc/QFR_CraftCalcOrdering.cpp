@@ -117,22 +117,11 @@ std::vector<TResultId> SortedOrder(const ACraftCalcResults& Results, bool Descen
             0, Order.size(), [Data = Results.Costs().data()](TResultId Id) { return KeyOfSigned(Data[Id]); },
             Progress);
         break;
-    case TCalcSortField::sfLossPrcnt: {
-        const double* Losses = Results.LossPrcnts().data();
-        const auto Key = [Losses](TResultId Id) { return KeyOfDouble(Losses[Id]); };
-        // A NaN compares neither way, so the insertion sort never moves one and never carries
-        // anything past one: each stretch between NaNs is sorted on its own.
-        for (std::size_t First = 0; First < Order.size();) {
-            std::size_t Last = First;
-            while (Last < Order.size() && !std::isnan(Losses[Order[Last]]))
-                ++Last;
-            Sort(First, Last, Key,
-                 Progress.Part(static_cast<double>(First) / static_cast<double>(Order.size()),
-                               static_cast<double>(Last) / static_cast<double>(Order.size())));
-            First = Last + 1;
-        }
+    case TCalcSortField::sfLossPrcnt:
+        Sort(
+            0, Order.size(),
+            [Data = Results.LossUnits().data()](TResultId Id) { return KeyOfSigned(Data[Id]); }, Progress);
         break;
-    }
     }
     Progress.Report(1.0);
     return Order;

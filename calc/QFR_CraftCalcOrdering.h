@@ -16,21 +16,12 @@ inline std::uint64_t KeyOfSigned(std::int64_t Value) {
     return static_cast<std::uint64_t>(Value) ^ (std::uint64_t{1} << 63);
 }
 
-// For a double that is not NaN; -0 and +0 compare equal, so they get one key.
-inline std::uint64_t KeyOfDouble(double Value) {
-    if (Value == 0.0)
-        Value = 0.0;
-    const auto Bits = std::bit_cast<std::uint64_t>(Value);
-    return (Bits >> 63) != 0 ? ~Bits : Bits | (std::uint64_t{1} << 63);
-}
-
 // Throws what a comparison of two of Results by these arguments throws: for a field above sfCost,
 // or for sfRegCount with a RegNum outside any result's counts. A list of fewer than two results is
 // never compared and never fails.
 void CheckSortArguments(const ACraftCalcResults& Results, TCalcSortField SortField, std::int32_t RegNum);
 
-// The list's order, sorted stably by one field: equal values keep their order, and with losses a
-// NaN keeps its place and splits the list, as in an insertion sort where a NaN compares neither way.
+// The list's order, sorted stably by one field: equal values keep their order.
 // Descending orders from the largest value. The arguments must have passed CheckSortArguments.
 // Results itself is not changed, so it can be read meanwhile and keeps its order when stopped.
 std::vector<TResultId> SortedOrder(const ACraftCalcResults& Results, bool Descending,

@@ -45,7 +45,7 @@ const ACraftCalcResults::TSegment& ACraftCalcResults::SegmentOf(TResultId Id) co
 }
 
 void ACraftCalcResults::Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount,
-                               std::int64_t Cost, double LossPrcnt, bool IsBad) {
+                               std::int64_t Cost, const TExactDecimal& LossPrcnt, bool IsBad) {
     // Places are 32-bit, and two values are kept for the marks.
     if (FTotals.size() >= BadBetterElsewhere)
         throw std::length_error("Too many results in ACraftCalcResults.");
@@ -65,7 +65,7 @@ void ACraftCalcResults::Append(std::span<const std::int32_t> Counts, std::uint64
         FCounts.push_back(Count);
     FTotals.push_back(TotalCount);
     FCosts.push_back(Cost);
-    FLosses.push_back(LossPrcnt);
+    FLosses.push_back(UnitsAt(LossPrcnt, LossPlaces));
     FBetter.push_back(IsBad ? BadWithoutBetter : NotBad);
     if (!FOrder.empty())
         FOrder.push_back(Id);
@@ -159,7 +159,7 @@ void ACraftCalcResults::TruncateTo(std::size_t Count) {
 
 void ACraftCalcResults::Resize(std::size_t Count) {
     while (size() < Count)
-        Append({}, 0, 0, 0.0);
+        Append({}, 0, 0, {});
     if (Count >= size())
         return;
     // The positions past Count go, wherever their variants are stored: keep the others, renumbered.
@@ -173,7 +173,7 @@ void ACraftCalcResults::Resize(std::size_t Count) {
 
     ACraftCalcResults Kept;
     for (const TResultId Id : KeptIds)
-        Kept.Append(CountsOf(Id), FTotals[Id], FCosts[Id], FLosses[Id]);
+        Kept.Append(CountsOf(Id), FTotals[Id], FCosts[Id], LossPrcntOf(Id));
     for (const TResultId Id : KeptIds) {
         const TResultId Better = FBetter[Id];
         if (Better == NotBad)

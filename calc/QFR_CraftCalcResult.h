@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExactDecimal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -18,12 +20,16 @@ struct TCraftCalcResult {
     // Both sums are exact: 32 bits would wrap around on large counts or prices, and a negative
     // price would make the cheapest variant look the dearest.
     std::uint64_t TotalCount = 0;
-    // Percentage points of progress beyond what the craft needed.
-    double LossPrcnt = 0.0;
+    // Percentage points of progress beyond what the craft needed, exact.
+    TExactDecimal LossPrcnt;
     std::int64_t Cost = 0;
     // Non-optimal: moving one unit to a weaker reagent gives another listed variant.
     bool IsBad = false;
 };
+
+// Losses are stored in units of 10^-9, the finest places of the exact frame: exact for every
+// calculation, eight bytes each, and ordered by one integer comparison.
+constexpr int LossPlaces = TExactDecimal::MaxPlaces;
 
 // A variant's place in the store. It stays the same while the list is reordered, so the marking can
 // name the variant that makes another one non-optimal.
@@ -49,7 +55,7 @@ public:
     void Reserve(std::size_t Count, std::size_t Width);
     // Appends a variant at the end of the list.
     void Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount, std::int64_t Cost,
-                double LossPrcnt, bool IsBad = false);
+                const TExactDecimal& LossPrcnt, bool IsBad = false);
     // Grows the list with empty variants, or drops its last positions.
     void Resize(std::size_t Count);
 
@@ -57,7 +63,7 @@ public:
         return FOrder.empty() ? static_cast<TResultId>(Position) : FOrder[Position];
     }
     TCraftCalcResult ById(TResultId Id) const {
-        return {CountsOf(Id), FTotals[Id], FLosses[Id], FCosts[Id], FBetter[Id] != NotBad};
+        return {CountsOf(Id), FTotals[Id], LossPrcntOf(Id), FCosts[Id], FBetter[Id] != NotBad};
     }
     std::span<const std::int32_t> CountsOf(TResultId Id) const {
         const TSegment& Segment = FSegments.size() == 1 ? FSegments.front() : SegmentOf(Id);
@@ -66,7 +72,7 @@ public:
     }
     std::uint64_t TotalCountOf(TResultId Id) const { return FTotals[Id]; }
     std::int64_t CostOf(TResultId Id) const { return FCosts[Id]; }
-    double LossPrcntOf(TResultId Id) const { return FLosses[Id]; }
+    TExactDecimal LossPrcntOf(TResultId Id) const { return {FLosses[Id], LossPlaces}; }
     bool IsBadOf(TResultId Id) const { return FBetter[Id] != NotBad; }
     // The variant whose presence made the marking call this one non-optimal, when it recorded one
     // that the list holds.
@@ -86,7 +92,8 @@ public:
     // The columns by place, for work that reads a whole field.
     std::span<const std::uint64_t> TotalCounts() const { return FTotals; }
     std::span<const std::int64_t> Costs() const { return FCosts; }
-    std::span<const double> LossPrcnts() const { return FLosses; }
+    // In units of 10^-LossPlaces.
+    std::span<const std::int64_t> LossUnits() const { return FLosses; }
     // All counts, place after place, when every variant has the same number of them (Width).
     std::optional<std::span<const std::int32_t>> UniformCounts(std::size_t& Width) const;
     // The fewest counts any variant has (0 for an empty list).
@@ -128,7 +135,7 @@ private:
     std::vector<std::int32_t> FCounts;
     std::vector<std::uint64_t> FTotals;
     std::vector<std::int64_t> FCosts;
-    std::vector<double> FLosses;
+    std::vector<std::int64_t> FLosses;
     std::vector<TResultId> FBetter;
     // Empty while the list is in the order of the places, as a calculation appends it: a search's
     // list is then marked and sorted without the memory of an order besides.

@@ -18,16 +18,15 @@ struct TCountCapReached {};
 
 // A depth-first walk over the counts in increasing order, reagent 0 outermost: the odometer's order.
 //
-// Every total is formed exactly as the step-by-step evaluation forms it, reagent by reagent,
-// including the steps with a count of 0, so every acceptance and every loss is the same to the bit.
-// The pruning rests on rounding being monotone: with percentages of 0 or more, a total never falls
-// as a count grows, nor as later reagents add to it. So a prefix whose total already wastes p_min or
+// Every total is exact, so every acceptance and every loss is the plain decimal one. The pruning
+// rests on monotony: with percentages of 0 or more, a total never falls as a count grows, nor as
+// later reagents add to it. So a prefix whose total already wastes p_min or
 // more can only waste more, and neither can any larger count at its level; and a prefix that stays
 // short of the goal with every later reagent at its limit can never reach it.
 template <TSearchMode Mode> class TCombinationSearch final : private TSearchTotals {
 public:
-    TCombinationSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed,
-                       const TProgressSpan& Progress, double ExpectedCount)
+    TCombinationSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                       const TExactDecimal& Needed, const TProgressSpan& Progress, double ExpectedCount)
         : TSearchTotals(Recipe, Limits, Needed), FCount(Recipe.Regs.size()), FCounts(FCount, 0),
           FRisingFrom(FCount + 1, true), FProgress(Progress), FExpectedCount(ExpectedCount) {
         for (std::size_t i = 0; i < FCount; ++i)
@@ -36,14 +35,14 @@ public:
         // one, which is positive here. Only a hand-made list can hold a negative one; at its level
         // and the levels before it the bounds do not hold, and every count there is looked at.
         for (std::size_t i = FCount; i-- > 0;)
-            FRisingFrom[i] = FRisingFrom[i + 1] && FPrcnts[i] >= 0.0;
+            FRisingFrom[i] = FRisingFrom[i + 1] && FPrcnts[i] >= 0;
     }
 
     // Lists into Results (Mode List), or counts up to Cap (Mode Count) and returns the count.
     std::uint64_t Run(ACraftCalcResults* Results, std::uint64_t Cap) {
         FResults = Results;
         FCap = Cap;
-        Walk(0, 0.0, 0, 0);
+        Walk(0, 0, 0, 0);
         return FFound;
     }
 
@@ -73,14 +72,14 @@ private:
                                             : 0.0);
     }
 
-    void Walk(std::size_t Reg, double Total, std::uint64_t Units, TWideCost Cost) {
+    void Walk(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost) {
         if (Reg + 1 == FCount) {
             WalkWeakest(Total, Units, Cost);
             return;
         }
         Tick(1);
         const std::int64_t Limit = FLimits[Reg];
-        const auto Visit = [&](std::int64_t c, double Next) {
+        const auto Visit = [&](std::int64_t c, TExactTotal Next) {
             FCounts[Reg] = static_cast<std::int32_t>(c);
             Walk(Reg + 1, Next, Units + static_cast<std::uint64_t>(c),
                  Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
@@ -92,7 +91,7 @@ private:
                 return CanReachNeeded(Reg + 1, Step(Total, Probe, Reg));
             });
             for (; c <= Limit; ++c) {
-                const double Next = Step(Total, c, Reg);
+                const TExactTotal Next = Step(Total, c, Reg);
                 if (WastesTooMuch(Next))
                     break;
                 Visit(c, Next);
@@ -100,7 +99,7 @@ private:
         } else if (FRisingFrom[Reg + 1]) {
             // This reagent can lower the total, the later ones cannot: each count is judged alone.
             for (std::int64_t c = 0; c <= Limit; ++c) {
-                const double Next = Step(Total, c, Reg);
+                const TExactTotal Next = Step(Total, c, Reg);
                 if (!WastesTooMuch(Next) && CanReachNeeded(Reg + 1, Next))
                     Visit(c, Next);
             }
@@ -112,9 +111,9 @@ private:
     }
 
     // With the stronger reagents fixed, the weakest one's accepted counts form one range: its total
-    // rises with the count, the goal bounds the range from below and the waste from above. The
-    // division only guesses the lower end; the exact steps decide it.
-    void WalkWeakest(double Total, std::uint64_t Units, TWideCost Cost) {
+    // rises with the count, the goal bounds the range from below and the waste from above. Since the
+    // weakest reagent's unit is the allowed waste, the range holds one count at most.
+    void WalkWeakest(TExactTotal Total, std::uint64_t Units, TWideCost Cost) {
         const std::size_t Reg = FCount - 1;
         const std::int64_t Limit = FLimits[Reg];
         const std::int64_t Guess = GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit);
@@ -134,13 +133,12 @@ private:
         } else {
             std::uint64_t Listed = 0;
             for (; c <= Limit; ++c) {
-                const double Final = Step(Total, c, Reg);
+                const TExactTotal Final = Step(Total, c, Reg);
                 if (!IsAcceptedTotal(Final, FNeeded, FMinPrcnt))
                     break;
                 FCounts[Reg] = static_cast<std::int32_t>(c);
                 FResults->Append(FCounts, Units + static_cast<std::uint64_t>(c),
-                                 ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg])),
-                                 CalcLossPrcnt(Final, FNeeded));
+                                 ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg])), LossOf(Final));
                 ++Listed;
             }
             FCounts[Reg] = 0;
@@ -153,7 +151,7 @@ private:
 } // namespace
 
 std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                        double Needed, std::uint64_t Cap, double ExpectedCount,
+                                        const TExactDecimal& Needed, std::uint64_t Cap, double ExpectedCount,
                                         const TProgressSpan& Progress) {
     if (!SearchCanAccept(Recipe, Limits, Needed))
         return 0;
@@ -166,8 +164,8 @@ std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<con
 }
 
 void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                double Needed, ACraftCalcResults& Results, std::uint64_t ExpectedCount,
-                                const TProgressSpan& Progress) {
+                                const TExactDecimal& Needed, ACraftCalcResults& Results,
+                                std::uint64_t ExpectedCount, const TProgressSpan& Progress) {
     if (!SearchCanAccept(Recipe, Limits, Needed))
         return;
     TCombinationSearch<TSearchMode::List>(Recipe, Limits, Needed, Progress,

@@ -2,6 +2,7 @@
 
 #include "calc/CalcProgress.h"
 #include "calc/QFR_CraftCalcResult.h"
+#include "platform/ExactDecimal.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
@@ -20,11 +21,11 @@
 // Counting skips through the weakest reagent's accepted counts instead of visiting them, so it costs
 // a fraction of the search that lists them. Progress goes by ExpectedCount, a guess that may be 0.
 std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                        double Needed, std::uint64_t Cap, double ExpectedCount,
+                                        const TExactDecimal& Needed, std::uint64_t Cap, double ExpectedCount,
                                         const TProgressSpan& Progress);
 
 // Appends every accepted combination to Results, with its exact units and cost and its loss. Progress
 // goes by ExpectedCount, the number it will append.
 void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                double Needed, ACraftCalcResults& Results, std::uint64_t ExpectedCount,
-                                const TProgressSpan& Progress);
+                                const TExactDecimal& Needed, ACraftCalcResults& Results,
+                                std::uint64_t ExpectedCount, const TProgressSpan& Progress);

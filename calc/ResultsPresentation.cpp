@@ -1,6 +1,7 @@
 #include "calc/ResultsPresentation.h"
 
-#include "platform/NumberConversion.h"
+#include "platform/ExactDecimal.h"
+#include "platform/NumberFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,7 +18,7 @@ constexpr TCalcSortField FixedOrders[FixedResultColumns] = {
 
 // Enough for any 64-bit integer in decimal, with its sign.
 constexpr std::size_t IntegerMaxLength = 24;
-constexpr std::size_t MachineCellMaxLength = std::max(IntegerMaxLength, FloatRoundTripMaxLength);
+constexpr std::size_t MachineCellMaxLength = std::max(IntegerMaxLength, ExactDecimalMaxLength);
 
 template <class TInteger> char* WriteInteger(char* Out, TInteger Value) {
     return std::to_chars(Out, Out + IntegerMaxLength, Value).ptr;
@@ -37,7 +38,7 @@ char* WriteMachineCell(char* Out, const TCraftCalcResult& Result, std::size_t Co
     case CostColumn:
         return WriteInteger(Out, Result.Cost);
     case LossColumn:
-        return FloatToCharsRoundTrip(Out, Result.LossPrcnt);
+        return ExactDecimalToChars(Out, Result.LossPrcnt, '.');
     default:
         if (const std::size_t Reg = Column - FixedResultColumns; Reg < Result.RegCounts.size())
             return WriteInteger(Out, Result.RegCounts[Reg]);
@@ -76,7 +77,7 @@ const std::string& TResultsPresentation::MachineColumnName(std::size_t Column) c
 
 std::string TResultsPresentation::CellText(const TCraftCalcResult& Result, std::size_t Column) const {
     if (Column == LossColumn)
-        return FloatToStrGeneral(Result.LossPrcnt);
+        return ExactDecimalToStr(Result.LossPrcnt, ProcessNumberFormat().DecimalSeparator);
     std::string Text;
     AppendMachineCellText(Text, Result, Column);
     return Text;

@@ -39,11 +39,10 @@ public:
     // The names machine-readable output gives the columns: total, cost, loss, then the reagents'.
     const std::string& MachineColumnName(std::size_t Column) const;
 
-    // A cell as people read it: whole numbers in decimal, the waste with at most 15 significant
-    // digits and the user's decimal separator.
+    // A cell as people read it: whole numbers in decimal, the waste as the exact decimal it is
+    // ("0", "0,1") with the user's decimal separator.
     std::string CellText(const TCraftCalcResult& Result, std::size_t Column) const;
-    // A cell as programs read it, appended to Out: the waste as the shortest text that reads back to
-    // the same number, with a point.
+    // A cell as programs read it, appended to Out: the waste as its exact decimal with a point ("0.1").
     void AppendMachineCellText(std::string& Out, const TCraftCalcResult& Result, std::size_t Column) const;
     // Every cell of Result as programs read them, each followed by Separator: what a line of a long
     // list is made of, in one pass.

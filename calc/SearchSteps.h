@@ -55,56 +55,54 @@ inline std::int64_t FirstCountReaching(std::int64_t Guess, std::int64_t Limit, c
     return Low;
 }
 
-// Where the weakest reagent's first count reaching Needed from Total probably is, for
-// FirstCountReaching to start from. Plain double arithmetic is enough for a guess, and far cheaper
-// than an extended ceiling.
-inline std::int64_t GuessOfWeakestCount(double Needed, double Total, double Prcnt, std::int64_t Limit) {
-    const double Quotient = (Needed - Total) / Prcnt;
-    if (Quotient >= static_cast<double>(Limit))
-        return Limit;
-    if (!(Quotient > 0.0))
+// The weakest reagent's first count reaching Needed from Total: the exact ceiling of the missing
+// amount over its percentage (above 0), clamped to [0, Limit + 1]. FirstCountReaching starts there and
+// finds it at once; the search for it stays, as the one rule that decides every level.
+inline std::int64_t GuessOfWeakestCount(std::int64_t Needed, TExactTotal Total, std::int64_t Prcnt,
+                                        std::int64_t Limit) {
+    const TExactTotal Missing = Needed - Total;
+    if (Missing <= 0)
         return 0;
-    auto Guess = static_cast<std::int64_t>(Quotient);
-    if (static_cast<double>(Guess) < Quotient)
-        ++Guess;
-    return Guess;
+    const TExactTotal Count = (Missing + Prcnt - 1) / Prcnt;
+    return Count > Limit ? Limit + 1 : static_cast<std::int64_t>(Count);
 }
 
-// Whether a search can accept anything at all; when it can, every percentage is finite and the
-// weakest one positive.
-bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed);
+// Whether a search can accept anything at all; when it can, the weakest percentage is above 0.
+bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                     const TExactDecimal& Needed);
 
-// The totals of a search, formed as the step-by-step evaluation forms them. Limits are the effective
-// limits, a limit below 0 taken as 0.
+// The totals of a search, formed exactly, in units of the calculation's places. Limits are the
+// effective limits, a limit below 0 taken as 0.
 class TSearchTotals {
 public:
-    TSearchTotals(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed)
-        : FNeeded(Needed), FMinPrcnt(Recipe.Regs.back().CraftPrcnt) {
-        for (std::size_t i = 0; i < Recipe.Regs.size(); ++i) {
+    TSearchTotals(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                  const TExactDecimal& Needed)
+        : FExact(Recipe, Needed), FNeeded(FExact.Needed), FMinPrcnt(FExact.MinPrcnt), FPrcnts(FExact.Prcnts) {
+        for (std::size_t i = 0; i < Recipe.Regs.size(); ++i)
             FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
-            FPrcnts.push_back(Recipe.Regs[i].CraftPrcnt);
-        }
     }
 
-    double Step(double Total, std::int64_t Count, std::size_t Reg) const {
-        return AddToCraftTotal(Total, static_cast<std::int32_t>(Count), FPrcnts[Reg]);
+    TExactTotal Step(TExactTotal Total, std::int64_t Count, std::size_t Reg) const {
+        return AddToCraftTotal(Total, Count, FPrcnts[Reg]);
     }
 
-    bool WastesTooMuch(double Total) const {
-        return !(static_cast<long double>(Total) - FNeeded < FMinPrcnt);
-    }
+    bool WastesTooMuch(TExactTotal Total) const { return !(Total - FNeeded < FMinPrcnt); }
 
     // The largest total the reagents from First on can make of Total, each at its limit, reaches
     // the goal. Meaningful only where no percentage from First on is below 0.
-    bool CanReachNeeded(std::size_t First, double Total) const {
+    bool CanReachNeeded(std::size_t First, TExactTotal Total) const {
         for (std::size_t i = First; i < FPrcnts.size(); ++i)
             Total = Step(Total, FLimits[i], i);
         return Total >= FNeeded;
     }
 
+    // The loss of an accepted total, exact.
+    TExactDecimal LossOf(TExactTotal Total) const { return CalcLossPrcnt(Total, FNeeded, FExact.Places); }
+
 protected:
-    const double FNeeded;
-    const double FMinPrcnt;
+    const TExactPrcnts FExact;
+    const std::int64_t FNeeded;
+    const std::int64_t FMinPrcnt;
+    const std::vector<std::int64_t>& FPrcnts;
     std::vector<std::int64_t> FLimits;
-    std::vector<double> FPrcnts;
 };

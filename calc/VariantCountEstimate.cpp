@@ -1,5 +1,7 @@
 #include "calc/VariantCountEstimate.h"
 
+#include "calc/QFR_CraftCalcCombination.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -8,45 +10,39 @@ namespace {
 
 // Sums the counting runs through: two arrays of doubles, 32 MB at this size.
 constexpr double MaxSums = 1 << 21;
-// On a grid, the weakest percentage must span this many steps for the estimate to mean anything.
+// On a grid, the weakest percentage must span this many steps for the estimate to mean anything,
+// and need span no more than the second number: finer grids cost time and barely change the count.
 constexpr double MinGridSteps = 32;
-
-// Value (above 0) times Scale is a whole number of at least 1, give or take the error of its decimal
-// written as a double.
-bool IsWholeAtScale(double Value, double Scale) {
-    const double Scaled = Value * Scale;
-    return std::round(Scaled) >= 1 && std::abs(Scaled - std::round(Scaled)) <= 1e-7 * Scaled;
-}
+constexpr double EnoughGridSteps = 4096;
+// Grids up to this size cost next to nothing.
+constexpr std::size_t SmallGridSums = 1 << 16;
 
 } // namespace
 
-std::optional<TVariantCountEstimate>
-EstimateVariantCount(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed) {
+std::optional<TVariantCountEstimate> EstimateVariantCount(const TRecipeInfo& Recipe,
+                                                          std::span<const std::int32_t> Limits,
+                                                          const TExactDecimal& NeededPrcnt) {
     const std::size_t n = Recipe.Regs.size();
-    if (n == 0 || Limits.size() < n || !(Needed > 0.0) || !std::isfinite(Needed))
+    if (n == 0 || Limits.size() < n || !(NeededPrcnt > TExactDecimal{}))
         return std::nullopt;
     for (const RRecipeRegInfo& Reg : Recipe.Regs)
-        if (!(Reg.CraftPrcnt > 0.0) || !std::isfinite(Reg.CraftPrcnt))
+        if (!(Reg.CraftPrcnt > TExactDecimal{}))
             return std::nullopt;
     if (Limits[n - 1] < 0)
         return TVariantCountEstimate{0, true};
-    const double MinPrcnt = Recipe.Regs.back().CraftPrcnt;
+    // On the calculation's own grid every sum is exact, and the count is the list's length; a grid
+    // too fine for the memory of the count gives way to a coarser one, with percentages rounded to it.
+    const TExactPrcnts Exact(Recipe, NeededPrcnt);
+    const double Needed = ToDouble(NeededPrcnt);
+    const double MinPrcnt = ToDouble(Recipe.Regs.back().CraftPrcnt);
     const double Span = Needed + MinPrcnt;
 
     TVariantCountEstimate Estimate;
-    double Scale = 0;
-    for (double Power = 1; Power <= 1e6 && Span * Power <= MaxSums; Power *= 10) {
-        bool Whole = IsWholeAtScale(Needed, Power);
-        for (const RRecipeRegInfo& Reg : Recipe.Regs)
-            Whole = Whole && IsWholeAtScale(Reg.CraftPrcnt, Power);
-        if (Whole) {
-            Scale = Power;
-            Estimate.Exact = true;
-            break;
-        }
-    }
-    if (Scale == 0) {
-        Scale = MaxSums / Span;
+    double Scale = static_cast<double>(PowerOfTen(Exact.Places));
+    if (static_cast<double>(Exact.Needed) + static_cast<double>(Exact.MinPrcnt) <= MaxSums) {
+        Estimate.Exact = true;
+    } else {
+        Scale = std::min(MaxSums / Span, EnoughGridSteps / MinPrcnt);
         if (MinPrcnt * Scale < MinGridSteps)
             return std::nullopt;
     }
@@ -56,11 +52,18 @@ EstimateVariantCount(const TRecipeInfo& Recipe, std::span<const std::int32_t> Li
     const auto Goal = static_cast<std::int64_t>(std::llround(Needed * Scale));
     const auto Weakest = std::max<std::int64_t>(std::llround(MinPrcnt * Scale), 1);
     const auto Sums = static_cast<std::size_t>(Goal + Weakest);
+    // Fine decimals make grids of millions of sums; when the limits allow fewer combinations than
+    // that, counting them costs less than this estimate and it is not made.
+    double Combinations = 1;
+    for (std::size_t i = 0; i < n; ++i)
+        Combinations *= std::max<std::int32_t>(Limits[i], 0) + 1.0;
+    if (Sums > SmallGridSums && Combinations < static_cast<double>(Sums))
+        return std::nullopt;
     std::vector<double> Ways(Sums, 0.0);
     std::vector<double> Next(Sums, 0.0);
     Ways[0] = 1;
     for (std::size_t i = 0; i < n; ++i) {
-        const double ScaledPrcnt = Recipe.Regs[i].CraftPrcnt * Scale;
+        const double ScaledPrcnt = ToDouble(Recipe.Regs[i].CraftPrcnt) * Scale;
         // A reagent that alone oversteps every sum kept adds nothing but its count of 0.
         if (ScaledPrcnt >= static_cast<double>(Sums))
             continue;

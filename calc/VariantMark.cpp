@@ -4,18 +4,14 @@
 #include "calc/SearchSteps.h"
 
 #include <algorithm>
-#include <cmath>
 
-TVariantMarker::TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed)
-    : FRecipe(Recipe), FLimits(Limits), FNeeded(Needed) {
+TVariantMarker::TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                               const TExactDecimal& Needed)
+    : FRecipe(Recipe), FLimits(Limits), FExact(Recipe, Needed) {
     FCanAccept = SearchCanAccept(Recipe, Limits, Needed);
-    if (FCanAccept) {
-        FRising = std::all_of(Recipe.Regs.begin(), Recipe.Regs.end(),
-                              [](const RRecipeRegInfo& Reg) { return Reg.CraftPrcnt >= 0.0; });
-        // Far above the error of n roundings of totals below Needed plus the weakest percentage.
-        FSlack = 1e-12L * static_cast<long double>(Recipe.Regs.size() + 1) *
-                 (std::fabs(static_cast<long double>(Needed)) + Recipe.Regs.back().CraftPrcnt);
-    }
+    if (FCanAccept)
+        FRising = std::all_of(FExact.Prcnts.begin(), FExact.Prcnts.end(),
+                              [](std::int64_t Prcnt) { return Prcnt >= 0; });
 }
 
 bool TVariantMarker::Accepts(std::span<const std::int32_t> Counts) const {
@@ -25,8 +21,8 @@ bool TVariantMarker::Accepts(std::span<const std::int32_t> Counts) const {
     for (std::size_t i = 0; i < n; ++i)
         if (Counts[i] < 0 || Counts[i] > std::max(FLimits[i], 0))
             return false;
-    return IsAcceptedTotal(CalcCombinationSums(FRecipe, Counts).Total, FNeeded,
-                           FRecipe.Regs.back().CraftPrcnt);
+    return IsAcceptedTotal(CalcCombinationSums(FRecipe, FExact, Counts).Total, FExact.Needed,
+                           FExact.MinPrcnt);
 }
 
 bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts,
@@ -37,20 +33,18 @@ bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts,
     std::vector<std::int32_t>& Moved = FMoved;
     Moved.assign(Counts.begin(), Counts.end());
     // A move changes the total by the difference of the two percentages, and the total must stay at
-    // the goal or above: a move that loses more than the variant wastes cannot be accepted. The
-    // rounding of the totals is covered by the slack; with a percentage below 0 the partial totals
-    // may exceed the last one, and every move is evaluated.
-    long double Waste = 0;
+    // the goal or above: a move that loses more than the variant wastes cannot be accepted. With a
+    // percentage below 0 the partial totals may exceed the last one, and every move is evaluated.
+    TExactTotal Waste = 0;
     if (FRising)
-        Waste = static_cast<long double>(CalcCombinationSums(FRecipe, Counts).Total) - FNeeded + FSlack;
+        Waste = CalcCombinationSums(FRecipe, FExact, Counts).Total - FExact.Needed;
     for (std::size_t j = 0; j < n; ++j) {
         if (Counts[j] <= 0)
             continue;
         for (std::size_t k = j + 1; k < n; ++k) {
             if (Counts[k] >= FLimits[k])
                 continue;
-            if (FRising &&
-                static_cast<long double>(FRecipe.Regs[j].CraftPrcnt) - FRecipe.Regs[k].CraftPrcnt > Waste)
+            if (FRising && TExactTotal{FExact.Prcnts[j]} - FExact.Prcnts[k] > Waste)
                 continue;
             --Moved[j];
             ++Moved[k];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/QFR_CraftCalcCombination.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
@@ -16,7 +17,8 @@ class TVariantMarker final {
 public:
     // Limits are the effective limits (after the calculation's rewrite of 0 and -1), one per reagent
     // of Recipe, and Needed the percentage still missing; both are borrowed.
-    TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, double Needed);
+    TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                   const TExactDecimal& Needed);
 
     // True when the calculation lists the combination Counts.
     bool Accepts(std::span<const std::int32_t> Counts) const;
@@ -29,12 +31,11 @@ public:
 private:
     const TRecipeInfo& FRecipe;
     const std::span<const std::int32_t> FLimits;
-    const double FNeeded;
+    const TExactPrcnts FExact;
     bool FCanAccept = false;
-    // No percentage below 0: a move that lowers the total more than the variant wastes (plus the
-    // slack of the rounding) is never accepted.
+    // No percentage below 0: a move that lowers the total more than the variant wastes is never
+    // accepted.
     bool FRising = false;
-    long double FSlack = 0;
     // The counts being tried, kept between calls: a search asks for every variant it keeps.
     mutable std::vector<std::int32_t> FMoved;
 };

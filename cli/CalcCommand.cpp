@@ -167,6 +167,11 @@ void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Prese
         Text += "Найдено вариантов: " + std::to_string(Engine.Results.size()) +
                 ", из них неоптимальных: " + std::to_string(Engine.BadResultsCount);
     Out.EndLine();
+    // An empty list says why, as the line below the window's grid does.
+    if (Engine.Results.empty() && !Engine.BestOf) {
+        Text += AnswerSummary(Engine, All);
+        Out.EndLine();
+    }
 }
 
 // The values of the command line, converted as the window converts its fields; a malformed one is a
@@ -183,11 +188,16 @@ ALongInts ConvertLimits(const std::vector<std::string>& Limits) {
 }
 
 // With the comma the text table prints, and with a point as well, as scripts have written it.
-double ConvertDone(const std::string& Text) {
+TExactDecimal ConvertDone(const std::string& Text) {
     for (const char Separator : {TextDecimalSeparator, '.'}) {
         const TDecimalSeparatorScope Scope(Separator);
-        if (const std::optional<double> Done = TryStrToFloat(Text))
-            return *Done;
+        const TExactDecimalText Done = TryStrToExactDecimal(Text);
+        if (Done.Status == TExactDecimalText::TStatus::Exact)
+            return Done.Value;
+        if (Done.Status == TExactDecimalText::TStatus::NotExact)
+            throw TUsageError{"--done: «" + Text +
+                              "» — нельзя учесть точно (не более 9 знаков после запятой и "
+                              "меньше 1000000000 по модулю)."};
     }
     throw TUsageError{"--done: «" + Text + "» — не число (дробь пишется через запятую или точку: 72,5)."};
 }
@@ -197,7 +207,7 @@ const TRussianNoun ValueNoun{"значение", "значения", "значе
 
 int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     const ALongInts Limits = ConvertLimits(Options.Limits);
-    const double Done = ConvertDone(Options.Done);
+    const TExactDecimal Done = ConvertDone(Options.Done);
     std::vector<TSortRequest> Sorts;
     for (const std::string& Text : Options.Sorts)
         Sorts.push_back(*ParseSortKey(Text));

@@ -34,7 +34,7 @@ void PrintTsv(const TQFR_Settings& Settings, std::ostream& Stream) {
         for (const RRecipeRegInfo& Row : Recipe->Regs) {
             Line += "reg";
             Field(Row.RegName);
-            Field(FloatToStrRoundTrip(Row.CraftPrcnt));
+            Field(ExactDecimalToStr(Row.CraftPrcnt, '.'));
             Field(FloatToStrRoundTrip(Row.CritPrcnt));
             Field(std::to_string(Row.UpgradeCost));
             Out.EndLine();
@@ -60,7 +60,8 @@ void PrintText(const TQFR_Settings& Settings, std::ostream& Stream) {
                 std::to_string(Recipe->UpgradeCost);
         Out.EndLine();
         for (const RRecipeRegInfo& Row : Recipe->Regs) {
-            Line += "    " + Row.RegName + ": крафт " + FloatToStrGeneral(Row.CraftPrcnt) + "%, крит " +
+            Line += "    " + Row.RegName + ": крафт " +
+                    ExactDecimalToStr(Row.CraftPrcnt, ProcessNumberFormat().DecimalSeparator) + "%, крит " +
                     FloatToStrGeneral(Row.CritPrcnt) + "%, цена ";
             if (Row.UpgradeCost == -1)
                 Line += std::to_string(Recipe->UpgradeCost) + " (как у рецепта)";

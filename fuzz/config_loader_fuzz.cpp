@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Rows += Recipe->Regs.size();
         for (std::size_t i = 0; i < Recipe->Regs.size(); ++i) {
             const RRecipeRegInfo& Row = Recipe->Regs[i];
-            FuzzCheck(std::isfinite(Row.CraftPrcnt) && std::isfinite(Row.CritPrcnt),
-                      "loaded values are numbers");
+            FuzzCheck(IsInExactFrame(Row.CraftPrcnt) && std::isfinite(Row.CritPrcnt),
+                      "loaded values are numbers, the percentages exact");
             FuzzCheck(i == 0 || Recipe->Regs[i - 1].CraftPrcnt >= Row.CraftPrcnt, "rows are strongest first");
         }
     }

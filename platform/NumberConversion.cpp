@@ -3,6 +3,7 @@
 #include "platform/AsciiText.h"
 #include "platform/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -105,7 +106,19 @@ std::int32_t StrToInt(const std::string& S) {
     throw std::runtime_error("\"" + S + "\" is an invalid integer");
 }
 
-std::optional<double> TryStrToFloat(const std::string& S) {
+namespace {
+
+// A number as written: sign, digits around the separator, exponent.
+struct TNumberText {
+    bool Negative = false;
+    std::string_view IntegerDigits;
+    std::string_view FractionDigits;
+    bool NegativeExponent = false;
+    std::string_view ExponentDigits;
+};
+
+// The form both conversions to numbers read, with the process-wide separator.
+std::optional<TNumberText> ReadNumberText(const std::string& S) {
     const TNumberFormat& Format = ProcessNumberFormat();
     const char Separator = Format.DecimalSeparator;
 
@@ -124,44 +137,52 @@ std::optional<double> TryStrToFloat(const std::string& S) {
         Text.find(Thousands) != std::string_view::npos)
         return std::nullopt;
 
+    TNumberText Number;
     std::size_t I = 0;
-    const bool Negative = I < Text.size() && Text[I] == '-';
+    Number.Negative = I < Text.size() && Text[I] == '-';
     if (I < Text.size() && (Text[I] == '+' || Text[I] == '-'))
         ++I;
     const std::size_t IntegerStart = I;
     while (I < Text.size() && IsAsciiDigit(Text[I]))
         ++I;
-    const std::string_view IntegerDigits = Text.substr(IntegerStart, I - IntegerStart);
-    std::string_view FractionDigits;
+    Number.IntegerDigits = Text.substr(IntegerStart, I - IntegerStart);
     if (I < Text.size() && Text[I] == Separator) {
         const std::size_t FractionStart = ++I;
         while (I < Text.size() && IsAsciiDigit(Text[I]))
             ++I;
-        FractionDigits = Text.substr(FractionStart, I - FractionStart);
+        Number.FractionDigits = Text.substr(FractionStart, I - FractionStart);
     }
-    if (IntegerDigits.empty() && FractionDigits.empty())
+    if (Number.IntegerDigits.empty() && Number.FractionDigits.empty())
         return std::nullopt;
-    bool NegativeExponent = false;
-    std::string_view ExponentDigits;
     if (I < Text.size() && (Text[I] == 'e' || Text[I] == 'E')) {
         ++I;
         if (I < Text.size() && (Text[I] == '+' || Text[I] == '-')) {
-            NegativeExponent = Text[I] == '-';
+            Number.NegativeExponent = Text[I] == '-';
             ++I;
         }
         const std::size_t ExponentStart = I;
         while (I < Text.size() && IsAsciiDigit(Text[I]))
             ++I;
-        ExponentDigits = Text.substr(ExponentStart, I - ExponentStart);
-        if (ExponentDigits.empty())
+        Number.ExponentDigits = Text.substr(ExponentStart, I - ExponentStart);
+        if (Number.ExponentDigits.empty())
             return std::nullopt;
     }
     if (I != Text.size())
         return std::nullopt;
+    return Number;
+}
+
+} // namespace
+
+std::optional<double> TryStrToFloat(const std::string& S) {
+    const std::optional<TNumberText> Number = ReadNumberText(S);
+    if (!Number)
+        return std::nullopt;
+    const auto& [Negative, IntegerDigits, FractionDigits, NegativeExponent, ExponentDigits] = *Number;
 
     // std::from_chars reads one fixed form and needs no locale, so the text is rewritten in it.
     std::string Canonical;
-    Canonical.reserve(Text.size() + 3);
+    Canonical.reserve(S.size() + 3);
     if (Negative)
         Canonical += '-';
     Canonical += IntegerDigits.empty() ? std::string_view("0") : IntegerDigits;
@@ -187,6 +208,51 @@ std::optional<double> TryStrToFloat(const std::string& S) {
     if (Error != std::errc() || Ptr != Last || !std::isfinite(Value))
         return std::nullopt;
     return Value;
+}
+
+TExactDecimalText TryStrToExactDecimal(const std::string& S) {
+    const std::optional<TNumberText> Number = ReadNumberText(S);
+    if (!Number)
+        return {TExactDecimalText::TStatus::NotANumber, {}};
+    std::string Digits(Number->IntegerDigits);
+    Digits += Number->FractionDigits;
+    const std::size_t Lead = Digits.find_first_not_of('0');
+    if (Lead == std::string::npos)
+        return {TExactDecimalText::TStatus::Exact, {}};
+    Digits.erase(0, Lead);
+    // The decimal exponent of the last digit; exponents of any length saturate far beyond the frame.
+    std::int64_t Exponent = 0;
+    for (const char C : Number->ExponentDigits) {
+        Exponent = std::min<std::int64_t>(Exponent * 10 + (C - '0'), 1'000'000'000);
+    }
+    if (Number->NegativeExponent)
+        Exponent = -Exponent;
+    Exponent -= static_cast<std::int64_t>(Number->FractionDigits.size());
+    while (Digits.back() == '0') {
+        Digits.pop_back();
+        ++Exponent;
+    }
+    const std::int64_t Places = std::max<std::int64_t>(-Exponent, 0);
+    // Digits before the separator: the frame allows nine.
+    const std::int64_t WholeDigits = static_cast<std::int64_t>(Digits.size()) + Exponent;
+    if (Places > TExactDecimal::MaxPlaces || WholeDigits > 9)
+        return {TExactDecimalText::TStatus::NotExact, {}};
+    std::int64_t Units = 0;
+    for (const char C : Digits)
+        Units = Units * 10 + (C - '0');
+    Units *= PowerOfTen(static_cast<int>(std::max<std::int64_t>(Exponent, 0)));
+    return {TExactDecimalText::TStatus::Exact, {Number->Negative ? -Units : Units, static_cast<int>(Places)}};
+}
+
+TExactDecimal StrToExactDecimal(const std::string& S) {
+    const TExactDecimalText Text = TryStrToExactDecimal(S);
+    if (Text.Status == TExactDecimalText::TStatus::NotExact)
+        throw std::runtime_error("Число «" + S +
+                                 "» нельзя учесть точно: допускается не более 9 знаков после "
+                                 "запятой и меньше 1000000000 по модулю.");
+    if (Text.Status != TExactDecimalText::TStatus::Exact)
+        throw std::runtime_error("\"" + S + "\" is an invalid float");
+    return Text.Value;
 }
 
 double StrToFloat(const std::string& S) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExactDecimal.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +24,19 @@ std::int32_t StrToInt(const std::string& S);
 std::optional<double> TryStrToFloat(const std::string& S);
 // As TryStrToFloat; failure throws std::runtime_error("\"<S>\" is an invalid float").
 double StrToFloat(const std::string& S);
+
+// Text to an exact decimal, read as TryStrToFloat reads it (blanks, sign, exponent, the process-wide
+// separator). NotExact: a number that the exact frame cannot hold, with more than
+// TExactDecimal::MaxPlaces decimal places or nine digits before the separator.
+struct TExactDecimalText {
+    enum class TStatus : std::uint8_t { Exact, NotANumber, NotExact };
+    TStatus Status = TStatus::NotANumber;
+    TExactDecimal Value;
+};
+TExactDecimalText TryStrToExactDecimal(const std::string& S);
+// As TryStrToExactDecimal; what is no number throws StrToFloat's error, a number beyond the frame
+// std::runtime_error with a message for the player that says which numbers can be calculated with.
+TExactDecimal StrToExactDecimal(const std::string& S);
 
 // General format: rounded to 15 significant digits, written without exponent when the decimal
 // exponent is in -5..14 (trailing zeros and a bare separator dropped), otherwise as mantissa,

@@ -103,11 +103,19 @@ const std::string& TAnIniFile::ReadError() const {
 }
 
 void TAnIniFile::SetText(std::string Text) {
+    // Windows Notepad long began every UTF-8 file with a byte order mark; it is no part of the text,
+    // and left in it would hide the first section header.
+    if (Text.starts_with("\xEF\xBB\xBF"))
+        Text.erase(0, 3);
     FText->SetText(NormalizeLineBreaks(std::move(Text), FFormFeedEnds));
 }
 
 const std::string& TAnIniFile::Text() const {
     return FText->Data;
+}
+
+std::int32_t TAnIniFile::LineOfOffset(std::size_t Offset) const {
+    return FileLine(TextLineAt(static_cast<std::int32_t>(Offset) + 1));
 }
 
 std::int32_t TAnIniFile::TextLineAt(std::int32_t Position) const {

@@ -45,9 +45,12 @@ public:
     // The lines of every header of Section, in file order; only the first one's body is ever read.
     std::vector<std::int32_t> HeaderLines(const std::string& Section);
 
-    // The text as the reader sees it, with line breaks already made CR LF.
+    // The text as the reader sees it, with line breaks already made CR LF and a UTF-8 byte order
+    // mark dropped.
     void SetText(std::string Text);
     const std::string& Text() const;
+    // The line of the file that holds the byte at Offset of the text.
+    std::int32_t LineOfOffset(std::size_t Offset) const;
 
 private:
     std::unique_ptr<TTextFileInString> FText;

@@ -10,7 +10,6 @@
 
 namespace {
 
-const std::string ByteOrderMark = "\xEF\xBB\xBF";
 const char* const FileSections[] = {"Main", "Reagents", "Recipes", "RecipesRegs"};
 
 std::string Quoted(const std::string& Text) {
@@ -43,7 +42,6 @@ public:
 private:
     const TQFR_Settings& FSettings;
     std::vector<RConfigProblem> FErrors;
-    std::optional<RConfigProblem> FByteOrderMark;
     std::vector<RConfigProblem> FRepeatedSections;
     std::vector<RConfigPlace> FRecipePlaces;
     std::vector<RConfigProblem> FRowWarnings;
@@ -57,12 +55,6 @@ private:
 };
 
 void TCheckObserver::FileRead(TAnIniFile& Ini) {
-    if (Ini.Text().starts_with(ByteOrderMark))
-        FByteOrderMark =
-            Warning({"", std::nullopt, 1},
-                    "файл начинается с метки порядка байтов (BOM): из-за неё программа не узнаёт заголовок "
-                    "секции в первой строке, а без [Main] считает формат файла неизвестным. Сохраните файл в "
-                    "UTF-8 без BOM.");
     // Only the first header of a section is read; a later one hides its records.
     for (const char* Section : FileSections) {
         const std::vector<std::int32_t> Headers = Ini.HeaderLines(Section);
@@ -99,7 +91,7 @@ void TCheckObserver::RowRead(const RConfigPlace& Place, const std::string& Recip
         FRowWarnings.push_back(
             Warning(Place, "рецепта " + Quoted(RecipeName) +
                                " нет в секции [Recipes]: программа пропустит эту строку."));
-    if (!(Row.CraftPrcnt > 0.0))
+    if (!(Row.CraftPrcnt > TExactDecimal{}))
         FRowWarnings.push_back(Warning(Place, "CraftPrcnt реагента " + Quoted(Row.RegName) +
                                                   " не больше нуля: расчёт остановится с ошибкой "
                                                   "«Division by zero» или не даст вариантов."));
@@ -139,10 +131,6 @@ void TCheckObserver::AddRecipeWarnings(std::vector<RConfigProblem>& Problems) co
 
 std::vector<RConfigProblem> TCheckObserver::Problems() const {
     std::vector<RConfigProblem> Problems = FErrors;
-    // The mark is the likeliest cause of an unknown format, so it stays even beside an error that
-    // ends the reading.
-    if (FByteOrderMark)
-        Problems.push_back(*FByteOrderMark);
     if (EndedEarly())
         return Problems;
     Problems.insert(Problems.end(), FRepeatedSections.begin(), FRepeatedSections.end());

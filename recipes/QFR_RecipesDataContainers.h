@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExactDecimal.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +18,9 @@ using AReagents = std::vector<RReagent>;
 // One reagent row of a recipe. UpgradeCost -1 stands for the recipe's own UpgradeCost.
 struct RRecipeRegInfo {
     std::string RegName = "UnknownReg";
-    double CraftPrcnt = 1.0;
+    // Exact, as written: the calculation forms its totals from it in decimal units.
+    TExactDecimal CraftPrcnt{1, 0};
+    // Stored as read; nothing calculates with it.
     double CritPrcnt = 1.0;
     std::int32_t UpgradeCost = 100;
 };

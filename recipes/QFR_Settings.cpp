@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "recipes/LCLAnIniFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     void CannotRead(const std::string& Reason) {
         Fail("Не удалось прочитать файл " + FFileName + " с настройками программы: " + Reason + ".");
     }
+    void NotUtf8(std::int32_t Line) {
+        Fail("Файл " + FFileName + " сохранён не в кодировке UTF-8 (первая такая строка: " +
+             std::to_string(Line) + "): названия в нём не прочитать. Сохраните файл в кодировке UTF-8.");
+    }
     void UnknownFormat() {
         Fail("Не удалось открыть файл " + FFileName + " с настройками программы. Неизвестный формат файла.");
     }
@@ -71,6 +76,11 @@ public:
         Fail("Неправильное значение (должно быть float) элемента " + Field + " в структуре файла " +
              FFileName + Where);
     }
+    void NotExact(const std::string& Field, const std::string& Where) {
+        Fail("Неправильное значение (не более 9 знаков после запятой и меньше 1000000000 по модулю) "
+             "элемента " +
+             Field + " в структуре файла " + FFileName + Where);
+    }
 
 private:
     const TMessageSink& FSink;
@@ -83,6 +93,41 @@ private:
 // The end of a record's messages: its section and its position there.
 std::string SectionPiece(const char* Section, std::size_t Index) {
     return std::string(" в секции [") + Section + "], строка секции: " + std::to_string(Index);
+}
+
+// Where Text stops being well-formed UTF-8 (no overlong forms, surrogates or code points beyond
+// U+10FFFF), or Text.size() when it never does.
+std::size_t FirstInvalidUtf8(std::string_view Text) {
+    std::size_t i = 0;
+    while (i < Text.size()) {
+        const auto Lead = static_cast<unsigned char>(Text[i]);
+        std::size_t Length = 0;
+        unsigned char Low = 0x80;
+        unsigned char High = 0xBF;
+        if (Lead < 0x80)
+            Length = 1;
+        else if (Lead >= 0xC2 && Lead <= 0xDF)
+            Length = 2;
+        else if (Lead >= 0xE0 && Lead <= 0xEF) {
+            Length = 3;
+            Low = Lead == 0xE0 ? 0xA0 : 0x80;
+            High = Lead == 0xED ? 0x9F : 0xBF;
+        } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+            Length = 4;
+            Low = Lead == 0xF0 ? 0x90 : 0x80;
+            High = Lead == 0xF4 ? 0x8F : 0xBF;
+        } else
+            return i;
+        if (i + Length > Text.size())
+            return i;
+        for (std::size_t k = 1; k < Length; ++k) {
+            const auto Byte = static_cast<unsigned char>(Text[i + k]);
+            if (Byte < (k == 1 ? Low : 0x80) || Byte > (k == 1 ? High : 0xBF))
+                return i;
+        }
+        i += Length;
+    }
+    return i;
 }
 
 // Sets Target from an integer field, or reports why it cannot.
@@ -113,6 +158,21 @@ void ReadFloatField(const RIniValueListElement& Field, double& Target, const std
         return;
     }
     Target = *Value;
+}
+
+// Sets Target from a percentage that the calculation uses, exactly as written, or reports why it
+// cannot: what the form check refuses is no float, and a value beyond the exact frame (more than nine
+// decimal places, or nine digits before the comma) cannot be calculated with exactly.
+void ReadExactField(const RIniValueListElement& Field, TExactDecimal& Target, const std::string& Where,
+                    TLoadReport& Report) {
+    const TExactDecimalText Value =
+        IsFloatText(Field.Value) ? TryStrToExactDecimal(Field.Value) : TExactDecimalText{};
+    if (Value.Status == TExactDecimalText::TStatus::NotExact)
+        Report.NotExact(Field.Name, Where);
+    else if (Value.Status != TExactDecimalText::TStatus::Exact)
+        Report.NotFloat(Field.Name, Where);
+    else
+        Target = Value.Value;
 }
 
 } // namespace
@@ -209,6 +269,15 @@ bool TConfigLoad::Run() {
     // A file that is there but may not be read is no file of another format: the system says why.
     if (!FIni.ReadError().empty()) {
         FReport.CannotRead(FIni.ReadError());
+        return false;
+    }
+    // A file from an old editor in Windows-1251 would show every name as replacement characters: it
+    // is refused, with the first line that is not UTF-8.
+    const std::string& Text = FIni.Text();
+    if (const std::size_t Bad = FirstInvalidUtf8(Text); Bad < Text.size()) {
+        const std::int32_t Line = FIni.LineOfOffset(Bad);
+        FReport.At({"", std::nullopt, Line});
+        FReport.NotUtf8(Line);
         return false;
     }
     FObserver.FileRead(FIni);
@@ -336,7 +405,7 @@ void TConfigLoad::ReadRows() {
                 else if (Field.Name == "RegName")
                     Row.RegName = Field.Value;
                 else if (Field.Name == "CraftPrcnt")
-                    ReadFloatField(Field, Row.CraftPrcnt, Where, FReport);
+                    ReadExactField(Field, Row.CraftPrcnt, Where, FReport);
                 else if (Field.Name == "CritPrcnt")
                     ReadFloatField(Field, Row.CritPrcnt, Where, FReport);
                 else if (Field.Name == "UpgradeCost")

@@ -267,7 +267,7 @@ void TMainF::CalcButClick() {
         for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
             Next.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
         }
-        Next.AlreadyDone = StrToFloat(m_ui->AlreadyDoneEd->text().toStdString());
+        Next.AlreadyDone = StrToExactDecimal(m_ui->AlreadyDoneEd->text().toStdString());
     }
     const bool WithNonOptimal = m_ui->ShowBadResultsChB->isChecked();
     try {

@@ -63,7 +63,7 @@ std::vector<std::size_t> TiedCuts(const std::vector<TShownRow>& Rows, const TSor
         case TCalcSortField::sfCost:
             return static_cast<double>(Row.Cost);
         case TCalcSortField::sfLossPrcnt:
-            return Row.Loss;
+            return ToDouble(Row.Loss.Value);
         case TCalcSortField::sfRegCount:
             return Row.Counts[static_cast<std::size_t>(Key.RegNum)];
         }
@@ -147,7 +147,7 @@ TEST(BestVariants, RefusedOrStoppedSearchesLeaveTheAnswer) {
     TCraftCalcEngine Engine;
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = {0, 0};
-    Engine.AlreadyDone = 90;
+    Engine.AlreadyDone = 90_dec;
     ASSERT_TRUE(Engine.ResolveLimits());
     Engine.CalculateBest(2, TListOrder(), true);
     const std::vector<TRow> Before = RowsOf(Engine.Results);
@@ -176,7 +176,7 @@ TEST(BestVariants, RefusedOrStoppedSearchesLeaveTheAnswer) {
     EXPECT_EQ(Engine.Order.Keys().size(), 1u);
 
     // Nothing to search: no rows, and a count of none that is exact.
-    Engine.AlreadyDone = 100;
+    Engine.AlreadyDone = 100_dec;
     Engine.CalculateBest(5, ByCost, false);
     EXPECT_TRUE(Engine.Results.empty());
     ASSERT_TRUE(Engine.BestOf.has_value());

@@ -12,10 +12,10 @@ std::unique_ptr<TRecipeInfo> FiveOnes() {
     return MakeRecipe(std::vector<TRegSpec>(5, TRegSpec{1}));
 }
 
-void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, double AlreadyDone) {
+void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, std::int64_t AlreadyDone) {
     Engine.Recipe = &Recipe;
     Engine.RegsMaxCount.assign(Recipe.Regs.size(), 0);
-    Engine.AlreadyDone = AlreadyDone;
+    Engine.AlreadyDone = {AlreadyDone, 0};
 }
 
 TEST(CalcProgressTest, ReportsRiseToTheEnd) {

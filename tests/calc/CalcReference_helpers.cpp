@@ -1,13 +1,40 @@
 #include "calc/CalcReference.h"
-#include "calc/QFR_CraftCalcCombination.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+// Plain decimal arithmetic of its own, not the engine's: every percentage in units of 10^-9, the
+// finest places a configuration or the window accepts, whatever places the values have; totals and
+// costs in 128 bits, which hold any sum a reference case can make.
+__extension__ using TWide = __int128;
+
+TWide Nano(const TExactDecimal& Value) {
+    TWide Units = Value.Units;
+    for (int Places = Value.Places; Places < TExactDecimal::MaxPlaces; ++Places)
+        Units *= 10;
+    for (int Places = Value.Places; Places > TExactDecimal::MaxPlaces; --Places)
+        Units /= 10;
+    return Units;
+}
+
+constexpr TWide Hundred = TWide{100} * 1'000'000'000;
+
+// The least count c with c × Min ≥ Needed, for any signs, clamped to 32 bits.
+std::int32_t ReferenceBound(TWide Needed, TWide Min) {
+    if (Min == 0)
+        throw std::runtime_error("Division by zero");
+    TWide Quotient = Needed / Min;
+    if (Needed % Min != 0 && (Needed > 0) == (Min > 0))
+        ++Quotient;
+    return static_cast<std::int32_t>(std::clamp<TWide>(Quotient, std::numeric_limits<std::int32_t>::min(),
+                                                       std::numeric_limits<std::int32_t>::max()));
+}
 
 bool ReferenceCompare(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
                       const TCraftCalcResult& Second, std::int32_t RegNum) {
@@ -38,12 +65,12 @@ void ReferenceCalculate(TCraftCalcEngine& Engine) {
     const TRecipeInfo& Recipe = *Engine.Recipe;
     ALongInts& Limits = Engine.RegsMaxCount;
     const std::size_t n = Recipe.Regs.size();
-    if (n == 0 || !(Engine.AlreadyDone < 100.0))
+    if (n == 0 || !(Nano(Engine.AlreadyDone) < Hundred))
         return;
 
-    const double Needed = CalcNeededPrcnt(Engine.AlreadyDone);
-    const double MinPrcnt = Recipe.Regs[n - 1].CraftPrcnt;
-    const std::int32_t Bound = CalcAutoLimit(Needed, MinPrcnt);
+    const TWide Needed = Hundred - Nano(Engine.AlreadyDone);
+    const TWide MinPrcnt = Nano(Recipe.Regs[n - 1].CraftPrcnt);
+    const std::int32_t Bound = ReferenceBound(Needed, MinPrcnt);
 
     for (std::size_t i = 0; i < n; ++i) {
         if (Limits[i] == 0)
@@ -68,10 +95,22 @@ void ReferenceCalculate(TCraftCalcEngine& Engine) {
             Counts[Cursor] = -1;
             continue;
         }
-        const TCombinationSums Sums = CalcCombinationSums(Recipe, Counts);
-        if (!IsAcceptedTotal(Sums.Total, Needed, MinPrcnt))
+        TWide Total = 0;
+        TWide Cost = 0;
+        std::uint64_t Units = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const RRecipeRegInfo& Reg = Recipe.Regs[i];
+            Total += Counts[i] * Nano(Reg.CraftPrcnt);
+            Cost += TWide{Counts[i]} * (Reg.UpgradeCost == -1 ? Recipe.UpgradeCost : Reg.UpgradeCost);
+            Units += static_cast<std::uint64_t>(Counts[i]);
+        }
+        if (!(Total >= Needed && Total - Needed < MinPrcnt))
             continue;
-        Engine.Results.Append(Counts, Sums.Units, Sums.Cost, CalcLossPrcnt(Sums.Total, Needed));
+        const auto Clamped = static_cast<std::int64_t>(std::clamp<TWide>(
+            Cost, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()));
+        Engine.Results.Append(
+            Counts, Units, Clamped,
+            TExactDecimal{static_cast<std::int64_t>(Total - Needed), TExactDecimal::MaxPlaces});
     }
 
     ReferenceSortResults(Engine, false, TCalcSortField::sfTotalCount, 0);

@@ -17,9 +17,10 @@
 #include <stdexcept>
 #include <string>
 
-// The engine against the straightforward reference on random inputs of the kinds players type and
-// of the kinds only hand-made recipes hold: every list, field, bit of every loss, mark, order and
-// error must agree. Each case keeps the reference's odometer small so the whole run suits CI.
+// The engine against the straightforward reference, which works in plain decimals of its own, on
+// random inputs of the kinds players type (decimals of one to six places) and of the kinds only
+// hand-made recipes hold: every list, field, exact loss, mark, order and error must agree. Each case keeps
+// the reference's odometer small so the whole run suits CI.
 
 namespace {
 
@@ -50,8 +51,7 @@ template <class TCall> std::optional<std::string> ErrorOf(const TCall& Call) {
         const TCraftCalcResult A = Engine.Results[i];
         const TCraftCalcResult B = Reference.Results[i];
         if (!std::ranges::equal(A.RegCounts, B.RegCounts) || A.TotalCount != B.TotalCount ||
-            A.Cost != B.Cost || std::memcmp(&A.LossPrcnt, &B.LossPrcnt, sizeof(double)) != 0 ||
-            A.IsBad != B.IsBad) {
+            A.Cost != B.Cost || A.LossPrcnt != B.LossPrcnt || A.IsBad != B.IsBad) {
             return ::testing::AssertionFailure()
                    << "result " << i << " is " << ::testing::PrintToString(RowOf(A)) << " instead of "
                    << ::testing::PrintToString(RowOf(B));
@@ -154,7 +154,7 @@ TEST(CraftCalcDifferential, MarkOfOneVariantEqualsTheListsMarking) {
         if (ErrorOf([&] { Engine.Calculate(); }))
             continue;
         const std::size_t n = Inputs.Recipe->Regs.size();
-        const double Needed = CalcNeededPrcnt(Inputs.AlreadyDone);
+        const TExactDecimal Needed = CalcNeededPrcnt(Inputs.AlreadyDone);
         const TVariantMarker Marker(*Inputs.Recipe,
                                     std::span<const std::int32_t>(Engine.RegsMaxCount.data(), n), Needed);
         for (std::size_t i = 0; i < Engine.Results.size(); ++i) {

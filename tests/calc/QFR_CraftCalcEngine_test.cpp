@@ -14,7 +14,7 @@ struct TCalcCase {
     std::vector<TRegSpec> Regs = {};
     std::int32_t RecipeCost = 100;
     ALongInts Limits = {};
-    double AlreadyDone = 0.0;
+    TTestDecimal AlreadyDone = 0;
     ALongInts EffectiveLimits = {};
     std::vector<TRow> Rows = {};
     std::int32_t BadCount = 0;
@@ -34,7 +34,7 @@ TEST_P(CalculateTest, GivesTheListedVariantsInOrderWithMarks) {
     TCraftCalcEngine Engine;
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = Case.Limits;
-    Engine.AlreadyDone = Case.AlreadyDone;
+    Engine.AlreadyDone = Case.AlreadyDone.Value;
 
     Engine.Calculate();
 
@@ -58,13 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, CalculateTest, ::testing::Values(
               .Rows = {{{1, 2}, 3, 90, 1, false}, {{0, 5}, 5, 100, 0, false}}},
     TCalcCase{.Name = "SingleSevenFrom80", .Regs = {{7}}, .Limits = {0}, .AlreadyDone = 80,
               .EffectiveLimits = {3}, .Rows = {{{3}, 3, 300, 1, false}}},
-    // Ten units are one product, not ten additions, so they hit 1.0 exactly.
     TCalcCase{.Name = "TenthTimesTenFrom99", .Regs = {{0.1}}, .Limits = {0}, .AlreadyDone = 99,
               .EffectiveLimits = {10}, .Rows = {{{10}, 10, 1000, 0, false}}},
-    // (3, 1) sums to 0.9999999999999999 and falls short.
+    // 3 × 0,3 + 0,1 is exactly 1 and completes the craft; (3, 2) wastes a whole 0,1 and is not listed.
     TCalcCase{.Name = "ThreeTenthsAndTenthFrom99", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0}, .AlreadyDone = 99,
               .EffectiveLimits = {10, 10},
-              .Rows = {{{3, 2}, 5, 500, 0.09999999999999987, false}, {{2, 4}, 6, 600, 0, false},
+              .Rows = {{{3, 1}, 4, 400, 0, false}, {{2, 4}, 6, 600, 0, false},
                        {{1, 7}, 8, 800, 0, false}, {{0, 10}, 10, 1000, 0, false}}},
     TCalcCase{.Name = "ThreeReagents", .Regs = {{5, 10}, {3, 20}, {2, -1}}, .RecipeCost = 7, .Limits = {0, 0, 0},
               .AlreadyDone = 90, .EffectiveLimits = {5, 5, 5},
@@ -105,50 +104,50 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, CalculateTest, ::testing::Values(
               .EffectiveLimits = {1000000000}, .Rows = {{{1000000000}, 1000000000, 100000000000, 0, false}}},
     // Five counts near 2^31 at the lowest price pass even 64 bits; the cost stops at the bottom of
     // the range instead of wrapping around to a profit.
-    TCalcCase{.Name = "CostClampedTo64Bits", .Regs = std::vector<TRegSpec>(5, TRegSpec{1, -2147483647 - 1}),
-              .Limits = ALongInts(5, Max), .AlreadyDone = 100 - 5.0 * Max, .EffectiveLimits = ALongInts(5, Max),
-              .Rows = {{ALongInts(5, Max), std::uint64_t{5} * Max, std::numeric_limits<std::int64_t>::min(), 0, false}}},
-    TCalcCase{.Name = "NaNWeakestStrength", .Regs = {{std::numeric_limits<double>::quiet_NaN()}}, .Limits = {0},
-              .AlreadyDone = 50, .EffectiveLimits = {0}}), CaseName);
+    // Five counts near 2^31 at the lowest price pass even 64 bits; the cost stops at the bottom of
+    // the range instead of wrapping around to a profit. The finest places make the counts reach.
+    TCalcCase{.Name = "CostClampedTo64Bits",
+              .Regs = std::vector<TRegSpec>(5, TRegSpec{0.000000001_dec, -2147483647 - 1}),
+              .Limits = ALongInts(5, Max), .AlreadyDone = 89.262581765_dec, .EffectiveLimits = ALongInts(5, Max),
+              .Rows = {{ALongInts(5, Max), std::uint64_t{5} * Max, std::numeric_limits<std::int64_t>::min(), 0, false}}}),
+    CaseName);
 
-// Each of these differs in the last bit, or across the threshold, when the extended steps are
-// done in plain double arithmetic.
-INSTANTIATE_TEST_SUITE_P(ExtendedPrecision, CalculateTest, ::testing::Values(
-    // In double, (1, 3) sums to 0.6 exactly and wastes a whole 0.1.
-    TCalcCase{.Name = "TotalAcceptsJustBelowThreshold", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0},
+// Decimals that have no exact binary form, and the edges of the exact frame: every total, waste and
+// bound is the decimal one.
+INSTANTIATE_TEST_SUITE_P(ExactDecimals, CalculateTest, ::testing::Values(
+    // (2, 0) and (1, 3) waste exactly 0,1, one whole unit of the weakest reagent.
+    TCalcCase{.Name = "WholeUnitOfWasteRefused", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0},
               .AlreadyDone = 99.5, .EffectiveLimits = {5, 5},
-              .Rows = {{{2, 0}, 2, 200, 0.099999999999999978, false}, {{1, 2}, 3, 300, 0, false},
-                       {{1, 3}, 4, 400, 0.099999999999999978, false}, {{0, 5}, 5, 500, 0, false}}},
-    // In double, (1, 3) is accepted with a waste of 0.29999999999999982.
-    TCalcCase{.Name = "TotalRejectsAtThreshold", .Regs = {{0.4}, {0.3}}, .Limits = {0, 0}, .AlreadyDone = 99,
+              .Rows = {{{1, 2}, 3, 300, 0, false}, {{0, 5}, 5, 500, 0, false}}},
+    // (1, 3) would waste exactly 0,3.
+    TCalcCase{.Name = "WasteBelowTheWeakestAccepted", .Regs = {{0.4}, {0.3}}, .Limits = {0, 0}, .AlreadyDone = 99,
               .EffectiveLimits = {4, 4},
-              .Rows = {{{1, 2}, 3, 300, 0, false}, {{2, 1}, 3, 300, 0.10000000000000009, true},
-                       {{3, 0}, 3, 300, 0.20000000000000018, true}, {{0, 4}, 4, 400, 0.19999999999999996, false}},
+              .Rows = {{{1, 2}, 3, 300, 0, false}, {{2, 1}, 3, 300, 0.1, true},
+                       {{3, 0}, 3, 300, 0.2, true}, {{0, 4}, 4, 400, 0.2, false}},
               .BadCount = 2},
-    TCalcCase{.Name = "TotalLastBit", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0}, .AlreadyDone = 99.4,
+    TCalcCase{.Name = "EveryVariantExactlyAtTheGoal", .Regs = {{0.3}, {0.1}}, .Limits = {0, 0}, .AlreadyDone = 99.4,
               .EffectiveLimits = {6, 6},
-              .Rows = {{{2, 0}, 2, 200, 5.6621374255882984e-15, false},
-                       {{1, 3}, 4, 400, 5.6621374255882984e-15, false},
-                       {{0, 6}, 6, 600, 5.773159728050814e-15, false}}},
-    TCalcCase{.Name = "NeededLastBit", .Regs = {{100}}, .Limits = {0}, .AlreadyDone = 0.002834,
-              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 0.0028340000000071086, false}}},
-    // The extended quotient rounds to exactly 2, too few units to finish; in double it is 3.
-    TCalcCase{.Name = "QuotientRoundsDown", .Regs = {{0x1.ffc84b5dcc61fp+0}}, .Limits = {0},
-              .AlreadyDone = 0x1.8001bda5119cfp+6, .EffectiveLimits = {2}},
-    // The waste of 300 - 1.4e-14 rounds to 300 in double and would be refused.
-    TCalcCase{.Name = "DifferenceNotRounded", .Regs = {{300}}, .Limits = {0}, .AlreadyDone = 0x1.8ffffffffffffp+6,
-              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 300, false}}},
-    // Near 1e16 a double steps by 2: 99 and 101 more units round (ties to even) to the same total as
-    // 100, so the weakest reagent's range is decided by the rounded steps, not by the division.
-    TCalcCase{.Name = "FlatTotalsNearTheGoal", .Regs = {{1e16, 7}, {1, 1}}, .Limits = {1, 0}, .AlreadyDone = -1e16,
-              .EffectiveLimits = {1, Max},
-              .Rows = {{{1, 99}, 100, 106, 0, false}, {{1, 100}, 101, 107, 0, false}, {{1, 101}, 102, 108, 0, false}}}),
+              .Rows = {{{2, 0}, 2, 200, 0, false}, {{1, 3}, 4, 400, 0, false}, {{0, 6}, 6, 600, 0, false}}},
+    TCalcCase{.Name = "LossOfSixPlaces", .Regs = {{100}}, .Limits = {0}, .AlreadyDone = 0.002834,
+              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 0.002834, false}}},
+    // Three units make 99,999999999: a fourth is needed.
+    TCalcCase{.Name = "ThirdsOfNinePlaces", .Regs = {{33.333333333_dec}}, .Limits = {0}, .AlreadyDone = 0,
+              .EffectiveLimits = {4}, .Rows = {{{4}, 4, 400, 33.333333332_dec, false}}},
+    TCalcCase{.Name = "LargestPercentage", .Regs = {{999999999}}, .Limits = {0}, .AlreadyDone = -0.5,
+              .EffectiveLimits = {1}, .Rows = {{{1}, 1, 100, 999999898.5_dec, false}}},
+    // The player's six reagents with the strong ones left out: 23 × 0,3 + 27 × 0,2 + 27 × 0,1 is 15.
+    TCalcCase{.Name = "SixReagentsReachExactlyFrom85", .Regs = {{1}, {0.7}, {0.5}, {0.3}, {0.2}, {0.1}},
+              .Limits = {-1, -1, -1, 23, 27, 27}, .AlreadyDone = 85, .EffectiveLimits = {0, 0, 0, 23, 27, 27},
+              .Rows = {{{0, 0, 0, 23, 27, 27}, 77, 7700, 0, false}}},
+    // 10^11 units of the finest percentage would be needed: the automatic limit stops at 2^31 - 1.
+    TCalcCase{.Name = "AutomaticLimitSaturates", .Regs = {{0.000000001_dec}}, .Limits = {0}, .AlreadyDone = 0,
+              .EffectiveLimits = {Max}}),
     CaseName);
 
 // Limits far beyond what any variant uses: the work follows the variants, not the limits.
 INSTANTIATE_TEST_SUITE_P(HugeLimits, CalculateTest, ::testing::Values(
-    TCalcCase{.Name = "GoalOutOfReach", .Regs = {{10}, {5}, {2}}, .Limits = {0, 0, 0},
-              .AlreadyDone = -std::numeric_limits<double>::infinity(), .EffectiveLimits = {Max, Max, Max}},
+    TCalcCase{.Name = "GoalOutOfReach", .Regs = {{10}, {5}, {2}}, .Limits = {1000000, 1000000, 1000000},
+              .AlreadyDone = -999999999, .EffectiveLimits = {1000000, 1000000, 1000000}},
     TCalcCase{.Name = "ExplicitHugeLimits", .Regs = {{5, 10}, {3, 20}, {2, -1}}, .RecipeCost = 7,
               .Limits = {Max, 1000000, Max}, .AlreadyDone = 90, .EffectiveLimits = {Max, 1000000, Max},
               .Rows = {{{2, 0, 0}, 2, 20, 0, false}, {{1, 1, 1}, 3, 37, 0, false}, {{1, 2, 0}, 3, 50, 1, true},
@@ -157,20 +156,45 @@ INSTANTIATE_TEST_SUITE_P(HugeLimits, CalculateTest, ::testing::Values(
               .BadCount = 3}), CaseName);
 // clang-format on
 
+// The six reagents a new player tries, from 85 %: the list holds exactly the combinations whose
+// total is 15 in tenths (the weakest reagent is a tenth, so no other total wastes less), counted here
+// apart from any search by the ways to make each sum of tenths.
+TEST(CalculateTest, SixReagentsFrom85ListEveryCombinationThatCompletes) {
+    const auto Recipe = MakeRecipe({{1}, {0.7}, {0.5}, {0.3}, {0.2}, {0.1}});
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount.assign(6, 0);
+    Engine.AlreadyDone = 85_dec;
+    Engine.Calculate();
+
+    std::vector<std::uint64_t> Ways(151, 0);
+    Ways[0] = 1;
+    constexpr std::size_t ReagentTenths[] = {10, 7, 5, 3, 2, 1};
+    for (const std::size_t Tenths : ReagentTenths)
+        for (std::size_t Sum = 150; Sum > 0; --Sum)
+            for (std::size_t Count = 1; Count <= 150 && Count * Tenths <= Sum; ++Count)
+                Ways[Sum] += Ways[Sum - Count * Tenths];
+    EXPECT_EQ(Ways[150], 468044u);
+    EXPECT_EQ(Engine.Results.size(), Ways[150]);
+    EXPECT_EQ(Engine.RegsMaxCount, ALongInts(6, 150));
+    for (const TCraftCalcResult Result : Engine.Results)
+        ASSERT_EQ(Result.LossPrcnt, 0_dec);
+}
+
 TEST(CalculateTest, ZeroWeakestStrengthFailsBeforeAnythingChanges) {
     const auto Good = MakeRecipe({{6, 30}, {5, -1}}, 20);
-    for (const double Zero : {0.0, -0.0}) {
+    for (const TExactDecimal Zero : {0_dec, TExactDecimal{0, 3}}) {
         const auto Bad = MakeRecipe({{6}, {Zero}});
         TCraftCalcEngine Engine;
         Engine.Recipe = Good.get();
         Engine.RegsMaxCount = {0, 0};
-        Engine.AlreadyDone = 90;
+        Engine.AlreadyDone = 90_dec;
         Engine.Calculate();
         const std::vector<TRow> Before = RowsOf(Engine.Results);
 
         Engine.Recipe = Bad.get();
         Engine.RegsMaxCount = {0, -1};
-        Engine.AlreadyDone = 50;
+        Engine.AlreadyDone = 50_dec;
         try {
             Engine.Calculate();
             ADD_FAILURE() << "no error";
@@ -186,7 +210,7 @@ TEST(CalculateTest, ZeroWeakestStrengthFailsBeforeAnythingChanges) {
 TEST(CalculateTest, MissingInputsChangeNothing) {
     const auto Recipe = MakeRecipe({{6}, {5}});
     TCraftCalcEngine Engine;
-    Engine.AlreadyDone = 90;
+    Engine.AlreadyDone = 90_dec;
     Engine.BadResultsCount = 7;
     Engine.RegsMaxCount = {0};
 
@@ -204,7 +228,7 @@ TEST(CalculateTest, SecondRunAppendsAndOrdersTheWholeList) {
     TCraftCalcEngine Engine;
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = {0, 0};
-    Engine.AlreadyDone = 85;
+    Engine.AlreadyDone = 85_dec;
     Engine.Calculate();
     Engine.RegsMaxCount = {0, 0};
     Engine.Calculate();
@@ -219,7 +243,7 @@ TEST(CalculateTest, ClearDropsResultsAndInputs) {
     TCraftCalcEngine Engine;
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = {0, 0};
-    Engine.AlreadyDone = 90;
+    Engine.AlreadyDone = 90_dec;
     Engine.Calculate();
     ASSERT_EQ(Engine.BadResultsCount, 2);
 
@@ -228,7 +252,7 @@ TEST(CalculateTest, ClearDropsResultsAndInputs) {
     EXPECT_EQ(Engine.Recipe, nullptr);
     EXPECT_TRUE(Engine.Results.empty());
     EXPECT_TRUE(Engine.RegsMaxCount.empty());
-    EXPECT_EQ(Engine.AlreadyDone, 0.0);
+    EXPECT_EQ(Engine.AlreadyDone, 0_dec);
     EXPECT_EQ(Engine.BadResultsCount, 0);
 }
 

@@ -27,7 +27,7 @@ TEST(ResultsLimit, ACalculationOutgrowingTheBudgetStopsAndLeavesTheListAsItWas) 
     TCraftCalcEngine Engine;
     Engine.Recipe = Previous.get();
     Engine.RegsMaxCount = {0, 0};
-    Engine.AlreadyDone = 90;
+    Engine.AlreadyDone = 90_dec;
     Engine.Calculate();
     const auto Before = RowsOf(Engine.Results);
     ASSERT_EQ(Before.size(), 3u);
@@ -39,7 +39,7 @@ TEST(ResultsLimit, ACalculationOutgrowingTheBudgetStopsAndLeavesTheListAsItWas) 
     ASSERT_LT(Max, 135'751u);
     Engine.Recipe = Many.get();
     Engine.RegsMaxCount = {0, 0, 0, 0, 0};
-    Engine.AlreadyDone = 60;
+    Engine.AlreadyDone = 60_dec;
     try {
         Engine.Calculate();
         FAIL() << "expected the calculation to stop";
@@ -60,7 +60,7 @@ TEST(ResultsLimit, AListThatFitsExactlyIsComplete) {
     TCraftCalcEngine Engine;
     Engine.Recipe = Many.get();
     Engine.RegsMaxCount = {0, 0, 0, 0, 0};
-    Engine.AlreadyDone = 90; // 1,001 variants
+    Engine.AlreadyDone = 90_dec; // 1,001 variants
     const std::uint64_t PerResult = TCraftCalcEngine::PeakBytesPerResult(5);
     Engine.ResultsMemoryBudget = 1001 * PerResult;
     ASSERT_EQ(Engine.MaxResultsCount(5), 1001u);
@@ -70,7 +70,7 @@ TEST(ResultsLimit, AListThatFitsExactlyIsComplete) {
     Engine.Clear();
     Engine.Recipe = Many.get();
     Engine.RegsMaxCount = {0, 0, 0, 0, 0};
-    Engine.AlreadyDone = 90;
+    Engine.AlreadyDone = 90_dec;
     Engine.ResultsMemoryBudget = 1000 * PerResult;
     // Too close to the room for the estimate to decide: the count does.
     try {
@@ -108,7 +108,7 @@ TEST(ResultsLimit, WithoutAnEstimateTheCountRefuses) {
     Engine.ResultsMemoryBudget = 100 * TCraftCalcEngine::PeakBytesPerResult(4);
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = {3, 0, 0, 0};
-    Engine.AlreadyDone = 80;
+    Engine.AlreadyDone = 80_dec;
     try {
         Engine.Calculate();
         FAIL() << "expected the calculation to stop";

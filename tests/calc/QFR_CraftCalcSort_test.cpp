@@ -52,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, SortResultsTest, ::testing::Values(
     TSortCase{"CostIsSigned", {{.Cost = -15}, {.Cost = 100}, {.Cost = -20}}, false, sfCost, 0, {2, 0, 1}},
     TSortCase{"CostBeyond32Bits", {{.Cost = 6000000000}, {.Cost = 4294967281}}, false, sfCost, 0, {1, 0}},
     TSortCase{"TotalBeyond32Bits", {{.Total = 4294967296u}, {.Total = 1}}, false, sfTotalCount, 0, {1, 0}},
-    TSortCase{"LossByValue", {{.Loss = 1}, {.Loss = 0.09999999999999987}, {.Loss = 0}}, false, sfLossPrcnt, 0,
+    TSortCase{"LossByValueNotText", {{.Loss = 10}, {.Loss = 9.5}, {.Loss = 0}}, false, sfLossPrcnt, 0,
               {2, 1, 0}},
-    TSortCase{"LossDescending", {{.Loss = 0}, {.Loss = 1}, {.Loss = 0.09999999999999987}}, true, sfLossPrcnt, 0,
+    TSortCase{"LossDescending", {{.Loss = 0}, {.Loss = 1}, {.Loss = 0.1}}, true, sfLossPrcnt, 0,
               {1, 2, 0}},
     TSortCase{"RegCountIsSigned", {{.Counts = {0, 1}}, {.Counts = {0, -1}}, {.Counts = {0, 0}}}, false, sfRegCount, 1,
               {1, 2, 0}},
@@ -109,7 +109,9 @@ TEST(SortResultsTest, IsStableOnWideKeysInBothDirections) {
         for (std::uint64_t i = 0; i < 5000; ++i) {
             const std::int64_t Cost =
                 i % 3 == 0 ? Pool[Rng() % Pool.size()] : static_cast<std::int64_t>(Rng());
-            AddResult(Engine, TRow{.Total = i, .Cost = Cost, .Loss = static_cast<double>(Cost) / 7});
+            // Losses over the whole exact frame, negative ones included.
+            AddResult(Engine,
+                      TRow{.Total = i, .Cost = Cost, .Loss = TExactDecimal{Cost % PowerOfTen(18), 9}});
         }
         for (const TCalcSortField Field : {sfCost, sfLossPrcnt}) {
             std::vector<TRow> Expected = RowsOf(Engine.Results);
@@ -143,33 +145,6 @@ TEST(SortResultsTest, StopIsNoticedWithinAPass) {
 
     EXPECT_EQ(Reports, 0);
     EXPECT_EQ(RowsOf(Engine.Results), Before);
-}
-
-// A NaN loss compares neither way: the insertion sort never moves one, and nothing passes one.
-TEST(SortResultsTest, NaNLossesStayPutAndSplitTheList) {
-    const double NaN = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<double> Losses = {3, 1, NaN, 2, 0, -0.0, 0.0, 1, NaN, NaN, 5, 4, 4, -1};
-    for (const bool Descending : {false, true}) {
-        TCraftCalcEngine Engine;
-        TCraftCalcEngine Reference;
-        for (std::size_t i = 0; i < Losses.size(); ++i) {
-            const TRow Row{.Cost = static_cast<std::int64_t>(i), .Loss = Losses[i]};
-            AddResult(Engine, Row);
-            AddResult(Reference, Row);
-        }
-
-        Engine.SortResults(Descending, sfLossPrcnt, 0);
-        ReferenceSortResults(Reference, Descending, sfLossPrcnt, 0);
-
-        std::vector<std::int64_t> Order;
-        std::vector<std::int64_t> ReferenceOrder;
-        for (std::size_t i = 0; i < Losses.size(); ++i) {
-            Order.push_back(Engine.Results[i].Cost);
-            ReferenceOrder.push_back(Reference.Results[i].Cost);
-        }
-        EXPECT_EQ(Order, ReferenceOrder) << "descending " << Descending;
-        EXPECT_EQ(Order[2], 2);
-    }
 }
 
 struct TSortErrorCase {

@@ -30,13 +30,24 @@ public:
         return std::uniform_int_distribution<std::int32_t>(Low, High)(FRng);
     }
 
-    // Short decimals, as the configuration writes them; k / 10.0 is the double nearest to the text.
-    double Prcnt() {
-        static constexpr double Pool[] = {0.1, 0.2, 0.3, 0.5, 0.7, 1,    1.5, 2,    2.5,
-                                          3,   3.3, 5,   7.5, 10,  12.5, 20,  33.3, 50};
-        if (Chance(0.5))
+    std::int64_t Int64(std::int64_t Low, std::int64_t High) {
+        return std::uniform_int_distribution<std::int64_t>(Low, High)(FRng);
+    }
+
+    // Decimals as the configuration writes them: mostly the short ones players use, which have no
+    // exact binary form (0,1, 0,3, 33,3), and decimals of up to six places.
+    TExactDecimal Prcnt() {
+        static constexpr TExactDecimal Pool[] = {0.1_dec, 0.2_dec, 0.3_dec,  0.5_dec, 0.7_dec,  1_dec,
+                                                 1.5_dec, 2_dec,   2.5_dec,  3_dec,   3.3_dec,  5_dec,
+                                                 7.5_dec, 10_dec,  12.5_dec, 20_dec,  33.3_dec, 50_dec};
+        if (Chance(0.4))
             return Pool[Int(0, static_cast<std::int32_t>(std::size(Pool)) - 1)];
-        return Chance(0.7) ? Int(1, 400) / 10.0 : Int(1, 300) / 100.0;
+        const std::int32_t Places = Chance(0.6) ? Int(1, 2) : Int(1, 6);
+        const std::int64_t Scale = PowerOfTen(Places);
+        // Mostly below 40 %, now and then below a hundredth.
+        const std::int64_t Units =
+            Chance(0.85) ? Int64(1, 40 * Scale) : Int64(1, std::max<std::int64_t>(Scale / 100, 1));
+        return {Units, Places};
     }
 
     std::int32_t Cost() {
@@ -66,7 +77,8 @@ public:
         }
         std::stable_sort(Regs.begin(), Regs.end(),
                          [](const TRegSpec& A, const TRegSpec& B) { return A.CraftPrcnt > B.CraftPrcnt; });
-        // Lists no load produces: out of order, a percentage of 0 or below, or not finite.
+        // Lists no load produces (out of order, a percentage of 0 or below), and the edges of the
+        // exact frame: the largest magnitude and the finest places.
         if (Chance(0.06)) {
             auto& Row = Regs[static_cast<std::size_t>(Int(0, static_cast<std::int32_t>(n) - 1))];
             switch (Int(0, 5)) {
@@ -77,34 +89,36 @@ public:
                 Row.CraftPrcnt = -Row.CraftPrcnt;
                 break;
             case 2:
-                Row.CraftPrcnt = 0.0;
+                Row.CraftPrcnt = {};
                 break;
             case 3:
-                Row.CraftPrcnt = std::numeric_limits<double>::infinity();
+                Row.CraftPrcnt = {TExactDecimal::WholeLimit - 1, 0};
                 break;
             case 4:
-                Row.CraftPrcnt = std::numeric_limits<double>::quiet_NaN();
+                Row.CraftPrcnt = {Int64(1, 999'999'999), 9};
                 break;
             default:
-                Row.CraftPrcnt = 1e300;
+                Row.CraftPrcnt = {PowerOfTen(18) - 1, 9};
                 break;
             }
         }
         return MakeRecipe(Regs, Chance(0.1) ? 2000000000 : Int(-50, 500));
     }
 
-    // Mostly a remainder that a few units of the weakest reagent cover; now and then anything.
-    double AlreadyDone(double MinPrcnt, std::int32_t PerReagent) {
-        if (Chance(0.01))
-            return std::numeric_limits<double>::quiet_NaN();
+    // Mostly a remainder that a few units of the weakest reagent cover, as a decimal of one to six
+    // places; now and then anything.
+    TExactDecimal AlreadyDone(const TExactDecimal& MinPrcnt, std::int32_t PerReagent) {
         if (Chance(0.08))
-            return Int(1000, 1100) / 10.0;
+            return {Int(1000, 1100), 1};
         if (Chance(0.1))
-            return Int(-300, 1100) / 10.0;
-        const double Reach = std::isfinite(MinPrcnt) ? std::abs(MinPrcnt) * (PerReagent - 1) : 10.0;
-        const auto Tenths = static_cast<std::int32_t>(std::clamp(Reach * 10.0, 1.0, 5000.0));
-        const std::int32_t Needed = Int(1, Tenths);
-        return Chance(0.8) ? (1000 - Needed) / 10.0 : (10000 - Needed * 10 - Int(0, 9)) / 100.0;
+            return {Int(-300, 1100), 1};
+        const double Min = std::abs(ToDouble(MinPrcnt));
+        const double Reach = Min > 0 ? Min * (PerReagent - 1) : 10.0;
+        const std::int32_t Places = Chance(0.7) ? 1 : Int(2, 6);
+        const std::int64_t Scale = PowerOfTen(Places);
+        const auto MaxUnits = static_cast<std::int64_t>(
+            std::clamp(Reach * static_cast<double>(Scale), 1.0, 500.0 * static_cast<double>(Scale)));
+        return {100 * Scale - Int64(1, MaxUnits), Places};
     }
 
     ALongInts Limits(std::size_t n, std::int32_t PerReagent) {
@@ -132,12 +146,12 @@ private:
 };
 
 // How many combinations the reference would visit with these inputs (Calculate's limit rewrite included).
-double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, double AlreadyDone);
+double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, const TExactDecimal& AlreadyDone);
 
 struct TInputs {
     std::unique_ptr<TRecipeInfo> Recipe;
     ALongInts Limits;
-    double AlreadyDone = 0.0;
+    TExactDecimal AlreadyDone;
 };
 
 std::string Describe(const TInputs& Inputs);

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <stdexcept>
 
-double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, double AlreadyDone) {
+double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, const TExactDecimal& AlreadyDone) {
     const std::size_t n = Recipe.Regs.size();
-    if (!(AlreadyDone < 100.0))
+    if (!(AlreadyDone < 100_dec))
         return 0;
     std::int32_t Bound = 0;
     try {
@@ -28,11 +28,11 @@ std::string Describe(const TInputs& Inputs) {
     Out.precision(17);
     Out << "recipe cost " << Inputs.Recipe->UpgradeCost << ", reagents";
     for (const RRecipeRegInfo& Reg : Inputs.Recipe->Regs)
-        Out << " (" << Reg.CraftPrcnt << ", " << Reg.UpgradeCost << ")";
+        Out << " (" << ExactDecimalToStr(Reg.CraftPrcnt, '.') << ", " << Reg.UpgradeCost << ")";
     Out << ", limits";
     for (const std::int32_t Limit : Inputs.Limits)
         Out << " " << Limit;
-    Out << ", done " << Inputs.AlreadyDone;
+    Out << ", done " << ExactDecimalToStr(Inputs.AlreadyDone, '.');
     return Out.str();
 }
 

@@ -25,30 +25,40 @@ TEST(ResultsPresentationTest, ColumnsAreTheFixedOnesThenTheReagents) {
     EXPECT_EQ(Names, (std::vector<std::string>{"total", "cost", "loss", "A", "B"}));
 }
 
-// People read the waste with their decimal separator and fifteen digits; programs the shortest text
-// that reads back to the same number.
+// People read the waste as the exact decimal it is, with their decimal separator; programs with a
+// point. Nothing of binary arithmetic shows: no 0,0999999999999999 for a tenth, no E-14 for a zero.
 TEST(ResultsPresentationTest, CellsForPeopleAndForPrograms) {
     const TNumberFormat Saved = ProcessNumberFormat();
     ProcessNumberFormat() = TNumberFormat{',', " "};
     const auto Recipe = MakeRecipe({{0.3}, {0.1}});
     const TResultsPresentation Presentation(Recipe->Regs);
-    TCraftCalcEngine Engine;
-    AddResult(Engine, TRow{.Counts = {3, 2}, .Total = 5000000000, .Cost = -15, .Loss = 0.09999999999999987});
-    const TCraftCalcResult Result = Engine.Results[0];
-    std::vector<std::string> Cells;
-    std::string Machine;
-    for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column) {
-        Cells.push_back(Presentation.CellText(Result, Column));
-        Presentation.AppendMachineCellText(Machine, Result, Column);
-        Machine += '|';
+    struct TLossCase {
+        TExactDecimal Loss;
+        const char* ForPeople;
+        const char* ForPrograms;
+    };
+    for (const TLossCase& Case : {TLossCase{0_dec, "0", "0"}, TLossCase{0.1_dec, "0,1", "0.1"},
+                                  TLossCase{TExactDecimal{1000000, 9}, "0,001", "0.001"},
+                                  TLossCase{0.000000001_dec, "0,000000001", "0.000000001"},
+                                  TLossCase{999999998.5_dec, "999999998,5", "999999998.5"}}) {
+        TCraftCalcEngine Engine;
+        AddResult(Engine, TRow{.Counts = {3, 2}, .Total = 5000000000, .Cost = -15, .Loss = Case.Loss});
+        const TCraftCalcResult Result = Engine.Results[0];
+        std::vector<std::string> Cells;
+        std::string Machine;
+        for (std::size_t Column = 0; Column < Presentation.ColumnCount(); ++Column) {
+            Cells.push_back(Presentation.CellText(Result, Column));
+            Presentation.AppendMachineCellText(Machine, Result, Column);
+            Machine += '|';
+        }
+        EXPECT_EQ(Cells, (std::vector<std::string>{"5000000000", "-15", Case.ForPeople, "3", "2"}));
+        EXPECT_EQ(Machine, std::string("5000000000|-15|") + Case.ForPrograms + "|3|2|");
+        // A whole row, appended after what a line already holds, is the same cells in one pass.
+        std::string Row = "x";
+        Presentation.AppendMachineRow(Row, Result, '|');
+        EXPECT_EQ(Row, "x" + Machine);
     }
     ProcessNumberFormat() = Saved;
-    EXPECT_EQ(Cells, (std::vector<std::string>{"5000000000", "-15", "0,0999999999999999", "3", "2"}));
-    EXPECT_EQ(Machine, "5000000000|-15|0.09999999999999987|3|2|");
-    // A whole row, appended after what a line already holds, is the same cells in one pass.
-    std::string Row = "x";
-    Presentation.AppendMachineRow(Row, Result, '|');
-    EXPECT_EQ(Row, "x" + Machine);
 }
 
 TEST(ResultsPresentationTest, AColumnSortsByItsField) {
@@ -67,7 +77,7 @@ TEST(ResultsPresentationTest, ANonOptimalVariantNamesTheOneThatBeatsIt) {
     TCraftCalcEngine Engine;
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = {0, 0};
-    Engine.AlreadyDone = 90;
+    Engine.AlreadyDone = 90_dec;
     Engine.Calculate();
     const TResultsPresentation Presentation(Recipe->Regs);
     std::vector<std::string> Reasons;

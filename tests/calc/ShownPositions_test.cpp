@@ -19,7 +19,7 @@ TEST(ShownPositions, RowsMapToTheOptimalVariantsAcrossBlocks) {
             // Positions 600 to 1300 are all hidden: a block without any shown row.
             const bool Bad = (Position >= 600 && Position < 1300) || Random() % 3 == 0;
             const std::int32_t Counts[] = {static_cast<std::int32_t>(Position)};
-            Results.Append(Counts, Position, 0, 0.0, Bad);
+            Results.Append(Counts, Position, 0, {}, Bad);
             if (!Bad)
                 Optimal.push_back(Position);
         }
@@ -42,7 +42,7 @@ TEST(ShownPositions, FollowTheListsOrder) {
     ACraftCalcResults Results;
     for (std::int32_t i = 0; i < 1100; ++i) {
         const std::int32_t Counts[] = {i};
-        Results.Append(Counts, static_cast<std::uint64_t>(i), 0, 0.0, i % 2 == 1);
+        Results.Append(Counts, static_cast<std::uint64_t>(i), 0, {}, i % 2 == 1);
     }
     std::vector<TResultId> Reversed;
     for (TResultId Id = 1100; Id-- > 0;)

@@ -11,7 +11,7 @@ struct TEstimateCase {
     const char* Name;
     std::vector<TRegSpec> Regs;
     ALongInts Limits;
-    double AlreadyDone;
+    TTestDecimal AlreadyDone;
     bool Exact;
 };
 
@@ -24,17 +24,18 @@ TEST_P(VariantCountEstimateTest, ComesCloseToTheListsLength) {
     TCraftCalcEngine Engine;
     Engine.Recipe = Recipe.get();
     Engine.RegsMaxCount = Case.Limits;
-    Engine.AlreadyDone = Case.AlreadyDone;
+    Engine.AlreadyDone = Case.AlreadyDone.Value;
     Engine.Calculate();
 
     const auto Estimate =
-        EstimateVariantCount(*Recipe, Engine.RegsMaxCount, CalcNeededPrcnt(Case.AlreadyDone));
+        EstimateVariantCount(*Recipe, Engine.RegsMaxCount, CalcNeededPrcnt(Case.AlreadyDone.Value));
     ASSERT_TRUE(Estimate.has_value());
     EXPECT_EQ(Estimate->Exact, Case.Exact);
     const auto Listed = static_cast<double>(Engine.Results.size());
-    // On a grid, variants that waste almost exactly the weakest percentage fall either way: with
-    // thirds and sevenths a fifth of them sit there. The engine refuses from such an estimate only
-    // far beyond its room.
+    // On the calculation's own decimal grid the count is the list's length. On a coarser grid,
+    // variants that waste almost exactly the weakest percentage fall either way: with thirds and
+    // sevenths a fifth of them sit there. The engine refuses from such an estimate only far beyond
+    // its room.
     if (Case.Exact)
         EXPECT_EQ(Estimate->Count, Listed);
     else
@@ -47,16 +48,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, VariantCountEstimateTest, ::testing::Values(
     TEstimateCase{"WorkedExample", {{6}, {5}}, {0, 0}, 90, true},
     TEstimateCase{"ShortDecimals", {{2.5}, {1.5}, {0.5}}, {0, 0, 0}, 70.5, true},
     TEstimateCase{"ExplicitAndUnusedLimits", {{3}, {2}, {1}}, {4, -1, 0}, 80, true},
-    TEstimateCase{"ThirdsAndSevenths", {{1.0 / 3}, {1.0 / 7}}, {0, 0}, 50, false},
-    TEstimateCase{"LongFractions", {{0.123456789}, {0.0123456789}}, {0, 0}, 90, false}),
+    TEstimateCase{"TenthsWithoutBinaryForm", {{0.7}, {0.3}, {0.1}}, {0, 0, 0}, 95, true},
+    TEstimateCase{"ThirdsAndSevenths", {{0.5}, {0.333333333_dec}, {0.142857143_dec}}, {0, 0, 0}, 90, false},
+    TEstimateCase{"LongFractions", {{1.5}, {0.123456789_dec}, {0.012345678_dec}}, {0, 0, 0}, 95, false}),
     [](const ::testing::TestParamInfo<TEstimateCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
+// A fine grid over few combinations: counting them is cheaper than the estimate.
+TEST(VariantCountEstimateTest, NoneWhereTheLimitsAllowFewerCombinationsThanTheGridHasSums) {
+    const auto Recipe = MakeRecipe({{0.333333333_dec}, {0.142857143_dec}});
+    EXPECT_FALSE(EstimateVariantCount(*Recipe, ALongInts{350, 350}, 50_dec).has_value());
+    EXPECT_TRUE(EstimateVariantCount(*Recipe, ALongInts{35000, 35000}, 50_dec).has_value());
+}
+
 TEST(VariantCountEstimateTest, NothingToEstimateWhereATotalCanFall) {
     const auto Recipe = MakeRecipe({{-1}, {1}});
-    EXPECT_FALSE(EstimateVariantCount(*Recipe, ALongInts{5, 5}, 3).has_value());
-    const auto Tiny = MakeRecipe({{1}, {1e-12}});
-    EXPECT_FALSE(EstimateVariantCount(*Tiny, ALongInts{5, 5}, 3).has_value());
+    EXPECT_FALSE(EstimateVariantCount(*Recipe, ALongInts{5, 5}, 3_dec).has_value());
+    const auto Tiny = MakeRecipe({{1}, {0.000000001_dec}});
+    EXPECT_FALSE(EstimateVariantCount(*Tiny, ALongInts{5, 5}, 3_dec).has_value());
 }
 
 } // namespace

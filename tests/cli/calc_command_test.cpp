@@ -42,9 +42,13 @@ INSTANTIATE_TEST_SUITE_P(Examples, CalcCommandTsvTest, ::testing::Values(
                  SixFiveHeader + "3\t90\t1\t1\t2\t0\t\n5\t100\t0\t0\t5\t0\t\n"},
     TCalcCliCase{"SingleSeven", "Семь", {"--done", "80"}, "total\tcost\tloss\tСталь\tbad\tbetter\n3\t300\t1\t3\t0\t\n"},
     TCalcCliCase{"TenthTimesTen", "Десятая", {"--done", "99"}, "total\tcost\tloss\tПыль\tbad\tbetter\n10\t1000\t0\t10\t0\t\n"},
+    // 3 × 0,3 + 0,1 is exactly 1; 3 × 0,3 + 2 × 0,1 would waste a whole 0,1.
     TCalcCliCase{"ThreeTenthsAndTenth", "Три десятых", {"--done", "99", "--all"},
-                 "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n5\t500\t0.09999999999999987\t3\t2\t0\t\n"
+                 "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n4\t400\t0\t3\t1\t0\t\n"
                  "6\t600\t0\t2\t4\t0\t\n8\t800\t0\t1\t7\t0\t\n10\t1000\t0\t0\t10\t0\t\n"},
+    // Losses are the exact decimals, with a point.
+    TCalcCliCase{"LossAsADecimal", "Три десятых", {"--done", "98.95", "--limit", "-1"},
+                 "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n11\t1100\t0.05\t0\t11\t0\t\n"},
     TCalcCliCase{"ExplicitLimits", "Шесть и пять", {"--done", "90", "--all", "--limit", "1", "--limit", "3"},
                  SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n2\t50\t1\t1\t1\t1\t1\n"},
     TCalcCliCase{"UnusedReagent", "Шесть и пять", {"--done", "89.5", "--limit", "0", "--limit=-1"},
@@ -60,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, CalcCommandTsvTest, ::testing::Values(
     // Each sort starts from the previous one's order: the zero losses stay ordered by reagent 0.
     TCalcCliCase{"SortsApplyInOrder", "Три десятых", {"--done", "99", "--sort", "reg:0", "--sort", "loss"},
                  "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n10\t1000\t0\t0\t10\t0\t\n8\t800\t0\t1\t7\t0\t\n"
-                 "6\t600\t0\t2\t4\t0\t\n5\t500\t0.09999999999999987\t3\t2\t0\t\n"}),
+                 "6\t600\t0\t2\t4\t0\t\n4\t400\t0\t3\t1\t0\t\n"}),
     [](const ::testing::TestParamInfo<TCalcCliCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
@@ -80,18 +84,28 @@ TEST(CalcCommandTest, TextWritesFractionsWithACommaAndWidensColumnsForAnyRow) {
     const TCliRun Run = RunCalc("Три десятых", {"--done", "99", "--all"});
     EXPECT_EQ(Run.ExitStatus, 0);
     EXPECT_EQ(Run.Err, "");
-    EXPECT_EQ(Run.Out, "Количество  Стоимость            Потери %  Медь  Пыль  Лучше\n"
-                       "         5        500  0,0999999999999999     3     2\n"
-                       "         6        600                   0     2     4\n"
-                       "         8        800                   0     1     7\n"
-                       "        10       1000                   0     0    10\n"
+    EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  Медь  Пыль  Лучше\n"
+                       "         4        400         0     3     1\n"
+                       "         6        600         0     2     4\n"
+                       "         8        800         0     1     7\n"
+                       "        10       1000         0     0    10\n"
                        "Найдено вариантов: 4, из них неоптимальных: 0\n");
 }
 
-TEST(CalcCommandTest, TextWithNothingToShowGivesTheCountsOnly) {
-    const TCliRun Run = RunCalc("Шесть и пять", {"--done", "100"});
-    EXPECT_EQ(Run.ExitStatus, 0);
-    EXPECT_EQ(Run.Out, "Найдено вариантов: 0, из них неоптимальных: 0\n");
+// An empty list says why, as the line below the window's grid does.
+TEST(CalcCommandTest, TextWithNothingToShowGivesTheCountsAndTheReason) {
+    const TCliRun Done = RunCalc("Шесть и пять", {"--done", "100"});
+    EXPECT_EQ(Done.ExitStatus, 0);
+    EXPECT_EQ(Done.Out, "Найдено вариантов: 0, из них неоптимальных: 0\n"
+                        "Вариантов нет: предмет уже готов (100 % или больше).\n");
+    // Copper alone reaches 1 % but always wastes 0,1 or more: the left-out dust bounds the waste.
+    const TCliRun WeakestLeftOut = RunCalc("Три десятых", {"--done", "99", "--limit", "0", "--limit", "-1"});
+    EXPECT_EQ(WeakestLeftOut.ExitStatus, 0);
+    EXPECT_EQ(WeakestLeftOut.Out,
+              "Найдено вариантов: 0, из них неоптимальных: 0\n"
+              "Вариантов нет: каждое сочетание, которое завершает крафт, тратит впустую целую единицу самого "
+              "слабого реагента «Пыль» (0,1 %) или больше. Разрешите его с количеством 0 (автоматически), и "
+              "варианты будут.\n");
 }
 
 struct TCalcCliErrorCase {
@@ -242,10 +256,11 @@ TEST(CalcCommandTest, ListTooLongForMemoryIsRefusedAndItsBestRowsAreNot) {
     Top.insert(Top.end(), {"--top", "3", "--sort", "cost"});
     const TCliRun Best = RunCli(Top);
     EXPECT_EQ(Best.ExitStatus, 0);
-    EXPECT_EQ(Best.Out, "Количество  Стоимость            Потери %   R1  R2  R3  R4  R5  R6\n"
-                        "       100      10000                   0  100   0   0   0   0   0\n"
-                        "       101      10100  0,0999999999999943   98   3   0   0   0   0\n"
-                        "       101      10100                   0   99   0   2   0   0   0\n"
+    // (98, 3, 0, 0, 0, 0) wastes exactly 0,1, a whole unit of the weakest reagent, and is not among them.
+    EXPECT_EQ(Best.Out, "Количество  Стоимость  Потери %   R1  R2  R3  R4  R5  R6\n"
+                        "       100      10000         0  100   0   0   0   0   0\n"
+                        "       101      10100         0   99   0   2   0   0   0\n"
+                        "       101      10100         0   99   1   0   1   0   0\n"
                         "Показаны лучшие 3 из около 4 300 000 000 вариантов (по столбцу «Стоимость»), "
                         "неоптимальные скрыты\n");
 }

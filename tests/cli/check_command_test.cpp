@@ -101,7 +101,8 @@ TEST(CheckCommandTest, JsonGivesEveryProblemWithItsPlace) {
 }
 
 // Field names come from the file as they are; bytes that are not UTF-8 must not end the output.
-TEST(CheckCommandTest, JsonReplacesBytesThatAreNoUtf8) {
+// Bytes that are no UTF-8 are refused with the line they stand on, and never reach the JSON.
+TEST(CheckCommandTest, JsonOfAFileThatIsNoUtf8) {
     const TScratchDir Dir;
     const std::string Path =
         Dir.Write("bytes.ini", "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
@@ -109,8 +110,9 @@ TEST(CheckCommandTest, JsonReplacesBytesThatAreNoUtf8) {
     const TCliRun Run = RunCli({"check", "--format", "json", "--config", Path});
     EXPECT_EQ(Run.ExitStatus, 1);
     EXPECT_EQ(Run.Err, "");
-    EXPECT_NE(Run.Out.find("Неизвестный элемент \xEF\xBF\xBD\xEF\xBF\xBD в структуре файла"),
-              std::string::npos);
+    EXPECT_NE(Run.Out.find("\"line\": 5"), std::string::npos) << Run.Out;
+    EXPECT_NE(Run.Out.find("сохранён не в кодировке UTF-8 (первая такая строка: 5)"), std::string::npos);
+    EXPECT_EQ(Run.Out.find("\xFF"), std::string::npos);
     EXPECT_EQ(Run.Out.back(), '\n');
 }
 

@@ -139,6 +139,51 @@ INSTANTIATE_TEST_SUITE_P(
                       // The loader's ',' wins over a user thousands separator that is also ','.
                       FloatCase{',', ",", "2,5", 2.5}));
 
+struct TExactCase {
+    const char* Text;
+    TExactDecimalText::TStatus Status;
+    std::int64_t Units = 0;
+    int Places = 0;
+};
+
+// Read as TryStrToFloat reads (blanks, sign, exponent), but exactly; beyond nine decimal places or
+// nine digits before the separator a number cannot be held.
+TEST_F(NumberFormatFixture, ExactDecimalsAreReadExactly) {
+    SetFormat(',', " ");
+    using enum TExactDecimalText::TStatus;
+    for (const TExactCase& Case :
+         {TExactCase{"0,1", Exact, 1, 1}, TExactCase{" 85 ", Exact, 85, 0},
+          TExactCase{"-2,50", Exact, -25, 1}, TExactCase{"1,5E3", Exact, 1500, 0},
+          TExactCase{"25e-3", Exact, 25, 3}, TExactCase{"+0,0", Exact}, TExactCase{"0E999999999999", Exact},
+          TExactCase{"999999999,999999999", Exact, 999999999999999999, 9},
+          TExactCase{"0,000000001", Exact, 1, 9}, TExactCase{"1E-9", Exact, 1, 9},
+          TExactCase{"0,0000000001", NotExact}, TExactCase{"1000000000", NotExact},
+          TExactCase{"1E9", NotExact}, TExactCase{"1E-400", NotExact}, TExactCase{"2.5", NotANumber},
+          TExactCase{",", NotANumber}, TExactCase{"NAN", NotANumber}, TExactCase{"1 000", NotANumber}}) {
+        const TExactDecimalText Read = TryStrToExactDecimal(Case.Text);
+        EXPECT_EQ(Read.Status, Case.Status) << Case.Text;
+        if (Case.Status == Exact) {
+            EXPECT_EQ(Read.Value, (TExactDecimal{Case.Units, Case.Places})) << Case.Text;
+            EXPECT_EQ(Read.Value.Places, SignificantPlaces(Read.Value)) << Case.Text;
+        }
+    }
+}
+
+TEST(ExactDecimalTest, WrittenWithoutTrailingZerosOrBinaryNoise) {
+    EXPECT_EQ(ExactDecimalToStr({0, 9}, ','), "0");
+    EXPECT_EQ(ExactDecimalToStr({100000000, 9}, ','), "0,1");
+    EXPECT_EQ(ExactDecimalToStr({-25, 1}, '.'), "-2.5");
+    EXPECT_EQ(ExactDecimalToStr({1500, 0}, ','), "1500");
+    EXPECT_EQ(ExactDecimalToStr({1, 9}, ','), "0,000000001");
+    EXPECT_EQ(ExactDecimalToStr({std::numeric_limits<std::int64_t>::min(), 9}, '.'), "-9223372036.854775808");
+}
+
+TEST(ExactDecimalTest, ComparesValuesWhateverThePlaces) {
+    EXPECT_EQ((TExactDecimal{25, 1}), (TExactDecimal{2500, 3}));
+    EXPECT_LT((TExactDecimal{99999, 3}), (TExactDecimal{100, 0}));
+    EXPECT_GT((TExactDecimal{-1, 9}), (TExactDecimal{-1, 0}));
+}
+
 TEST_F(NumberFormatFixture, StrToFloatFailureMessageQuotesTheText) {
     SetFormat(',', "");
     try {

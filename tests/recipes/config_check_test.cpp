@@ -167,15 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             {"7: предупреждение: в секции [Recipes] нет ни одного рецепта, поэтому программа не читает "
              "секцию [RecipesRegs] (записей: 2)."}},
-        // Problems that end the reading stand alone; a byte order mark, their likeliest cause, is
-        // named beside them.
-        TCheckCase{"ByteOrderMarkHidesMain",
-                   "\xEF\xBB\xBF" + MainOk + "[Reagents]\r\nBad: 1\r\n",
+        // A byte order mark, as Notepad wrote it, is read as the same file without it.
+        TCheckCase{
+            "ByteOrderMarkIsRead",
+            "\xEF\xBB\xBF" + MainOk + "[Reagents]\r\nBad: 1\r\n",
+            1,
+            {"5: Неизвестный элемент Bad в структуре файла {F} в секции [Reagents], строка секции: 0"}},
+        // Windows-1251 from an old editor: refused, naming the first line that is not UTF-8.
+        TCheckCase{"NotUtf8",
+                   MainOk + "[Reagents]\r\nName: \xD0\xA1\xD1\x82\r\nName: \xCC\xE5\xE4\xFC\r\n"
+                            "Name: \xCF\xFB\xEB\xFC\r\n",
                    1,
-                   {"0: " + UnknownFormat,
-                    "1: предупреждение: файл начинается с метки порядка байтов (BOM): из-за неё программа не "
-                    "узнаёт заголовок секции в первой строке, а без [Main] считает формат файла неизвестным. "
-                    "Сохраните файл в UTF-8 без BOM."}},
+                   {"6: Файл {F} сохранён не в кодировке UTF-8 (первая такая строка: 6): названия в нём не "
+                    "прочитать. Сохраните файл в кодировке UTF-8."}},
         TCheckCase{
             "WrongFormatName",
             "; config\r\n[Main]\r\nFormatVersion=1\r\nFormatName=QUILLFORGE_INI\r\n[Reagents]\r\nBad: 1\r\n",

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         TReadStringCase{"BrokenHeaderEndsTheSectionToo", "[Main]\r\nB=1\r\n[X\r\nA=2", "A", ""},
         TReadStringCase{"CommentsNeverMatchAndSemicolonBelongsToTheValue",
                         "[Main]\r\n;A=1\r\n#A=2\r\n//A=3\r\nA=4;x", "A", "4;x"},
-        TReadStringCase{"ByteOrderMarkHidesTheFirstHeader", "\xEF\xBB\xBF[Main]\r\nA=1", "A", ""},
+        TReadStringCase{"ByteOrderMarkIsNoPartOfTheText", "\xEF\xBB\xBF[Main]\r\nA=1", "A", "1"},
         TReadStringCase{"EmptyText", "", "A", ""}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

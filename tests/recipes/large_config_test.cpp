@@ -53,7 +53,7 @@ TEST(LargeConfig, LoadsEveryRecipeAndRowInOrder) {
         bool Same = Recipe.Name == LargeConfigRecipeName(i) && Recipe.Regs.size() == Expected[i].size();
         for (std::size_t k = 0; Same && k < Recipe.Regs.size(); ++k)
             Same = Recipe.Regs[k].RegName == Expected[i][k].RegName &&
-                   Recipe.Regs[k].CraftPrcnt == Expected[i][k].CraftPrcnt;
+                   ToDouble(Recipe.Regs[k].CraftPrcnt) == Expected[i][k].CraftPrcnt;
         if (!Same && ++Mismatches <= 3)
             ADD_FAILURE() << "recipe " << i << " (" << Recipe.Name << ") has " << Recipe.Regs.size()
                           << " rows, expected " << Expected[i].size() << " in the expected order";

@@ -7,9 +7,11 @@
 #include <random>
 #include <vector>
 
+using namespace ExactDecimalLiterals;
+
 namespace {
 
-RRecipeRegInfo Row(double CraftPrcnt, const char* Name = "r") {
+RRecipeRegInfo Row(TExactDecimal CraftPrcnt, const char* Name = "r") {
     RRecipeRegInfo Result;
     Result.RegName = Name;
     Result.CraftPrcnt = CraftPrcnt;
@@ -50,13 +52,13 @@ TEST(RecipeInfoTest, NewRecipeHasTheDefaults) {
 
 TEST(RecipeInfoTest, SetRegsCountKeepsRowsAndAddsDefaults) {
     TRecipeInfo Recipe;
-    Recipe.Regs.push_back(Row(7, "kept"));
+    Recipe.Regs.push_back(Row(7_dec, "kept"));
     Recipe.SetRegsCount(3);
     ASSERT_EQ(Recipe.Regs.size(), 3u);
     EXPECT_EQ(Recipe.Regs[0].RegName, "kept");
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(Recipe.Regs[i].RegName, "UnknownReg");
-        EXPECT_EQ(Recipe.Regs[i].CraftPrcnt, 1.0);
+        EXPECT_EQ(Recipe.Regs[i].CraftPrcnt, 1_dec);
         EXPECT_EQ(Recipe.Regs[i].CritPrcnt, 1.0);
         EXPECT_EQ(Recipe.Regs[i].UpgradeCost, 100);
     }
@@ -66,18 +68,20 @@ TEST(RecipeInfoTest, SetRegsCountKeepsRowsAndAddsDefaults) {
 
 TEST(RecipeInfoTest, SortRegsIsStableLargestFirst) {
     TRecipeInfo Recipe;
-    Recipe.Regs = {Row(5, "A"), Row(10, "ten"), Row(5, "B"), Row(20, "twenty")};
+    Recipe.Regs = {Row(5_dec, "A"), Row(10_dec, "ten"), Row(5_dec, "B"), Row(20_dec, "twenty")};
     Recipe.SortRegs();
     EXPECT_EQ(Names(Recipe), (std::vector<std::string>{"twenty", "ten", "A", "B"}));
 
-    Recipe.Regs = {Row(1, "a"), Row(1, "b"), Row(1, "c")};
+    Recipe.Regs = {Row(1_dec, "a"), Row(1_dec, "b"), Row(1_dec, "c")};
     Recipe.SortRegs();
     EXPECT_EQ(Names(Recipe), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST(RecipeInfoTest, SortRegsMatchesTheInsertionSortEvenAroundNan) {
+TEST(RecipeInfoTest, SortRegsMatchesTheInsertionSort) {
     std::mt19937 Random(12345);
-    const double Values[] = {0.0, -0.0, 1.0, 2.5, 2.5, 10.0, -1.0, std::numeric_limits<double>::quiet_NaN()};
+    // Equal values written with other places (2,5 and 2,50) are equally strong.
+    const TExactDecimal Values[] = {
+        0_dec, TExactDecimal{0, 2}, 1_dec, 2.5_dec, TExactDecimal{250, 2}, 10_dec, -1_dec, 0.1_dec};
     for (int Round = 0; Round < 300; ++Round) {
         TRecipeInfo Recipe;
         const std::size_t Count = Random() % 12;

@@ -44,7 +44,7 @@ protected:
     std::vector<double> CraftPrcnts(std::size_t Recipe) const {
         std::vector<double> Values;
         for (const RRecipeRegInfo& Row : Settings.Recipes.at(Recipe)->Regs)
-            Values.push_back(Row.CraftPrcnt);
+            Values.push_back(ToDouble(Row.CraftPrcnt));
         return Values;
     }
 };
@@ -148,6 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
              "секции [RecipesRegs], строка секции: 0",
              "Неправильное значение (должно быть float) элемента CritPrcnt в структуре файла {F} в "
              "секции [RecipesRegs], строка секции: 0"}},
+        // A percentage the calculation cannot hold exactly: ten decimal places, ten digits before the
+        // comma. Nine of each are held.
+        TRejectedCase{
+            "CraftPrcntBeyondTheExactFrame",
+            MainOk + "[Recipes]\r\nName: r\r\n[RecipesRegs]\r\nRecipeName: r; CraftPrcnt: 0,0000000001\r\n"
+                     "CraftPrcnt: 999999999,999999999; CritPrcnt: 0,0000000001\r\nCraftPrcnt: 1000000000\r\n",
+            {"Неправильное значение (не более 9 знаков после запятой и меньше 1000000000 по модулю) элемента "
+             "CraftPrcnt в структуре файла {F} в секции [RecipesRegs], строка секции: 0"}},
+        // Windows-1251 from an old editor would show every name as replacement characters.
+        TRejectedCase{"NotUtf8",
+                      MainOk + "[Reagents]\r\nName: \xD0\xA1\xD1\x82\r\nName: \xCC\xE5\xE4\xFC\r\n",
+                      {"Файл {F} сохранён не в кодировке UTF-8 (первая такая строка: 6): названия в нём не "
+                       "прочитать. Сохраните файл в кодировке UTF-8."}},
         TRejectedCase{"LaterInvalidDuplicateIsStillAnError",
                       MainOk + "[Recipes]\r\nName: r; UpgradeCost: 5; UpgradeCost: five\r\n",
                       {"Неправильное значение (должно быть целочисленное) элемента UpgradeCost в структуре "
@@ -238,11 +251,11 @@ TEST_F(LoaderTest, FillsDefaultsAndValues) {
 
     ASSERT_EQ(Blade.Regs.size(), 2u);
     EXPECT_EQ(Blade.Regs[0].RegName, "UnknownReg");
-    EXPECT_EQ(Blade.Regs[0].CraftPrcnt, 2.5);
+    EXPECT_EQ(ToDouble(Blade.Regs[0].CraftPrcnt), 2.5);
     EXPECT_EQ(Blade.Regs[0].CritPrcnt, -1.0);
     EXPECT_EQ(Blade.Regs[0].UpgradeCost, -1);
     EXPECT_EQ(Blade.Regs[1].RegName, "Zero");
-    EXPECT_EQ(Blade.Regs[1].CraftPrcnt, 0.0);
+    EXPECT_EQ(ToDouble(Blade.Regs[1].CraftPrcnt), 0.0);
     EXPECT_EQ(Blade.Regs[1].CritPrcnt, 1.0);
     EXPECT_EQ(Blade.Regs[1].UpgradeCost, 100);
 }
@@ -273,7 +286,7 @@ TEST_F(LoaderTest, RowsBeforeAnyRecipeNameBelongToAnUnnamedRecipeOnly) {
     ASSERT_TRUE(WithUnnamed.LoadFromFile(File.Path()));
     EXPECT_TRUE(WithUnnamed.Recipes[0]->Regs.empty());
     ASSERT_EQ(WithUnnamed.Recipes[1]->Regs.size(), 1u);
-    EXPECT_EQ(WithUnnamed.Recipes[1]->Regs[0].CraftPrcnt, 5.0);
+    EXPECT_EQ(ToDouble(WithUnnamed.Recipes[1]->Regs[0].CraftPrcnt), 5.0);
 }
 
 TEST_F(LoaderTest, ReadsLfOnlyAndCrOnlyFilesLikeCrLf) {
@@ -290,7 +303,7 @@ TEST_F(LoaderTest, ReadsLfOnlyAndCrOnlyFilesLikeCrLf) {
         ASSERT_EQ(Other.Recipes.size(), 1u);
         EXPECT_EQ(Other.Recipes[0]->UpgradeCost, 120);
         ASSERT_EQ(Other.Recipes[0]->Regs.size(), 2u);
-        EXPECT_EQ(Other.Recipes[0]->Regs[1].CraftPrcnt, 2.5);
+        EXPECT_EQ(ToDouble(Other.Recipes[0]->Regs[1].CraftPrcnt), 2.5);
     }
 }
 
@@ -299,7 +312,7 @@ TEST_F(LoaderTest, ReadsDecimalCommaAndRestoresTheSeparatorOnEveryPath) {
     const std::string Good =
         MainOk + "[Recipes]\r\nName: r\r\n[RecipesRegs]\r\nRecipeName: r; CraftPrcnt: 2,5\r\n";
     ASSERT_TRUE(Load(Good));
-    EXPECT_EQ(Settings.Recipes[0]->Regs[0].CraftPrcnt, 2.5);
+    EXPECT_EQ(ToDouble(Settings.Recipes[0]->Regs[0].CraftPrcnt), 2.5);
     EXPECT_EQ(ProcessNumberFormat().DecimalSeparator, '.');
 
     TQFR_Settings Failing;

@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(Lasting.Stopped.load(), 1);
         QVERIFY(ShownProgressDialog() == nullptr);
         QCOMPARE(F.GridRows(), Before);
-        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, 90.0);
+        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, (TExactDecimal{90, 0}));
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
@@ -908,7 +908,7 @@ private slots:
         F.SetAlreadyDone(QStringLiteral(" 12,5 "));
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
-        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, 12.5);
+        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, (TExactDecimal{125, 1}));
         QCOMPARE(F.Window->Logic->Engine->RegsMaxCount, ALongInts({-5, 10}));
     }
 

@@ -135,8 +135,7 @@ private slots:
         F.Choose(F.RecipeCB(), 1);
         F.SetAlreadyDone(QStringLiteral("99"));
         F.PressCalc();
-        QCOMPARE(F.GridRows(), QStringList({"5 500 0,0999999999999999 3 2", "6 600 0 2 4", "8 800 0 1 7",
-                                            "10 1000 0 0 10"}));
+        QCOMPARE(F.GridRows(), QStringList({"4 400 0 3 1", "6 600 0 2 4", "8 800 0 1 7", "10 1000 0 0 10"}));
     }
 
     void nonOptimalRowsAreMutedAndExplained() {
