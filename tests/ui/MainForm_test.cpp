@@ -529,7 +529,7 @@ private slots:
         QTest::keyClick(&Done, Qt::Key_Return);
         QVERIFY(Seen);
         QCOMPARE(Lasting.Stopped.load(), 0);
-        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, 85.0);
+        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, (TExactDecimal{85, 0}));
         QCOMPARE(F.GridRows().size(), 4);
     }
 
