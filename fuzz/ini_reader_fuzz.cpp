@@ -250,12 +250,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     FuzzCheck(SameList(Parsed, ReferenceParse(Text)), "ParseSectionText follows the line-cutting rules");
     CheckListShape(Parsed);
 
-    std::vector<std::int32_t> FileLines;
-    const std::vector<std::string> Lines = ReferenceLines(Text, &FileLines);
-    CheckLineReading(Text, Lines);
+    CheckLineReading(Text, ReferenceLines(Text));
 
     TAnIniFile Ini;
     Ini.SetText(Text);
+    // The ini reader drops a leading UTF-8 byte order mark, which Notepad wrote; the line reader keeps it.
+    std::vector<std::int32_t> FileLines;
+    const std::string IniText = Text.starts_with("\xEF\xBB\xBF") ? Text.substr(3) : Text;
+    const std::vector<std::string> Lines = ReferenceLines(IniText, &FileLines);
     const std::string Picked = SectionNameFrom(Text);
     for (const std::string& Section : {std::string("Main"), std::string("Reagents"), std::string("Recipes"),
                                        std::string("RecipesRegs"), std::string(), Picked}) {
