@@ -63,8 +63,18 @@ for case in "${cases[@]}"; do
   set +e
   LC_ALL=C.UTF-8 "$linux_cli" "${args[@]}" </dev/null >"$work/linux.out" 2>"$work/linux.err"
   linux_status=$?
-  LC_ALL=C.UTF-8 "$wine" "$windows_cli" "${args[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err"
-  windows_status=$?
+  run_windows() {
+    LC_ALL=C.UTF-8 "$wine" "$windows_cli" "${args[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err"
+    windows_status=$?
+  }
+  run_windows
+  # Now and then (one run of about 200, in a fresh prefix) Wine ends a program with status 1 before it
+  # writes a byte, while the same run in a warm prefix never does (40 of 40). The program never fails
+  # silently, so such a run is taken again, and said: the cause is still to be found.
+  if [ "$windows_status" = 1 ] && [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ]; then
+    echo "Wine ended quillforge-cli ${args[*]} without a word; running it again"
+    run_windows
+  fi
   set -e
   problems=()
   [ "$linux_status" = "$windows_status" ] || problems+=("exit status $linux_status (Linux) vs $windows_status (Windows)")
