@@ -6,6 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A virtual display for Wine's windows, never the developer's own, for the whole run.
+if [ -z "${QF_WINDOWS_TESTS_DISPLAY:-}" ]; then
+  QF_WINDOWS_TESTS_DISPLAY=1 exec tests/ui/with_xvfb.sh "$0" "$@"
+fi
+
 scripts/setup.sh
 export QF_SETUP_DONE=1
 
@@ -37,30 +42,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-xvfb_pid=
 stop_all() {
   "$WINESERVER" -k 2>/dev/null || true
   timeout 30 "$WINESERVER" -w 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
   rm -rf "$scratch"
 }
 trap stop_all EXIT
 trap "exit 130" INT TERM
-
-# A virtual display for Wine's windows, never the developer's own: Xvfb picks a free display number
-# and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 300); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "Xvfb gave no display in 30 s" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$scratch/display")
 
 # One prefix and one server for every run below, kept alive between programs. The server goes
 # first: Wine's background services then start with wineboot, on its closed output, and never hold

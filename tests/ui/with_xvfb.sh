@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a command on an X display of its own: Xvfb chooses a free display number itself (-displayfd)
+# Runs a command on an X display of its own (the X tests, and the whole Windows test run): Xvfb chooses a free display number itself (-displayfd)
 # and says it once it accepts connections, and the server is gone before this returns, so the next
 # run finds its number free. (xvfb-run -a guesses a number from lock files, and leaves the server
 # shutting down while the next run takes the same number.) Two servers side by side are still
