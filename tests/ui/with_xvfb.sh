@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs a command on an X display of its own (the X tests, and the whole Windows test run): Xvfb chooses a free display number itself (-displayfd)
-# and says it once it accepts connections, and the server is gone before this returns, so the next
-# run finds its number free. (xvfb-run -a guesses a number from lock files, and leaves the server
-# shutting down while the next run takes the same number.) Two servers side by side are still
-# avoided: a client now and then could not connect to the second (CTest runs the X tests one at a
-# time).
+# Runs a command on an X display of its own (the X tests, and the whole Windows test run): Xvfb
+# chooses a free display number itself (-displayfd) and says it once it accepts connections, and the
+# server is gone before this returns, so the next run finds its number free. (xvfb-run -a guesses a
+# number from lock files, and leaves the server shutting down while the next run takes the same
+# number.) Two servers side by side are still avoided: a client now and then could not connect to
+# the second (CTest runs the X tests one at a time).
 # Usage: with_xvfb.sh COMMAND [ARG...]
 set -euo pipefail
 
