@@ -3,8 +3,9 @@
 # chooses a free display number itself (-displayfd) and says it once it accepts connections, and the
 # server is gone before this returns, so the next run finds its number free. (xvfb-run -a guesses a
 # number from lock files, and leaves the server shutting down while the next run takes the same
-# number.) Two servers side by side are still avoided: a client now and then could not connect to
-# the second (CTest runs the X tests one at a time).
+# number.) -noreset: by default the server resets whenever its last client leaves, and a client that
+# connects during the reset is refused. AT-SPI's bus launcher connects only to leave a property on the
+# root window, so the program started beside it failed to connect about one run in twenty.
 # Usage: with_xvfb.sh COMMAND [ARG...]
 set -euo pipefail
 
@@ -20,7 +21,7 @@ stop() {
 trap stop EXIT
 trap "exit 130" INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 300); do
   [ -s "$scratch/display" ] && break
