@@ -69,7 +69,12 @@ timeout 60 "$WINELOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog
 echo "Windows build and Wine prefix ready after $((SECONDS - started)) s"
 
 tests/install/reproducible_zip_test.sh "$zip"
-timeout 900 tests/cli/windows_parity.sh "$linux_cli" build/windows/bin/quillforge-cli.exe
-ctest --test-dir build/windows --output-on-failure --timeout 300
-timeout 900 tests/install/windows_install_test.sh "$zip" "$(scripts/build-qt-mingw.sh --print-prefix)"
+# QF_WINDOWS_TEST_ROUNDS=N runs the tests N times in a row on the same prefix, to look for flakes.
+rounds=${QF_WINDOWS_TEST_ROUNDS:-1}
+for round in $(seq "$rounds"); do
+  [ "$rounds" -eq 1 ] || echo "Windows tests, round $round of $rounds"
+  timeout 900 tests/cli/windows_parity.sh "$linux_cli" build/windows/bin/quillforge-cli.exe
+  ctest --test-dir build/windows --output-on-failure --timeout 300
+  timeout 900 tests/install/windows_install_test.sh "$zip" "$(scripts/build-qt-mingw.sh --print-prefix)"
+done
 echo "Windows tests done after $((SECONDS - started)) s"
