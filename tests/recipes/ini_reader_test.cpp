@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         TReadSectionCase{"CommentsAndBlankLinesLeaveNoRecord",
                          "; c\r\nA: 1\r\n\r\n   \r\n  # c\r\n// c\r\n  //c\r\nB: 2\r\n\r\n",
                          {{{"A", "1"}}, {{"B", "2"}}}},
-        TReadSectionCase{"OnlyComments", "; one\r\n# two\r\n", {}},
+        // Bare markers too: a line of just "//" is as much a comment as "// text".
+        TReadSectionCase{"OnlyComments", "; one\r\n# two\r\n//\r\n;\r\n#\r\n//", {}},
+        TReadSectionCase{"OneSlashIsNoComment", "/\r\n", {{{"/", ""}}}},
         TReadSectionCase{"EndsAtTheNextBracketLine", "A: 1\r\n[junk\r\nB: 2", {{{"A", "1"}}}},
         TReadSectionCase{"LastLineWithoutBreak", "A: 1\r\nB: 2", {{{"A", "1"}}, {{"B", "2"}}}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
