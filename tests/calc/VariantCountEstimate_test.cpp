@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VariantCountEstimateTest, ::testing::Values(
     TEstimateCase{"ShortDecimals", {{2.5}, {1.5}, {0.5}}, {0, 0, 0}, 70.5, true},
     TEstimateCase{"ExplicitAndUnusedLimits", {{3}, {2}, {1}}, {4, -1, 0}, 80, true},
     TEstimateCase{"TenthsWithoutBinaryForm", {{0.7}, {0.3}, {0.1}}, {0, 0, 0}, 95, true},
+    // Six places: still the calculation's own grid when the goal is small. Here a grid of five places
+    // would count 88 of the 89 variants.
+    TEstimateCase{"SixDecimals", {{0.004508_dec}, {0.004333_dec}, {0.003759_dec}}, {0, 0, 0}, 99.95_dec, true},
     TEstimateCase{"ThirdsAndSevenths", {{0.5}, {0.333333333_dec}, {0.142857143_dec}}, {0, 0, 0}, 90, false},
     TEstimateCase{"LongFractions", {{1.5}, {0.123456789_dec}, {0.012345678_dec}}, {0, 0, 0}, 95, false}),
     [](const ::testing::TestParamInfo<TEstimateCase>& Info) { return std::string(Info.param.Name); });
