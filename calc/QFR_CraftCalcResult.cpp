@@ -182,8 +182,12 @@ void ACraftCalcResults::Resize(std::size_t Count) {
             Kept.MarkBadElsewhere(NewIds[Id], *BetterCountsOf(Id));
             continue;
         }
-        const bool BetterKept = Better != BadWithoutBetter && NewIds[Better] != NotBad;
-        Kept.FBetter[NewIds[Id]] = BetterKept ? NewIds[Better] : BadWithoutBetter;
+        if (Better == BadWithoutBetter)
+            Kept.FBetter[NewIds[Id]] = BadWithoutBetter;
+        else if (NewIds[Better] != NotBad)
+            Kept.FBetter[NewIds[Id]] = NewIds[Better];
+        else // the better variant was cut off: the row still names it, by its counts
+            Kept.MarkBadElsewhere(NewIds[Id], CountsOf(Better));
     }
     for (TResultId& Id : Order)
         Id = NewIds[Id];

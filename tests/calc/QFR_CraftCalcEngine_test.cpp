@@ -267,6 +267,23 @@ TEST(SetResultsCountTest, GrowsWithFreshResultsAndShrinksFromTheBack) {
     EXPECT_EQ(RowsOf(Engine.Results), std::vector<TRow>{Kept});
 }
 
+// A non-optimal row that stays keeps naming its better variant, whether that stays or is cut off.
+TEST(SetResultsCountTest, KeptRowsStillNameTheirBetterVariants) {
+    TCraftCalcEngine Engine;
+    AddResult(Engine, {{2, 0, 0}, 2, 20, 0.5});
+    AddResult(Engine, {{1, 1, 0}, 2, 15, 0.25});
+    AddResult(Engine, {{1, 0, 1}, 2, 12, 0});
+    Engine.Results.MarkBad(0, 1);
+    Engine.Results.MarkBad(1, 2);
+
+    Engine.SetResultsCount(2);
+    ASSERT_EQ(Engine.Results.size(), 2u);
+    EXPECT_EQ(Engine.Results.BetterOf(0), std::optional<TResultId>(1));
+    const auto CutOff = Engine.Results.BetterCountsOf(1);
+    ASSERT_TRUE(CutOff.has_value());
+    EXPECT_EQ(ALongInts(CutOff->begin(), CutOff->end()), (ALongInts{1, 0, 1}));
+}
+
 struct TMarkCase {
     const char* Name;
     std::size_t RegCount;
