@@ -11,7 +11,9 @@ struct TNumberFormat {
     std::string ThousandSeparator = ",";
 };
 
-// The one process-wide format. The program is single-threaded, so a plain global is enough.
+// The one process-wide format. A plain global is enough because it changes only while no other
+// thread runs: at start-up, and in a TDecimalSeparatorScope around loading the configuration or
+// printing, which begins before and ends after any work of a second thread. The workers only read it.
 TNumberFormat& ProcessNumberFormat();
 
 // The separators of the user's regional settings, read from the operating system.
