@@ -1,5 +1,6 @@
 #include "recipes/QFR_ConfigCheck.h"
 
+#include "platform/AsciiText.h"
 #include "recipes/LCLAnIniFile.h"
 
 #include <algorithm>
@@ -109,8 +110,22 @@ bool TCheckObserver::EndedEarly() const {
 void TCheckObserver::AddRecipeWarnings(std::vector<RConfigProblem>& Problems) const {
     // Rows find their recipe by name, the first of a name taking them all.
     std::unordered_map<std::string_view, std::size_t> FirstByName;
+    // The window lists a server type once for every spelling that differs only in Latin letter case,
+    // as the first recipe spells it, and then offers the recipes of exactly that spelling.
+    std::unordered_map<std::string, std::size_t> FirstByServerType;
     for (std::size_t i = 0; i < FSettings.Recipes.size() && i < FRecipePlaces.size(); ++i) {
         const TRecipeInfo& Recipe = *FSettings.Recipes[i];
+        const auto [Listed, IsListed] = FirstByServerType.try_emplace(AsciiLowerCase(Recipe.ServerType), i);
+        const std::string& ListedSpelling = FSettings.Recipes[Listed->second]->ServerType;
+        if (!IsListed && ListedSpelling != Recipe.ServerType) {
+            const std::string ListedLine = std::to_string(FRecipePlaces[Listed->second].Line);
+            Problems.push_back(Warning(
+                FRecipePlaces[i], "сервер " + Quoted(Recipe.ServerType) + " рецепта " + Quoted(Recipe.Name) +
+                                      " отличается от сервера " + Quoted(ListedSpelling) + " в строке " +
+                                      ListedLine + " только регистром латинских букв: программа покажет один "
+                                      "сервер, " + Quoted(ListedSpelling) +
+                                      ", и этого рецепта среди его рецептов не будет."));
+        }
         const auto [First, IsFirst] = FirstByName.try_emplace(Recipe.Name, i);
         if (!IsFirst) {
             const std::string FirstLine = std::to_string(FRecipePlaces[First->second].Line);
