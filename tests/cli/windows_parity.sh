@@ -57,23 +57,25 @@ add calc --config configs/config.ini --server x
 add frobnicate
 add calc --config tests/data/no-such-file.ini --server x --recipe y
 
+wine_line='^[0-9a-f]{4}:(err|fixme|warn|trace):'
 failed=0
 for case in "${cases[@]}"; do
   IFS=$'\x1f' read -r -a args <<<"$case"
   set +e
   LC_ALL=C.UTF-8 "$linux_cli" "${args[@]}" </dev/null >"$work/linux.out" 2>"$work/linux.err"
   linux_status=$?
-  run_windows() {
-    LC_ALL=C.UTF-8 "$wine" "$windows_cli" "${args[@]}" </dev/null >"$work/windows.out" 2>"$work/windows.err"
-    windows_status=$?
-  }
-  run_windows
-  # Now and then (one run of about 200, in a fresh prefix) Wine ends a program with status 1 before it
-  # writes a byte, while the same run in a warm prefix never does (40 of 40). The program never fails
-  # silently, so such a run is taken again, and said: the cause is still to be found.
-  if [ "$windows_status" = 1 ] && [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ]; then
-    echo "Wine ended quillforge-cli ${args[*]} without a word; running it again"
-    run_windows
+  # Wine's own errors are on, so that a run Wine ends on its own says why; its lines ("0024:err:...")
+  # are taken out of the program's standard error before the comparison and shown on a difference.
+  WINEDEBUG=-all,err+all LC_ALL=C.UTF-8 "$wine" "$windows_cli" "${args[@]}" </dev/null \
+    >"$work/windows.out" 2>"$work/windows.all"
+  windows_status=$?
+  # (grep would end an unfinished last line, so the bytes are left alone unless Wine spoke.)
+  if grep -q -E "$wine_line" "$work/windows.all"; then
+    grep -E -v "$wine_line" "$work/windows.all" >"$work/windows.err"
+    grep -E "$wine_line" "$work/windows.all" >"$work/wine.err"
+  else
+    mv "$work/windows.all" "$work/windows.err"
+    : >"$work/wine.err"
   fi
   set -e
   problems=()
@@ -88,6 +90,10 @@ for case in "${cases[@]}"; do
         diff <(od -c "$work/linux.$stream") <(od -c "$work/windows.$stream") | head -20 || true
       fi
     done
+    if [ -s "$work/wine.err" ]; then
+      echo "Wine said:"
+      head -20 "$work/wine.err"
+    fi
   fi
 done
 
