@@ -24,7 +24,7 @@ class TBestSearch final : private TSearchTotals {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
-                const TProgressSpan& Progress)
+                std::span<const std::int32_t> After, const TProgressSpan& Progress)
         : TSearchTotals(Recipe, Limits, Needed), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
           FMarker(Recipe, Limits, Needed), FProgress(Progress), FKept(FKeys.size(), FLimits, Count),
@@ -40,6 +40,14 @@ public:
         // Ordering the children pays where the first key can be bounded below the worst kept one.
         const TSortKey& First = FKeys.front();
         FOrderChildren = FBounded && First.Field != TCalcSortField::sfLossPrcnt;
+        if (!After.empty()) {
+            // The floor's keys are worked out as the search works out every variant's, so that the
+            // variant itself compares equal to them and is left out.
+            const TCombinationSums Sums = CalcCombinationSums(Recipe, FExact, After);
+            FFloorCounts.assign(After.begin(), After.end());
+            FFloorKeys.resize(FKeys.size());
+            KeysOf(FFloorKeys, FFloorCounts, Sums.Units, Sums.Cost, LossOf(Sums.Total));
+        }
     }
 
     TBestVariants Run() {
@@ -52,7 +60,6 @@ public:
         FKept.MoveInOrderTo(Found.Rows);
         Found.Complete = !FSkipped;
         Found.Met = FMet;
-        Found.BadCount = MarkRows(Found.Rows);
         FProgress.Report(1.0);
         return Found;
     }
@@ -72,7 +79,8 @@ private:
         return Key.Descending ? ~Ascending : Ascending;
     }
 
-    void KeysOf(std::uint64_t Units, std::int64_t Cost, const TExactDecimal& Loss) {
+    void KeysOf(std::span<std::uint64_t> Keys, std::span<const std::int32_t> Counts, std::uint64_t Units,
+                std::int64_t Cost, const TExactDecimal& Loss) const {
         for (std::size_t k = 0; k < FKeys.size(); ++k) {
             const TSortKey& Key = FKeys[k];
             std::uint64_t Value = 0;
@@ -87,19 +95,19 @@ private:
                 Value = KeyOfSigned(UnitsAt(Loss, LossPlaces));
                 break;
             case TCalcSortField::sfRegCount:
-                Value = KeyOfSigned(FCounts[static_cast<std::size_t>(Key.RegNum)]);
+                Value = KeyOfSigned(Counts[static_cast<std::size_t>(Key.RegNum)]);
                 break;
             }
-            FScratchKeys[k] = Directed(Key, Value);
+            Keys[k] = Directed(Key, Value);
         }
     }
 
     // The least key (in the order's sense) that a variant of the subtree can have, with the counts
-    // before First fixed and their sums at hand.
+    // before First fixed and their sums at hand; Latest, the greatest.
     std::uint64_t KeyBound(const TSortKey& Key, std::size_t First, TExactTotal Total, std::uint64_t Units,
-                           TWideCost Cost) const {
+                           TWideCost Cost, bool Latest = false) const {
         const TCompletionBounds& Bounds = *FBounds;
-        const bool Low = !Key.Descending;
+        const bool Low = Key.Descending == Latest;
         std::uint64_t Value = 0;
         switch (Key.Field) {
         case TCalcSortField::sfTotalCount:
@@ -111,9 +119,9 @@ private:
                 ClampCost(Cost + (Low ? Bounds.MinCost(First, Total) : Bounds.MaxCost(First, Total))));
             break;
         case TCalcSortField::sfLossPrcnt:
-            // An accepted variant wastes nothing or more, and at most one unit of the calculation's
-            // places less than the weakest reagent: the waste is exact, on that grid.
-            Value = KeyOfSigned(Low ? 0 : UnitsAt(LossOf(FNeeded + FMinPrcnt - 1), LossPlaces));
+            Value = KeyOfSigned(
+                UnitsAt(LossOf(FNeeded + (Low ? Bounds.MinLoss(First, Total) : Bounds.MaxLoss(First, Total))),
+                        LossPlaces));
             break;
         case TCalcSortField::sfRegCount: {
             const auto Reg = static_cast<std::size_t>(Key.RegNum);
@@ -143,6 +151,28 @@ private:
         return std::lexicographical_compare(
             WorstCounts.begin(), WorstCounts.begin() + static_cast<std::ptrdiff_t>(First), FCounts.begin(),
             FCounts.begin() + static_cast<std::ptrdiff_t>(First));
+    }
+
+    // Whether every variant of the subtree (counts before First fixed) comes no later than the floor:
+    // the mirror of CannotBeatWorst, with the greatest keys the subtree can have.
+    bool CannotPassFloor(std::size_t First, TExactTotal Total, std::uint64_t Units, TWideCost Cost) const {
+        for (std::size_t k = 0; k < FKeys.size(); ++k) {
+            const std::uint64_t Bound = KeyBound(FKeys[k], First, Total, Units, Cost, true);
+            if (Bound != FFloorKeys[k])
+                return Bound < FFloorKeys[k];
+        }
+        return std::lexicographical_compare(
+            FCounts.begin(), FCounts.begin() + static_cast<std::ptrdiff_t>(First), FFloorCounts.begin(),
+            FFloorCounts.begin() + static_cast<std::ptrdiff_t>(First));
+    }
+
+    // Whether the variant whose keys are at hand comes after the floor.
+    bool AfterFloor() const {
+        for (std::size_t k = 0; k < FKeys.size(); ++k)
+            if (FScratchKeys[k] != FFloorKeys[k])
+                return FScratchKeys[k] > FFloorKeys[k];
+        return std::lexicographical_compare(FFloorCounts.begin(), FFloorCounts.end(), FCounts.begin(),
+                                            FCounts.end());
     }
 
     // How far the walk has got: the child of the first two levels it is in, of how many.
@@ -249,6 +279,10 @@ private:
             FSkipped = true;
             return;
         }
+        if (FBounded && !FFloorKeys.empty() && CannotPassFloor(Reg + 1, Next, NextUnits, NextCost)) {
+            FSkipped = true;
+            return;
+        }
         Walk(Reg + 1, Next, NextUnits, NextCost);
     }
 
@@ -276,7 +310,9 @@ private:
             const std::uint64_t VariantUnits = Units + static_cast<std::uint64_t>(c);
             const std::int64_t VariantCost = ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
             const TExactDecimal Loss = LossOf(Final);
-            KeysOf(VariantUnits, VariantCost, Loss);
+            KeysOf(FScratchKeys, FCounts, VariantUnits, VariantCost, Loss);
+            if (!FFloorKeys.empty() && !AfterFloor())
+                continue;
             if (!FKept.Beats(FScratchKeys, FCounts))
                 continue;
             if (!FWithNonOptimal && FMarker.IsNonOptimal(FCounts))
@@ -286,36 +322,6 @@ private:
         FCounts[Reg] = 0;
         FMet += Met;
         Tick(Met + 1);
-    }
-
-    // Marks the non-optimal rows as the whole list's marking does, naming each one's better variant
-    // by its place when it is among the rows, by its counts otherwise.
-    std::int32_t MarkRows(ACraftCalcResults& Rows) const {
-        if (!FWithNonOptimal)
-            return 0;
-        const auto CountsBefore = [](std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
-            return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end());
-        };
-        std::vector<TResultId> ByCounts(Rows.size());
-        std::iota(ByCounts.begin(), ByCounts.end(), TResultId{0});
-        std::sort(ByCounts.begin(), ByCounts.end(),
-                  [&](TResultId A, TResultId B) { return CountsBefore(Rows.CountsOf(A), Rows.CountsOf(B)); });
-        std::int32_t Bad = 0;
-        std::vector<std::int32_t> Better;
-        for (TResultId Id = 0; Id < Rows.size(); ++Id) {
-            if (!FMarker.IsNonOptimal(Rows.CountsOf(Id), &Better))
-                continue;
-            ++Bad;
-            const auto Place =
-                std::lower_bound(ByCounts.begin(), ByCounts.end(), Better, [&](TResultId A, const auto& B) {
-                    return CountsBefore(Rows.CountsOf(A), B);
-                });
-            if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Better))
-                Rows.MarkBad(Id, *Place);
-            else
-                Rows.MarkBadElsewhere(Id, Better);
-        }
-        return Bad;
     }
 
     const std::size_t FRegCount;
@@ -330,6 +336,9 @@ private:
     bool FOrderChildren = false;
     std::vector<std::int32_t> FCounts;
     std::vector<std::uint64_t> FScratchKeys;
+    // The row the search continues after, with its keys; empty from the start of the order.
+    std::vector<std::int32_t> FFloorCounts;
+    std::vector<std::uint64_t> FFloorKeys;
     // One list of children per level, reused.
     std::vector<std::vector<TChild>> FChildren;
     bool FSkipped = false;
@@ -344,11 +353,50 @@ private:
 
 TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
-                               bool WithNonOptimal, const TProgressSpan& Progress) {
+                               bool WithNonOptimal, const TProgressSpan& Progress,
+                               std::span<const std::int32_t> After) {
     if (!SearchCanAccept(Recipe, Limits, Needed)) {
         TBestVariants Nothing;
         Nothing.Complete = true;
         return Nothing;
     }
-    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, Progress).Run();
+    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress).Run();
+}
+
+std::int32_t MarkBestRows(ACraftCalcResults& Rows, std::size_t FirstNew, const TVariantMarker& Marker) {
+    const auto CountsBefore = [](std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
+        return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end());
+    };
+    std::vector<TResultId> ByCounts(Rows.size());
+    std::iota(ByCounts.begin(), ByCounts.end(), TResultId{0});
+    std::sort(ByCounts.begin(), ByCounts.end(),
+              [&](TResultId A, TResultId B) { return CountsBefore(Rows.CountsOf(A), Rows.CountsOf(B)); });
+    const auto PlaceOf = [&](std::span<const std::int32_t> Counts) -> std::optional<TResultId> {
+        const auto Place =
+            std::lower_bound(ByCounts.begin(), ByCounts.end(), Counts,
+                             [&](TResultId A, const auto& B) { return CountsBefore(Rows.CountsOf(A), B); });
+        if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Counts))
+            return *Place;
+        return std::nullopt;
+    };
+    // An earlier row named by its counts is named by its place once those counts are among the rows.
+    for (TResultId Id = 0; Id < FirstNew; ++Id) {
+        if (!Rows.IsBadOf(Id) || Rows.BetterOf(Id))
+            continue;
+        if (const auto Counts = Rows.BetterCountsOf(Id))
+            if (const auto Place = PlaceOf(*Counts); Place && *Place >= FirstNew)
+                Rows.MarkBad(Id, *Place);
+    }
+    std::int32_t Bad = 0;
+    std::vector<std::int32_t> Better;
+    for (auto Id = static_cast<TResultId>(FirstNew); Id < Rows.size(); ++Id) {
+        if (!Marker.IsNonOptimal(Rows.CountsOf(Id), &Better))
+            continue;
+        ++Bad;
+        if (const auto Place = PlaceOf(Better))
+            Rows.MarkBad(Id, *Place);
+        else
+            Rows.MarkBadElsewhere(Id, Better);
+    }
+    return Bad;
 }

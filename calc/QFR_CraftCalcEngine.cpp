@@ -6,6 +6,7 @@
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
 #include "calc/VariantCountEstimate.h"
+#include "calc/VariantMark.h"
 #include "platform/SystemMemory.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ void TCraftCalcEngine::Clear() {
     Order = TListOrder();
     BestOf.reset();
     BestWithNonOptimal = false;
+    BestHasMore = false;
 }
 
 void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
@@ -90,6 +92,7 @@ void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
     std::swap(Order, Other.Order);
     std::swap(BestOf, Other.BestOf);
     std::swap(BestWithNonOptimal, Other.BestWithNonOptimal);
+    std::swap(BestHasMore, Other.BestHasMore);
 }
 
 void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {
@@ -160,6 +163,7 @@ void TCraftCalcEngine::Calculate() {
         Order = TListOrder();
         BestOf.reset();
         BestWithNonOptimal = false;
+        BestHasMore = false;
     } catch (const std::bad_alloc&) {
         // The budget is a quarter of the memory, but other programs may hold the rest.
         Undo();
@@ -182,15 +186,16 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     }
     TBestVariants Best;
     std::optional<TVariantCountEstimate> Estimate;
-    const bool Ready = Recipe != nullptr && !Recipe->Regs.empty() &&
-                       RegsMaxCount.size() >= Recipe->Regs.size() && AlreadyDone < TExactDecimal{100, 0};
-    if (Ready) {
+    std::int32_t Bad = 0;
+    if (BestReady()) {
         const std::size_t n = Recipe->Regs.size();
         const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
         const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
         Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
         Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal,
                                 TProgressSpan(Progress, 0, 1));
+        if (WithNonOptimal)
+            Bad = MarkBestRows(Best.Rows, 0, TVariantMarker(*Recipe, Limits, Needed));
     } else {
         Best.Complete = true;
     }
@@ -200,11 +205,50 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         if (Estimate)
             All.Count = std::max(All.Count, Estimate->Count);
     }
+    const bool More = Best.Rows.size() >= Count;
     Results = std::move(Best.Rows);
-    BadResultsCount = Best.BadCount;
+    BadResultsCount = Bad;
     Order = NewOrder;
     BestOf = All;
     BestWithNonOptimal = WithNonOptimal;
+    BestHasMore = More;
+}
+
+bool TCraftCalcEngine::BestReady() const {
+    return Recipe != nullptr && !Recipe->Regs.empty() && RegsMaxCount.size() >= Recipe->Regs.size() &&
+           AlreadyDone < TExactDecimal{100, 0};
+}
+
+void TCraftCalcEngine::CalculateMoreBest(std::uint64_t Count) {
+    if (!BestOf || !BestHasMore || Results.empty() || !BestReady())
+        return;
+    const std::size_t n = Recipe->Regs.size();
+    const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
+    const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
+    const std::vector<std::int32_t> Last(Results[Results.size() - 1].RegCounts.begin(),
+                                         Results[Results.size() - 1].RegCounts.end());
+    TBestVariants Page = FindBestVariants(*Recipe, Limits, Needed, Count, Order, BestWithNonOptimal,
+                                          TProgressSpan(Progress, 0, 1), Last);
+    // From here on nothing may stop half-way but a lack of memory, which undoes the page.
+    const std::size_t CountBefore = Results.size();
+    std::vector<TResultId> MarksBefore = Results.SavedMarks();
+    std::int32_t Bad = 0;
+    try {
+        Results.Reserve(Page.Rows.size(), n);
+        for (const TCraftCalcResult Row : Page.Rows)
+            Results.Append(Row.RegCounts, Row.TotalCount, Row.Cost, Row.LossPrcnt);
+        if (BestWithNonOptimal)
+            Bad = MarkBestRows(Results, CountBefore, TVariantMarker(*Recipe, Limits, Needed));
+    } catch (...) {
+        Results.TruncateTo(CountBefore);
+        Results.RestoreMarks(std::move(MarksBefore));
+        throw;
+    }
+    BadResultsCount += Bad;
+    BestHasMore = Page.Rows.size() >= Count;
+    // The list has ended, so every variant is among the rows when the non-optimal ones are.
+    if (!BestHasMore && BestWithNonOptimal)
+        BestOf = TAllVariantsCount{static_cast<double>(Results.size()), TAllVariantsCount::TKind::Counted};
 }
 
 void TCraftCalcEngine::MarkBadResults() {
