@@ -363,40 +363,88 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
     return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress).Run();
 }
 
-std::int32_t MarkBestRows(ACraftCalcResults& Rows, std::size_t FirstNew, const TVariantMarker& Marker) {
-    const auto CountsBefore = [](std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
-        return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end());
-    };
+namespace {
+
+bool CountsBefore(std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
+    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end());
+}
+
+// The places of Rows in the order of their counts, to find a variant by its counts.
+std::vector<TResultId> PlacesByCounts(const ACraftCalcResults& Rows) {
     std::vector<TResultId> ByCounts(Rows.size());
     std::iota(ByCounts.begin(), ByCounts.end(), TResultId{0});
     std::sort(ByCounts.begin(), ByCounts.end(),
               [&](TResultId A, TResultId B) { return CountsBefore(Rows.CountsOf(A), Rows.CountsOf(B)); });
-    const auto PlaceOf = [&](std::span<const std::int32_t> Counts) -> std::optional<TResultId> {
-        const auto Place =
-            std::lower_bound(ByCounts.begin(), ByCounts.end(), Counts,
-                             [&](TResultId A, const auto& B) { return CountsBefore(Rows.CountsOf(A), B); });
-        if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Counts))
-            return *Place;
-        return std::nullopt;
-    };
-    // An earlier row named by its counts is named by its place once those counts are among the rows.
-    for (TResultId Id = 0; Id < FirstNew; ++Id) {
-        if (!Rows.IsBadOf(Id) || Rows.BetterOf(Id))
-            continue;
-        if (const auto Counts = Rows.BetterCountsOf(Id))
-            if (const auto Place = PlaceOf(*Counts); Place && *Place >= FirstNew)
-                Rows.MarkBad(Id, *Place);
-    }
-    std::int32_t Bad = 0;
+    return ByCounts;
+}
+
+std::optional<TResultId> PlaceOf(const ACraftCalcResults& Rows, const std::vector<TResultId>& ByCounts,
+                                 std::span<const std::int32_t> Counts) {
+    const auto Place =
+        std::lower_bound(ByCounts.begin(), ByCounts.end(), Counts,
+                         [&](TResultId A, const auto& B) { return CountsBefore(Rows.CountsOf(A), B); });
+    if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Counts))
+        return *Place;
+    return std::nullopt;
+}
+
+} // namespace
+
+TBestPage MarkBestPage(const ACraftCalcResults& Shown, TBestVariants&& Found, std::uint64_t Asked,
+                       const TVariantMarker& Marker, bool WithNonOptimal) {
+    TBestPage Page;
+    Page.Found = std::move(Found);
+    Page.Asked = Asked;
+    ACraftCalcResults& Rows = Page.Found.Rows;
+    Page.BetterPlaces.assign(Rows.size(), TBestPage::NoPlace);
+    if (!WithNonOptimal || Rows.empty())
+        return Page;
+    const auto FirstNew = static_cast<TResultId>(Shown.size());
+    const std::vector<TResultId> ShownByCounts = PlacesByCounts(Shown);
+    const std::vector<TResultId> PageByCounts = PlacesByCounts(Rows);
     std::vector<std::int32_t> Better;
-    for (auto Id = static_cast<TResultId>(FirstNew); Id < Rows.size(); ++Id) {
+    for (TResultId Id = 0; Id < Rows.size(); ++Id) {
         if (!Marker.IsNonOptimal(Rows.CountsOf(Id), &Better))
             continue;
-        ++Bad;
-        if (const auto Place = PlaceOf(Better))
-            Rows.MarkBad(Id, *Place);
-        else
-            Rows.MarkBadElsewhere(Id, Better);
+        ++Page.BadCount;
+        Rows.MarkBadElsewhere(Id, Better);
+        if (const auto Place = PlaceOf(Shown, ShownByCounts, Better))
+            Page.BetterPlaces[Id] = *Place;
+        else if (const auto InPage = PlaceOf(Rows, PageByCounts, Better))
+            Page.BetterPlaces[Id] = FirstNew + *InPage;
     }
-    return Bad;
+    for (TResultId Id = 0; Id < FirstNew; ++Id) {
+        if (!Shown.IsBadOf(Id) || Shown.BetterOf(Id))
+            continue;
+        if (const auto Counts = Shown.BetterCountsOf(Id))
+            if (const auto InPage = PlaceOf(Rows, PageByCounts, *Counts))
+                Page.Renamed.emplace_back(Id, FirstNew + *InPage);
+    }
+    return Page;
+}
+
+void AppendBestPage(ACraftCalcResults& Shown, const TBestPage& Page) {
+    const std::size_t CountBefore = Shown.size();
+    const ACraftCalcResults& Rows = Page.Found.Rows;
+    std::vector<TResultId> MarksBefore = Shown.SavedMarks();
+    try {
+        Shown.Reserve(Rows.size(), Rows.empty() ? 0 : Rows.CountsOf(0).size());
+        for (TResultId Id = 0; Id < Rows.size(); ++Id) {
+            const TCraftCalcResult Row = Rows.ById(Id);
+            Shown.Append(Row.RegCounts, Row.TotalCount, Row.Cost, Row.LossPrcnt);
+            const auto NewId = static_cast<TResultId>(CountBefore + Id);
+            if (!Row.IsBad)
+                continue;
+            if (Page.BetterPlaces[Id] != TBestPage::NoPlace)
+                Shown.MarkBad(NewId, Page.BetterPlaces[Id]);
+            else
+                Shown.MarkBadElsewhere(NewId, *Rows.BetterCountsOf(Id));
+        }
+    } catch (...) {
+        Shown.TruncateTo(CountBefore);
+        Shown.RestoreMarks(std::move(MarksBefore));
+        throw;
+    }
+    for (const auto& [Id, Place] : Page.Renamed)
+        Shown.MarkBad(Id, Place);
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 // The head of a list too long to keep: the first Count variants that the whole list, ordered by
 // Order, would show, found by a search that holds no more than Count of them at a time.
@@ -32,8 +34,24 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
                                bool WithNonOptimal, const TProgressSpan& Progress,
                                std::span<const std::int32_t> After = {});
 
-// Marks the rows from place FirstNew on (Rows stored in their order, the places before it marked
-// already) as the whole list's marking does, naming each one's better variant by its place when it
-// is among the rows, by its counts otherwise; an earlier row named by counts that a new row holds is
-// named by that row's place. Returns how many of the new rows are non-optimal.
-std::int32_t MarkBestRows(ACraftCalcResults& Rows, std::size_t FirstNew, const TVariantMarker& Marker);
+// A page of best rows to be appended to the rows shown, its marks worked out against them: each
+// non-optimal row carries its better variant's counts (marked as elsewhere), and where that variant
+// is among the shown rows or the page, the place it will have once the page is appended.
+struct TBestPage {
+    TBestVariants Found;
+    // How many rows were asked for: fewer in Found means the list has ended.
+    std::uint64_t Asked = 0;
+    std::int32_t BadCount = 0;
+    static constexpr TResultId NoPlace = 0xFFFFFFFFu;
+    // Per row of the page.
+    std::vector<TResultId> BetterPlaces;
+    // Shown rows named by counts whose better variant is in the page: the row and that place.
+    std::vector<std::pair<TResultId, TResultId>> Renamed;
+};
+
+// Marks Found as the whole list's marking does, for rows to follow Shown (stored in their order, as
+// best rows are). Reads Shown only, so it may run while Shown is on view.
+TBestPage MarkBestPage(const ACraftCalcResults& Shown, TBestVariants&& Found, std::uint64_t Asked,
+                       const TVariantMarker& Marker, bool WithNonOptimal);
+// Appends the page's rows to Shown with their marks; on a lack of memory Shown stays as it was.
+void AppendBestPage(ACraftCalcResults& Shown, const TBestPage& Page);

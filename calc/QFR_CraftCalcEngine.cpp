@@ -194,8 +194,16 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
         Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal,
                                 TProgressSpan(Progress, 0, 1));
-        if (WithNonOptimal)
-            Bad = MarkBestRows(Best.Rows, 0, TVariantMarker(*Recipe, Limits, Needed));
+        if (WithNonOptimal) {
+            TBestPage Page = MarkBestPage(ACraftCalcResults(), std::move(Best), Count,
+                                          TVariantMarker(*Recipe, Limits, Needed), true);
+            Best.Complete = Page.Found.Complete;
+            Best.Met = Page.Found.Met;
+            Bad = Page.BadCount;
+            ACraftCalcResults Marked;
+            AppendBestPage(Marked, Page);
+            Best.Rows = std::move(Marked);
+        }
     } else {
         Best.Complete = true;
     }
@@ -220,32 +228,29 @@ bool TCraftCalcEngine::BestReady() const {
 }
 
 void TCraftCalcEngine::CalculateMoreBest(std::uint64_t Count) {
+    AppendBest(FindMoreBest(Count));
+}
+
+TBestPage TCraftCalcEngine::FindMoreBest(std::uint64_t Count) const {
     if (!BestOf || !BestHasMore || Results.empty() || !BestReady())
-        return;
+        return {};
     const std::size_t n = Recipe->Regs.size();
     const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
     const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
     const std::vector<std::int32_t> Last(Results[Results.size() - 1].RegCounts.begin(),
                                          Results[Results.size() - 1].RegCounts.end());
-    TBestVariants Page = FindBestVariants(*Recipe, Limits, Needed, Count, Order, BestWithNonOptimal,
-                                          TProgressSpan(Progress, 0, 1), Last);
-    // From here on nothing may stop half-way but a lack of memory, which undoes the page.
-    const std::size_t CountBefore = Results.size();
-    std::vector<TResultId> MarksBefore = Results.SavedMarks();
-    std::int32_t Bad = 0;
-    try {
-        Results.Reserve(Page.Rows.size(), n);
-        for (const TCraftCalcResult Row : Page.Rows)
-            Results.Append(Row.RegCounts, Row.TotalCount, Row.Cost, Row.LossPrcnt);
-        if (BestWithNonOptimal)
-            Bad = MarkBestRows(Results, CountBefore, TVariantMarker(*Recipe, Limits, Needed));
-    } catch (...) {
-        Results.TruncateTo(CountBefore);
-        Results.RestoreMarks(std::move(MarksBefore));
-        throw;
-    }
-    BadResultsCount += Bad;
-    BestHasMore = Page.Rows.size() >= Count;
+    TBestVariants Found = FindBestVariants(*Recipe, Limits, Needed, Count, Order, BestWithNonOptimal,
+                                           TProgressSpan(Progress, 0, 1), Last);
+    return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(*Recipe, Limits, Needed),
+                        BestWithNonOptimal);
+}
+
+void TCraftCalcEngine::AppendBest(const TBestPage& Page) {
+    if (!BestOf || !BestHasMore || Page.Asked == 0)
+        return;
+    AppendBestPage(Results, Page);
+    BadResultsCount += Page.BadCount;
+    BestHasMore = Page.Found.Rows.size() >= Page.Asked;
     // The list has ended, so every variant is among the rows when the non-optimal ones are.
     if (!BestHasMore && BestWithNonOptimal)
         BestOf = TAllVariantsCount{static_cast<double>(Results.size()), TAllVariantsCount::TKind::Counted};

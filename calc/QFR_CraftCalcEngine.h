@@ -11,6 +11,7 @@
 // the first rows of an order, skipping what CompletionBounds shows cannot reach them (KeptVariants
 // holds them). AnswerSummary and ResultsPresentation say what an answer holds, for people.
 
+#include "calc/BestVariants.h"
 #include "calc/CalcProgress.h"
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcOrdering.h"
@@ -106,6 +107,10 @@ public:
     // list; marks them and names the better variants as CalculateBest would have for the longer head.
     // Clears BestHasMore when fewer come. Stopped, it leaves the answer as it was.
     void CalculateMoreBest(std::uint64_t Count);
+    // CalculateMoreBest in two steps: the search, which only reads the answer (so the rows may stay
+    // on view meanwhile, and a stop leaves everything as it was), and the quick append of its page.
+    TBestPage FindMoreBest(std::uint64_t Count) const;
+    void AppendBest(const TBestPage& Page);
     // Stable; throws std::runtime_error before anything moves for an unknown field or a RegNum
     // outside any result's counts. A list of the best variants only is not sorted this way: its
     // best in another order may be other variants (CalculateBest).
