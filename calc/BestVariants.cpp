@@ -37,9 +37,7 @@ public:
         FBounded = std::all_of(FPrcnts.begin(), FPrcnts.end(), [](std::int64_t Prcnt) { return Prcnt >= 0; });
         if (FBounded)
             FBounds.emplace(Recipe, FLimits, FExact);
-        // Ordering the children pays where the first key can be bounded below the worst kept one.
-        const TSortKey& First = FKeys.front();
-        FOrderChildren = FBounded && First.Field != TCalcSortField::sfLossPrcnt;
+        FOrderChildren = FBounded;
         if (!After.empty()) {
             // The floor's keys are worked out as the search works out every variant's, so that the
             // variant itself compares equal to them and is left out.
@@ -69,8 +67,13 @@ private:
     // Beyond this many children, sorting them by their bounds costs more than it could save.
     static constexpr std::size_t MaxOrderedChildren = 4096;
 
+    // A child and the least first and second keys its variants can have: children are visited in
+    // the order of those bounds, so that where the first key ties over many of them (a reagent's
+    // units, often 0; a loss, which most orders of small reagents leave at 0) the second one still
+    // brings the best variants first.
     struct TChild {
         std::uint64_t Bound;
+        std::uint64_t SecondBound;
         std::int64_t Count;
     };
 
@@ -217,19 +220,24 @@ private:
             const bool Ordered = FOrderChildren && static_cast<std::uint64_t>(To - From) < MaxOrderedChildren;
             for (std::int64_t c = From; c <= To; ++c) {
                 std::uint64_t Bound = 0;
+                std::uint64_t SecondBound = 0;
                 if (Ordered) {
                     FCounts[Reg] = static_cast<std::int32_t>(c);
-                    Bound = KeyBound(FKeys.front(), Reg + 1, Step(Total, c, Reg),
-                                     Units + static_cast<std::uint64_t>(c),
-                                     Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
+                    const TExactTotal ChildTotal = Step(Total, c, Reg);
+                    const std::uint64_t ChildUnits = Units + static_cast<std::uint64_t>(c);
+                    const TWideCost ChildCost = Cost + CalcCostOfUnits(c, FUnitCosts[Reg]);
+                    Bound = KeyBound(FKeys.front(), Reg + 1, ChildTotal, ChildUnits, ChildCost);
+                    if (FKeys.size() > 1)
+                        SecondBound = KeyBound(FKeys[1], Reg + 1, ChildTotal, ChildUnits, ChildCost);
                 }
-                Children.push_back({Bound, c});
+                Children.push_back({Bound, SecondBound, c});
                 if (!Ordered && Children.size() >= MaxOrderedChildren)
                     break;
             }
             if (Ordered)
-                std::stable_sort(Children.begin(), Children.end(),
-                                 [](const TChild& A, const TChild& B) { return A.Bound < B.Bound; });
+                std::stable_sort(Children.begin(), Children.end(), [](const TChild& A, const TChild& B) {
+                    return A.Bound != B.Bound ? A.Bound < B.Bound : A.SecondBound < B.SecondBound;
+                });
             // Too many to list at once: the children go in count order, a block at a time.
             for (std::int64_t Next = From;;) {
                 if (VisitChildren(Reg, Total, Units, Cost, Children, Ordered))
@@ -239,7 +247,7 @@ private:
                     break;
                 Children.clear();
                 for (std::int64_t c = Next; c <= To && Children.size() < MaxOrderedChildren; ++c)
-                    Children.push_back({0, c});
+                    Children.push_back({0, 0, c});
             }
         } else {
             for (std::int64_t c = 0; c <= Limit; ++c) {
