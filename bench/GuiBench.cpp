@@ -184,7 +184,7 @@ private:
 
 // The stop of: a calculation from 85 (Case 0), a sort of its 744,972 rows by cost (1), the best rows'
 // search of a calculation from 0 (2), of a header click on those best rows (3), and of clicks on their
-// loss column, whose descending order no bound helps and whose search meets every variant (4).
+// loss column (4), whose descending order once met every variant and now ends in a blink.
 void StopLatency(benchmark::State& State, int Case, int DelayMs) {
     TWindow W(Case < 2 ? "85" : "0");
     if (Case == 1) {
