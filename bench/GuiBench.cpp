@@ -108,6 +108,15 @@ void HeaderClick(benchmark::State& State, const char* Done) {
     State.counters["rows"] = W.Grid().model()->rowCount();
 }
 
+// The best rows from 0 percent: clicks on one column, which alternate its two directions.
+void BestColumnClick(benchmark::State& State, int Column) {
+    TWindow W("0");
+    W.CalcBut().click();
+    for (auto _ : State)
+        State.SetIterationTime(W.Time([&] { emit W.Grid().horizontalHeader()->sectionClicked(Column); }));
+    State.counters["rows"] = W.Grid().model()->rowCount();
+}
+
 // The best rows from 0 percent: the next page, from the grid scrolled to its end to the rows painted,
 // in the order of Column clicked Clicks times; and the memory the window holds above its rest.
 void NextPage(benchmark::State& State, int Column, int Clicks) {
@@ -222,6 +231,13 @@ BENCHMARK_CAPTURE(ButtonToRows, done : 85, "85")->UseManualTime()->Unit(benchmar
 BENCHMARK_CAPTURE(HeaderClick, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ButtonToRows, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeaderClick, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BestColumnClick, units, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BestColumnClick, cost, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BestColumnClick, loss, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BestColumnClick, weakest, 8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK_CAPTURE(NextPage, units, 0, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(NextPage, cost_desc, 1, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_CAPTURE(NextPage, loss_desc, 2, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
