@@ -18,8 +18,10 @@ namespace {
 // more, each subtree of counts is first bounded: each key of the order gets the least value (in the
 // order's sense) any of its variants can have. When those bounds already place every variant of the
 // subtree after the worst kept one (the keys compared in turn, and on a tie of all of them the counts,
-// which a subtree's fixed counts decide), the subtree is skipped. Children are visited best bound
-// first where the first key has a bound, so good variants are kept early and the bounds bite soon.
+// which a subtree's fixed counts decide), the subtree is skipped. Children are visited best bounds
+// first, so good variants are kept early and the bounds bite soon. A page that continues the rows
+// shown has a floor, the last of them: variants up to it are passed over, and a subtree whose
+// greatest keys (the same bounds, taken the other way) place every variant up to it is skipped.
 class TBestSearch final : private TSearchTotals {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,

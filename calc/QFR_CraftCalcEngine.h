@@ -98,9 +98,10 @@ public:
     // show in NewOrder, the non-optimal ones only WithNonOptimal, with the units, cost, loss and
     // marks the list gives them, and sets BestOf. RegsMaxCount must hold the effective limits
     // (ResolveLimits, or a Calculate that was refused). Memory grows with Count, not with the number
-    // of variants; the time with the variants the bounds cannot rule out (every one for an order
-    // by loss first). Stopped, it leaves the answer as it was; a key a sort would refuse (an unknown
-    // field, a RegNum outside the recipe) throws that sort's error before anything changes.
+    // of variants; the time with the variants the bounds cannot rule out (every order has bounds;
+    // the loss's are exact on the grid of the percentages). Stopped, it leaves the answer as it was; a key a
+    // sort would refuse (an unknown field, a RegNum outside the recipe) throws that sort's error before
+    // anything changes.
     void CalculateBest(std::uint64_t Count, const TListOrder& NewOrder, bool WithNonOptimal);
     // With BestOf, appends to Results the next Count rows of the whole list after their last one, by
     // the same search with that row as a floor, so that Results stay exactly the head of the whole
