@@ -97,6 +97,8 @@ struct TCase {
     // of their own on every other reagent.
     bool RecipePrices = false;
     bool ReferenceRuns = true;
+    // Prices of each reagent, when given, instead of either scheme.
+    std::vector<std::int32_t> Prices = {};
 };
 
 // Every limit automatic, as the main window leaves them by default.
@@ -119,13 +121,25 @@ const std::vector<TCase> Cases = {
     // Lists of 44.7 million and about 4.3 billion variants: their best rows.
     {"1,0.7,0.5,0.3,0.2,0.1/done:60", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 60, 116, 0, true, false},
     {"1,0.7,0.5,0.3,0.2,0.1/done:0", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 0, 0, 0, true, false},
+    // The same with a price of its own on each reagent, the case the window's pages were measured on.
+    {"1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/done:0",
+     {1, 0.7, 0.5, 0.3, 0.2, 0.1},
+     0,
+     0,
+     0,
+     false,
+     false,
+     {50, 31, 26, 11, 9, 4}},
 };
 
 std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
     std::vector<TRegSpec> Regs;
     for (std::size_t i = 0; i < Case.Prcnts.size(); ++i) {
         const bool OwnPrice = !Case.RecipePrices && i % 2 == 1;
-        Regs.push_back({Case.Prcnts[i], OwnPrice ? static_cast<std::int32_t>(40 * (i + 1)) : -1});
+        if (!Case.Prices.empty())
+            Regs.push_back({Case.Prcnts[i], Case.Prices[i]});
+        else
+            Regs.push_back({Case.Prcnts[i], OwnPrice ? static_cast<std::int32_t>(40 * (i + 1)) : -1});
     }
     return MakeRecipe(Regs, Case.RecipePrices ? 10 : 300);
 }
@@ -300,6 +314,23 @@ void RunBest(benchmark::State& State, const TCase& Case, std::uint64_t Count, st
         State.counters["x_faster_than_whole_list"] = Case.ReportedReferenceSeconds / Seconds;
 }
 
+// The page after the first Count rows, as the window loads it when the player scrolls to the end.
+void RunBestPage(benchmark::State& State, const TCase& Case, std::uint64_t Count, TSortKey Key) {
+    const TRecipeInfo& Recipe = RecipeFor(Case);
+    TListOrder Order;
+    Order.Then(Key);
+    TCraftCalcEngine Engine;
+    for (auto _ : State) {
+        SetInputs(Engine, Recipe, Case.AlreadyDone);
+        Engine.ResolveLimits();
+        Engine.CalculateBest(Count, Order, false);
+        const auto Start = TClock::now();
+        Engine.CalculateMoreBest(Count);
+        State.SetIterationTime(std::chrono::duration<double>(TClock::now() - Start).count());
+    }
+    State.counters["results"] = static_cast<double>(Engine.Results.size());
+}
+
 const TCase& CaseNamed(const std::string& Name) {
     return *std::find_if(Cases.begin(), Cases.end(), [&](const TCase& Case) { return Case.Name == Name; });
 }
@@ -350,6 +381,32 @@ int main(int argc, char** argv) {
             [&Best](benchmark::State& State) { RunBest(State, CaseNamed(Best.Case), Best.Count, Best.Key); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    // Every order of the window's columns, both ways, on the priced case: the first page and the next.
+    const TCase& Priced = CaseNamed("1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/done:0");
+    const struct {
+        TCalcSortField Field;
+        std::int32_t RegNum;
+        const char* Name;
+    } Columns[] = {{TCalcSortField::sfTotalCount, 0, "total"},
+                   {TCalcSortField::sfCost, 0, "cost"},
+                   {TCalcSortField::sfLossPrcnt, 0, "loss"},
+                   {TCalcSortField::sfRegCount, 5, "reg5"}};
+    for (const auto& Column : Columns)
+        for (const bool Descending : {false, true}) {
+            const TSortKey Key{Column.Field, Column.RegNum, Descending};
+            const std::string Name =
+                std::string(Column.Name) + (Descending ? ":desc/" : ":asc/") + Priced.Name;
+            benchmark::RegisterBenchmark(
+                ("Best/1000/" + Name).c_str(),
+                [&Priced, Key](benchmark::State& State) { RunBest(State, Priced, 1000, Key); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                ("BestPage/1000/" + Name).c_str(),
+                [&Priced, Key](benchmark::State& State) { RunBestPage(State, Priced, 1000, Key); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -14,18 +14,20 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // The window on the largest answer of the default limits, six reagents from 85 percent (744,972
 // variants, 434,407 of them shown), and on one too large to keep, from 0 percent (about 4.3 billion,
-// of which the window shows the best 200,000): the time from a press of "Считать!" to the rows on the
-// screen, and per click on a column header, each with the repaint that follows. Offscreen, optimised
-// build.
+// of which the window shows the best a page of 1,000 at a time): the time from a press of "Считать!" to the
+// rows on the screen, and per click on a column header, each with the repaint that follows. Offscreen,
+// optimised build.
 
 namespace {
 
@@ -34,10 +36,10 @@ using TClock = std::chrono::steady_clock;
 const char* const Config =
     "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
     "[Recipes]\r\nName: Шесть; ServerType: S; UpgradeCost: 10\r\n[RecipesRegs]\r\n"
-    "RecipeName: Шесть; RegName: A; CraftPrcnt: 1; UpgradeCost: -1\r\n"
-    "RegName: B; CraftPrcnt: 0,7; UpgradeCost: -1\r\nRegName: C; CraftPrcnt: 0,5; UpgradeCost: -1\r\n"
-    "RegName: D; CraftPrcnt: 0,3; UpgradeCost: -1\r\nRegName: E; CraftPrcnt: 0,2; UpgradeCost: -1\r\n"
-    "RegName: F; CraftPrcnt: 0,1; UpgradeCost: -1\r\n";
+    "RecipeName: Шесть; RegName: A; CraftPrcnt: 1; UpgradeCost: 50\r\n"
+    "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\nRegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
+    "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\nRegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
+    "RegName: F; CraftPrcnt: 0,1; UpgradeCost: 4\r\n";
 
 class TWindow final {
 public:
@@ -79,21 +81,63 @@ void ButtonToRows(benchmark::State& State, const char* Done) {
     State.counters["rows"] = W.Grid().model()->rowCount();
 }
 
+// The process's resident memory, in bytes (Linux).
+double ResidentBytes() {
+    std::ifstream Statm("/proc/self/statm");
+    double Pages = 0;
+    double Resident = 0;
+    Statm >> Pages >> Resident;
+    return Resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 // Cost up, cost down, one reagent's column, losses, back to totals; with every variant shown. Of the
-// best rows only: cost up, cost down, units up.
+// best rows: every column both ways (units down and up, cost, loss, the weakest reagent's units).
 void HeaderClick(benchmark::State& State, const char* Done) {
     TWindow W(Done);
     const bool Best = std::string_view(Done) == "0";
     if (!Best)
         W.Window->findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->click();
     W.CalcBut().click();
-    const std::vector<int> Columns = Best ? std::vector<int>{1, 1, 0} : std::vector<int>{1, 1, 5, 2, 0};
+    const std::vector<int> Columns =
+        Best ? std::vector<int>{0, 0, 1, 1, 2, 2, 8, 8} : std::vector<int>{1, 1, 5, 2, 0};
     std::size_t Next = 0;
     for (auto _ : State) {
         const int Column = Columns[Next++ % Columns.size()];
         State.SetIterationTime(W.Time([&] { emit W.Grid().horizontalHeader()->sectionClicked(Column); }));
     }
     State.counters["rows"] = W.Grid().model()->rowCount();
+}
+
+// The best rows from 0 percent: clicks on one column, which alternate its two directions.
+void BestColumnClick(benchmark::State& State, int Column) {
+    TWindow W("0");
+    W.CalcBut().click();
+    for (auto _ : State)
+        State.SetIterationTime(W.Time([&] { emit W.Grid().horizontalHeader()->sectionClicked(Column); }));
+    State.counters["rows"] = W.Grid().model()->rowCount();
+}
+
+// The best rows from 0 percent: the next page, from the grid scrolled to its end to the rows painted,
+// in the order of Column clicked Clicks times; and the memory the window holds above its rest.
+void NextPage(benchmark::State& State, int Column, int Clicks) {
+    TWindow W("0");
+    const double Rest = ResidentBytes();
+    W.CalcBut().click();
+    QApplication::processEvents();
+    State.counters["first_page_MB_above_rest"] = (ResidentBytes() - Rest) / 1e6;
+    for (int i = 0; i < Clicks; ++i)
+        emit W.Grid().horizontalHeader()->sectionClicked(Column);
+    QAbstractItemModel& Model = *W.Grid().model();
+    for (auto _ : State) {
+        const int Before = Model.rowCount();
+        State.SetIterationTime(W.Time([&] {
+            W.Grid().scrollToBottom();
+            while (Model.rowCount() == Before)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }));
+    }
+    State.counters["rows"] = Model.rowCount();
+    State.counters["MB_above_rest"] = (ResidentBytes() - Rest) / 1e6;
 }
 
 // A stop asked Delay into a piece of work, from another thread as the dialog's "Отмена", Escape or a
@@ -149,7 +193,7 @@ private:
 
 // The stop of: a calculation from 85 (Case 0), a sort of its 744,972 rows by cost (1), the best rows'
 // search of a calculation from 0 (2), of a header click on those best rows (3), and of clicks on their
-// loss column, whose descending order no bound helps and whose search meets every variant (4).
+// loss column (4), whose descending order once met every variant and now ends in a blink.
 void StopLatency(benchmark::State& State, int Case, int DelayMs) {
     TWindow W(Case < 2 ? "85" : "0");
     if (Case == 1) {
@@ -187,6 +231,20 @@ BENCHMARK_CAPTURE(ButtonToRows, done : 85, "85")->UseManualTime()->Unit(benchmar
 BENCHMARK_CAPTURE(HeaderClick, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ButtonToRows, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeaderClick, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BestColumnClick, units, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BestColumnClick, cost, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BestColumnClick, loss, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BestColumnClick, weakest, 8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(NextPage, units, 0, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(NextPage, cost_desc, 1, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(NextPage, loss_desc, 2, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_CAPTURE(NextPage, weakest_asc, 8, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 // A fixed number of stops each: the times are short, and Google Benchmark would otherwise repeat the
 // work until they added up.

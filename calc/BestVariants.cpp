@@ -18,13 +18,15 @@ namespace {
 // more, each subtree of counts is first bounded: each key of the order gets the least value (in the
 // order's sense) any of its variants can have. When those bounds already place every variant of the
 // subtree after the worst kept one (the keys compared in turn, and on a tie of all of them the counts,
-// which a subtree's fixed counts decide), the subtree is skipped. Children are visited best bound
-// first where the first key has a bound, so good variants are kept early and the bounds bite soon.
+// which a subtree's fixed counts decide), the subtree is skipped. Children are visited best bounds
+// first, so good variants are kept early and the bounds bite soon. A page that continues the rows
+// shown has a floor, the last of them: variants up to it are passed over, and a subtree whose
+// greatest keys (the same bounds, taken the other way) place every variant up to it is skipped.
 class TBestSearch final : private TSearchTotals {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
-                const TProgressSpan& Progress)
+                std::span<const std::int32_t> After, const TProgressSpan& Progress)
         : TSearchTotals(Recipe, Limits, Needed), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
           FMarker(Recipe, Limits, Needed), FProgress(Progress), FKept(FKeys.size(), FLimits, Count),
@@ -37,9 +39,15 @@ public:
         FBounded = std::all_of(FPrcnts.begin(), FPrcnts.end(), [](std::int64_t Prcnt) { return Prcnt >= 0; });
         if (FBounded)
             FBounds.emplace(Recipe, FLimits, FExact);
-        // Ordering the children pays where the first key can be bounded below the worst kept one.
-        const TSortKey& First = FKeys.front();
-        FOrderChildren = FBounded && First.Field != TCalcSortField::sfLossPrcnt;
+        FOrderChildren = FBounded;
+        if (!After.empty()) {
+            // The floor's keys are worked out as the search works out every variant's, so that the
+            // variant itself compares equal to them and is left out.
+            const TCombinationSums Sums = CalcCombinationSums(Recipe, FExact, After);
+            FFloorCounts.assign(After.begin(), After.end());
+            FFloorKeys.resize(FKeys.size());
+            KeysOf(FFloorKeys, FFloorCounts, Sums.Units, Sums.Cost, LossOf(Sums.Total));
+        }
     }
 
     TBestVariants Run() {
@@ -52,7 +60,6 @@ public:
         FKept.MoveInOrderTo(Found.Rows);
         Found.Complete = !FSkipped;
         Found.Met = FMet;
-        Found.BadCount = MarkRows(Found.Rows);
         FProgress.Report(1.0);
         return Found;
     }
@@ -62,8 +69,13 @@ private:
     // Beyond this many children, sorting them by their bounds costs more than it could save.
     static constexpr std::size_t MaxOrderedChildren = 4096;
 
+    // A child and the least first and second keys its variants can have: children are visited in
+    // the order of those bounds, so that where the first key ties over many of them (a reagent's
+    // units, often 0; a loss, which most orders of small reagents leave at 0) the second one still
+    // brings the best variants first.
     struct TChild {
         std::uint64_t Bound;
+        std::uint64_t SecondBound;
         std::int64_t Count;
     };
 
@@ -72,7 +84,8 @@ private:
         return Key.Descending ? ~Ascending : Ascending;
     }
 
-    void KeysOf(std::uint64_t Units, std::int64_t Cost, const TExactDecimal& Loss) {
+    void KeysOf(std::span<std::uint64_t> Keys, std::span<const std::int32_t> Counts, std::uint64_t Units,
+                std::int64_t Cost, const TExactDecimal& Loss) const {
         for (std::size_t k = 0; k < FKeys.size(); ++k) {
             const TSortKey& Key = FKeys[k];
             std::uint64_t Value = 0;
@@ -87,19 +100,19 @@ private:
                 Value = KeyOfSigned(UnitsAt(Loss, LossPlaces));
                 break;
             case TCalcSortField::sfRegCount:
-                Value = KeyOfSigned(FCounts[static_cast<std::size_t>(Key.RegNum)]);
+                Value = KeyOfSigned(Counts[static_cast<std::size_t>(Key.RegNum)]);
                 break;
             }
-            FScratchKeys[k] = Directed(Key, Value);
+            Keys[k] = Directed(Key, Value);
         }
     }
 
     // The least key (in the order's sense) that a variant of the subtree can have, with the counts
-    // before First fixed and their sums at hand.
+    // before First fixed and their sums at hand; Latest, the greatest.
     std::uint64_t KeyBound(const TSortKey& Key, std::size_t First, TExactTotal Total, std::uint64_t Units,
-                           TWideCost Cost) const {
+                           TWideCost Cost, bool Latest = false) const {
         const TCompletionBounds& Bounds = *FBounds;
-        const bool Low = !Key.Descending;
+        const bool Low = Key.Descending == Latest;
         std::uint64_t Value = 0;
         switch (Key.Field) {
         case TCalcSortField::sfTotalCount:
@@ -111,9 +124,9 @@ private:
                 ClampCost(Cost + (Low ? Bounds.MinCost(First, Total) : Bounds.MaxCost(First, Total))));
             break;
         case TCalcSortField::sfLossPrcnt:
-            // An accepted variant wastes nothing or more, and at most one unit of the calculation's
-            // places less than the weakest reagent: the waste is exact, on that grid.
-            Value = KeyOfSigned(Low ? 0 : UnitsAt(LossOf(FNeeded + FMinPrcnt - 1), LossPlaces));
+            Value = KeyOfSigned(
+                UnitsAt(LossOf(FNeeded + (Low ? Bounds.MinLoss(First, Total) : Bounds.MaxLoss(First, Total))),
+                        LossPlaces));
             break;
         case TCalcSortField::sfRegCount: {
             const auto Reg = static_cast<std::size_t>(Key.RegNum);
@@ -143,6 +156,28 @@ private:
         return std::lexicographical_compare(
             WorstCounts.begin(), WorstCounts.begin() + static_cast<std::ptrdiff_t>(First), FCounts.begin(),
             FCounts.begin() + static_cast<std::ptrdiff_t>(First));
+    }
+
+    // Whether every variant of the subtree (counts before First fixed) comes no later than the floor:
+    // the mirror of CannotBeatWorst, with the greatest keys the subtree can have.
+    bool CannotPassFloor(std::size_t First, TExactTotal Total, std::uint64_t Units, TWideCost Cost) const {
+        for (std::size_t k = 0; k < FKeys.size(); ++k) {
+            const std::uint64_t Bound = KeyBound(FKeys[k], First, Total, Units, Cost, true);
+            if (Bound != FFloorKeys[k])
+                return Bound < FFloorKeys[k];
+        }
+        return std::lexicographical_compare(
+            FCounts.begin(), FCounts.begin() + static_cast<std::ptrdiff_t>(First), FFloorCounts.begin(),
+            FFloorCounts.begin() + static_cast<std::ptrdiff_t>(First));
+    }
+
+    // Whether the variant whose keys are at hand comes after the floor.
+    bool AfterFloor() const {
+        for (std::size_t k = 0; k < FKeys.size(); ++k)
+            if (FScratchKeys[k] != FFloorKeys[k])
+                return FScratchKeys[k] > FFloorKeys[k];
+        return std::lexicographical_compare(FFloorCounts.begin(), FFloorCounts.end(), FCounts.begin(),
+                                            FCounts.end());
     }
 
     // How far the walk has got: the child of the first two levels it is in, of how many.
@@ -187,19 +222,24 @@ private:
             const bool Ordered = FOrderChildren && static_cast<std::uint64_t>(To - From) < MaxOrderedChildren;
             for (std::int64_t c = From; c <= To; ++c) {
                 std::uint64_t Bound = 0;
+                std::uint64_t SecondBound = 0;
                 if (Ordered) {
                     FCounts[Reg] = static_cast<std::int32_t>(c);
-                    Bound = KeyBound(FKeys.front(), Reg + 1, Step(Total, c, Reg),
-                                     Units + static_cast<std::uint64_t>(c),
-                                     Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
+                    const TExactTotal ChildTotal = Step(Total, c, Reg);
+                    const std::uint64_t ChildUnits = Units + static_cast<std::uint64_t>(c);
+                    const TWideCost ChildCost = Cost + CalcCostOfUnits(c, FUnitCosts[Reg]);
+                    Bound = KeyBound(FKeys.front(), Reg + 1, ChildTotal, ChildUnits, ChildCost);
+                    if (FKeys.size() > 1)
+                        SecondBound = KeyBound(FKeys[1], Reg + 1, ChildTotal, ChildUnits, ChildCost);
                 }
-                Children.push_back({Bound, c});
+                Children.push_back({Bound, SecondBound, c});
                 if (!Ordered && Children.size() >= MaxOrderedChildren)
                     break;
             }
             if (Ordered)
-                std::stable_sort(Children.begin(), Children.end(),
-                                 [](const TChild& A, const TChild& B) { return A.Bound < B.Bound; });
+                std::stable_sort(Children.begin(), Children.end(), [](const TChild& A, const TChild& B) {
+                    return A.Bound != B.Bound ? A.Bound < B.Bound : A.SecondBound < B.SecondBound;
+                });
             // Too many to list at once: the children go in count order, a block at a time.
             for (std::int64_t Next = From;;) {
                 if (VisitChildren(Reg, Total, Units, Cost, Children, Ordered))
@@ -209,7 +249,7 @@ private:
                     break;
                 Children.clear();
                 for (std::int64_t c = Next; c <= To && Children.size() < MaxOrderedChildren; ++c)
-                    Children.push_back({0, c});
+                    Children.push_back({0, 0, c});
             }
         } else {
             for (std::int64_t c = 0; c <= Limit; ++c) {
@@ -249,6 +289,10 @@ private:
             FSkipped = true;
             return;
         }
+        if (FBounded && !FFloorKeys.empty() && CannotPassFloor(Reg + 1, Next, NextUnits, NextCost)) {
+            FSkipped = true;
+            return;
+        }
         Walk(Reg + 1, Next, NextUnits, NextCost);
     }
 
@@ -276,7 +320,9 @@ private:
             const std::uint64_t VariantUnits = Units + static_cast<std::uint64_t>(c);
             const std::int64_t VariantCost = ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
             const TExactDecimal Loss = LossOf(Final);
-            KeysOf(VariantUnits, VariantCost, Loss);
+            KeysOf(FScratchKeys, FCounts, VariantUnits, VariantCost, Loss);
+            if (!FFloorKeys.empty() && !AfterFloor())
+                continue;
             if (!FKept.Beats(FScratchKeys, FCounts))
                 continue;
             if (!FWithNonOptimal && FMarker.IsNonOptimal(FCounts))
@@ -286,36 +332,6 @@ private:
         FCounts[Reg] = 0;
         FMet += Met;
         Tick(Met + 1);
-    }
-
-    // Marks the non-optimal rows as the whole list's marking does, naming each one's better variant
-    // by its place when it is among the rows, by its counts otherwise.
-    std::int32_t MarkRows(ACraftCalcResults& Rows) const {
-        if (!FWithNonOptimal)
-            return 0;
-        const auto CountsBefore = [](std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
-            return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end());
-        };
-        std::vector<TResultId> ByCounts(Rows.size());
-        std::iota(ByCounts.begin(), ByCounts.end(), TResultId{0});
-        std::sort(ByCounts.begin(), ByCounts.end(),
-                  [&](TResultId A, TResultId B) { return CountsBefore(Rows.CountsOf(A), Rows.CountsOf(B)); });
-        std::int32_t Bad = 0;
-        std::vector<std::int32_t> Better;
-        for (TResultId Id = 0; Id < Rows.size(); ++Id) {
-            if (!FMarker.IsNonOptimal(Rows.CountsOf(Id), &Better))
-                continue;
-            ++Bad;
-            const auto Place =
-                std::lower_bound(ByCounts.begin(), ByCounts.end(), Better, [&](TResultId A, const auto& B) {
-                    return CountsBefore(Rows.CountsOf(A), B);
-                });
-            if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Better))
-                Rows.MarkBad(Id, *Place);
-            else
-                Rows.MarkBadElsewhere(Id, Better);
-        }
-        return Bad;
     }
 
     const std::size_t FRegCount;
@@ -330,6 +346,9 @@ private:
     bool FOrderChildren = false;
     std::vector<std::int32_t> FCounts;
     std::vector<std::uint64_t> FScratchKeys;
+    // The row the search continues after, with its keys; empty from the start of the order.
+    std::vector<std::int32_t> FFloorCounts;
+    std::vector<std::uint64_t> FFloorKeys;
     // One list of children per level, reused.
     std::vector<std::vector<TChild>> FChildren;
     bool FSkipped = false;
@@ -344,11 +363,98 @@ private:
 
 TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
-                               bool WithNonOptimal, const TProgressSpan& Progress) {
+                               bool WithNonOptimal, const TProgressSpan& Progress,
+                               std::span<const std::int32_t> After) {
     if (!SearchCanAccept(Recipe, Limits, Needed)) {
         TBestVariants Nothing;
         Nothing.Complete = true;
         return Nothing;
     }
-    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, Progress).Run();
+    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress).Run();
+}
+
+namespace {
+
+bool CountsBefore(std::span<const std::int32_t> A, std::span<const std::int32_t> B) {
+    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end());
+}
+
+// The places of Rows in the order of their counts, to find a variant by its counts.
+std::vector<TResultId> PlacesByCounts(const ACraftCalcResults& Rows) {
+    std::vector<TResultId> ByCounts(Rows.size());
+    std::iota(ByCounts.begin(), ByCounts.end(), TResultId{0});
+    std::sort(ByCounts.begin(), ByCounts.end(),
+              [&](TResultId A, TResultId B) { return CountsBefore(Rows.CountsOf(A), Rows.CountsOf(B)); });
+    return ByCounts;
+}
+
+std::optional<TResultId> PlaceOf(const ACraftCalcResults& Rows, const std::vector<TResultId>& ByCounts,
+                                 std::span<const std::int32_t> Counts) {
+    const auto Place =
+        std::lower_bound(ByCounts.begin(), ByCounts.end(), Counts,
+                         [&](TResultId A, const auto& B) { return CountsBefore(Rows.CountsOf(A), B); });
+    if (Place != ByCounts.end() && std::ranges::equal(Rows.CountsOf(*Place), Counts))
+        return *Place;
+    return std::nullopt;
+}
+
+} // namespace
+
+TBestPage MarkBestPage(const ACraftCalcResults& Shown, TBestVariants&& Found, std::uint64_t Asked,
+                       const TVariantMarker& Marker, bool WithNonOptimal) {
+    TBestPage Page;
+    Page.Found = std::move(Found);
+    Page.Asked = Asked;
+    ACraftCalcResults& Rows = Page.Found.Rows;
+    Page.BetterPlaces.assign(Rows.size(), TBestPage::NoPlace);
+    if (!WithNonOptimal || Rows.empty())
+        return Page;
+    const auto FirstNew = static_cast<TResultId>(Shown.size());
+    const std::vector<TResultId> ShownByCounts = PlacesByCounts(Shown);
+    const std::vector<TResultId> PageByCounts = PlacesByCounts(Rows);
+    std::vector<std::int32_t> Better;
+    for (TResultId Id = 0; Id < Rows.size(); ++Id) {
+        if (!Marker.IsNonOptimal(Rows.CountsOf(Id), &Better))
+            continue;
+        ++Page.BadCount;
+        Rows.MarkBadElsewhere(Id, Better);
+        if (const auto Place = PlaceOf(Shown, ShownByCounts, Better))
+            Page.BetterPlaces[Id] = *Place;
+        else if (const auto InPage = PlaceOf(Rows, PageByCounts, Better))
+            Page.BetterPlaces[Id] = FirstNew + *InPage;
+    }
+    for (TResultId Id = 0; Id < FirstNew; ++Id) {
+        if (!Shown.IsBadOf(Id) || Shown.BetterOf(Id))
+            continue;
+        if (const auto Counts = Shown.BetterCountsOf(Id))
+            if (const auto InPage = PlaceOf(Rows, PageByCounts, *Counts))
+                Page.Renamed.emplace_back(Id, FirstNew + *InPage);
+    }
+    return Page;
+}
+
+void AppendBestPage(ACraftCalcResults& Shown, const TBestPage& Page) {
+    const std::size_t CountBefore = Shown.size();
+    const ACraftCalcResults& Rows = Page.Found.Rows;
+    std::vector<TResultId> MarksBefore = Shown.SavedMarks();
+    try {
+        Shown.Reserve(Rows.size(), Rows.empty() ? 0 : Rows.CountsOf(0).size());
+        for (TResultId Id = 0; Id < Rows.size(); ++Id) {
+            const TCraftCalcResult Row = Rows.ById(Id);
+            Shown.Append(Row.RegCounts, Row.TotalCount, Row.Cost, Row.LossPrcnt);
+            const auto NewId = static_cast<TResultId>(CountBefore + Id);
+            if (!Row.IsBad)
+                continue;
+            if (Page.BetterPlaces[Id] != TBestPage::NoPlace)
+                Shown.MarkBad(NewId, Page.BetterPlaces[Id]);
+            else
+                Shown.MarkBadElsewhere(NewId, *Rows.BetterCountsOf(Id));
+        }
+    } catch (...) {
+        Shown.TruncateTo(CountBefore);
+        Shown.RestoreMarks(std::move(MarksBefore));
+        throw;
+    }
+    for (const auto& [Id, Place] : Page.Renamed)
+        Shown.MarkBad(Id, Place);
 }

@@ -39,7 +39,8 @@ TWideCost ToCost(double Value) {
 
 TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const std::int64_t> Limits,
                                      const TExactPrcnts& Prcnts)
-    : FNeeded(Prcnts.Needed), FMinPrcnt(static_cast<double>(Prcnts.MinPrcnt)) {
+    : FNeeded(Prcnts.Needed), FMinPrcnt(static_cast<double>(Prcnts.MinPrcnt)),
+      FExactMinPrcnt(Prcnts.MinPrcnt) {
     const std::size_t n = Recipe.Regs.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto Prcnt = static_cast<double>(Prcnts.Prcnts[i]);
@@ -71,6 +72,9 @@ TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const 
         FWeakestFirst.push_back(std::move(Weakest));
         FCheapestFirst.push_back(std::move(Cheapest));
     }
+    FGridSteps.assign(n + 1, 0);
+    for (std::size_t First = n; First-- > 0;)
+        FGridSteps[First] = std::gcd(FGridSteps[First + 1], Prcnts.Prcnts[First]);
 }
 
 TCompletionBounds::TNeed TCompletionBounds::NeedOf(TExactTotal Total) const {
@@ -135,6 +139,9 @@ double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, doub
     const std::vector<std::size_t>& ByPrice = FCheapestFirst[First];
     double Covered = 0;
     const auto Take = [&](std::size_t i, double Points) {
+        // What is left to cover may be a rounding error of the points taken before: its price, at
+        // the scale of the whole amount, must fall within the slack.
+        Scale = std::max(Scale, std::fabs(FUnitCosts[i]) * std::fabs(Need.High) * FInversePrcnts[i]);
         const double Taken = std::clamp(Points * FInversePrcnts[i], 0.0, CapOf(i, Need));
         Add(Taken * Sign * FUnitCosts[i]);
         Covered += Taken * FPrcnts[i];
@@ -186,4 +193,27 @@ std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, std::size_t First, T
 
 std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, std::size_t, TExactTotal Total) const {
     return ToCount(CapOf(Reg, NeedOf(Total)));
+}
+
+// Every completion adds to Total a sum of counts times the percentages from First on, so its total
+// differs from Total by a multiple of their greatest common divisor g: its waste (total less the
+// missing amount) is congruent to Total - Needed modulo g. An accepted waste lies in [0, MinPrcnt),
+// and g divides MinPrcnt, the weakest reagent's percentage, which is always among the rest: the
+// wastes that congruence allows there are exactly r, r + g, ..., MinPrcnt - g + r, with r the least
+// residue. Both ends are worked out in integers, so the bounds are exact and cut off no completion.
+// Where the percentages share no step above the places' unit (g = 1) they tell only [0, MinPrcnt).
+TExactTotal TCompletionBounds::MinLoss(std::size_t First, TExactTotal Total) const {
+    const std::int64_t Step = FGridSteps[First];
+    const TExactTotal Waste = Total - FNeeded;
+    if (Step <= 0)
+        return std::clamp<TExactTotal>(Waste, 0, FExactMinPrcnt - 1);
+    const TExactTotal Residue = Waste % Step;
+    return Residue < 0 ? Residue + Step : Residue;
+}
+
+TExactTotal TCompletionBounds::MaxLoss(std::size_t First, TExactTotal Total) const {
+    const std::int64_t Step = FGridSteps[First];
+    if (Step <= 0)
+        return std::clamp<TExactTotal>(Total - FNeeded, 0, FExactMinPrcnt - 1);
+    return FExactMinPrcnt - Step + MinLoss(First, Total);
 }

@@ -26,6 +26,10 @@ public:
     // Reg is First or later.
     std::int64_t MinCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const;
     std::int64_t MaxCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const;
+    // The least and the greatest waste of an accepted completion, in units of the calculation's
+    // places. Exact integers: the completions' totals lie on a grid (see the definition).
+    TExactTotal MinLoss(std::size_t First, TExactTotal Total) const;
+    TExactTotal MaxLoss(std::size_t First, TExactTotal Total) const;
 
 private:
     // What the rest must add to the total: at least Low, less than High.
@@ -53,4 +57,7 @@ private:
     std::vector<std::vector<std::size_t>> FStrongestFirst;
     std::vector<std::vector<std::size_t>> FWeakestFirst;
     std::vector<std::vector<std::size_t>> FCheapestFirst;
+    // Per First: the greatest common divisor of the exact percentages from First on.
+    std::vector<std::int64_t> FGridSteps;
+    std::int64_t FExactMinPrcnt;
 };

@@ -6,6 +6,7 @@
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
 #include "calc/VariantCountEstimate.h"
+#include "calc/VariantMark.h"
 #include "platform/SystemMemory.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ void TCraftCalcEngine::Clear() {
     Order = TListOrder();
     BestOf.reset();
     BestWithNonOptimal = false;
+    BestHasMore = false;
 }
 
 void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
@@ -90,6 +92,7 @@ void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
     std::swap(Order, Other.Order);
     std::swap(BestOf, Other.BestOf);
     std::swap(BestWithNonOptimal, Other.BestWithNonOptimal);
+    std::swap(BestHasMore, Other.BestHasMore);
 }
 
 void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {
@@ -160,6 +163,7 @@ void TCraftCalcEngine::Calculate() {
         Order = TListOrder();
         BestOf.reset();
         BestWithNonOptimal = false;
+        BestHasMore = false;
     } catch (const std::bad_alloc&) {
         // The budget is a quarter of the memory, but other programs may hold the rest.
         Undo();
@@ -182,15 +186,24 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     }
     TBestVariants Best;
     std::optional<TVariantCountEstimate> Estimate;
-    const bool Ready = Recipe != nullptr && !Recipe->Regs.empty() &&
-                       RegsMaxCount.size() >= Recipe->Regs.size() && AlreadyDone < TExactDecimal{100, 0};
-    if (Ready) {
+    std::int32_t Bad = 0;
+    if (BestReady()) {
         const std::size_t n = Recipe->Regs.size();
         const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
         const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
         Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
         Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal,
                                 TProgressSpan(Progress, 0, 1));
+        if (WithNonOptimal) {
+            TBestPage Page = MarkBestPage(ACraftCalcResults(), std::move(Best), Count,
+                                          TVariantMarker(*Recipe, Limits, Needed), true);
+            Best.Complete = Page.Found.Complete;
+            Best.Met = Page.Found.Met;
+            Bad = Page.BadCount;
+            ACraftCalcResults Marked;
+            AppendBestPage(Marked, Page);
+            Best.Rows = std::move(Marked);
+        }
     } else {
         Best.Complete = true;
     }
@@ -200,11 +213,47 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         if (Estimate)
             All.Count = std::max(All.Count, Estimate->Count);
     }
+    const bool More = Best.Rows.size() >= Count;
     Results = std::move(Best.Rows);
-    BadResultsCount = Best.BadCount;
+    BadResultsCount = Bad;
     Order = NewOrder;
     BestOf = All;
     BestWithNonOptimal = WithNonOptimal;
+    BestHasMore = More;
+}
+
+bool TCraftCalcEngine::BestReady() const {
+    return Recipe != nullptr && !Recipe->Regs.empty() && RegsMaxCount.size() >= Recipe->Regs.size() &&
+           AlreadyDone < TExactDecimal{100, 0};
+}
+
+void TCraftCalcEngine::CalculateMoreBest(std::uint64_t Count) {
+    AppendBest(FindMoreBest(Count));
+}
+
+TBestPage TCraftCalcEngine::FindMoreBest(std::uint64_t Count) const {
+    if (!BestOf || !BestHasMore || Results.empty() || !BestReady())
+        return {};
+    const std::size_t n = Recipe->Regs.size();
+    const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
+    const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
+    const std::vector<std::int32_t> Last(Results[Results.size() - 1].RegCounts.begin(),
+                                         Results[Results.size() - 1].RegCounts.end());
+    TBestVariants Found = FindBestVariants(*Recipe, Limits, Needed, Count, Order, BestWithNonOptimal,
+                                           TProgressSpan(Progress, 0, 1), Last);
+    return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(*Recipe, Limits, Needed),
+                        BestWithNonOptimal);
+}
+
+void TCraftCalcEngine::AppendBest(const TBestPage& Page) {
+    if (!BestOf || !BestHasMore || Page.Asked == 0)
+        return;
+    AppendBestPage(Results, Page);
+    BadResultsCount += Page.BadCount;
+    BestHasMore = Page.Found.Rows.size() >= Page.Asked;
+    // The list has ended, so every variant is among the rows when the non-optimal ones are.
+    if (!BestHasMore && BestWithNonOptimal)
+        BestOf = TAllVariantsCount{static_cast<double>(Results.size()), TAllVariantsCount::TKind::Counted};
 }
 
 void TCraftCalcEngine::MarkBadResults() {

@@ -11,6 +11,7 @@
 // the first rows of an order, skipping what CompletionBounds shows cannot reach them (KeptVariants
 // holds them). AnswerSummary and ResultsPresentation say what an answer holds, for people.
 
+#include "calc/BestVariants.h"
 #include "calc/CalcProgress.h"
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcOrdering.h"
@@ -63,6 +64,8 @@ public:
     // all. The non-optimal ones are among them only with BestWithNonOptimal.
     std::optional<TAllVariantsCount> BestOf;
     bool BestWithNonOptimal = false;
+    // With BestOf: the whole list may hold rows after the last of Results (CalculateMoreBest).
+    bool BestHasMore = false;
     // Bytes the result list may take. A calculation whose list would outgrow it stops with
     // ETooManyVariants and leaves Results as they were before it. By default a quarter of the
     // physical memory: the list, its sorting, its marking and the window's index of shown rows
@@ -79,9 +82,9 @@ public:
 
     void Clear();
     // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, Results, BadResultsCount,
-    // Order, BestOf, BestWithNonOptimal) with Other's; the budget and the progress stay where they are. A
-    // calculation worked out on a second engine so replaces the answer in one step, and only once it is
-    // complete: until then the previous answer stays readable and sortable.
+    // Order, BestOf, BestWithNonOptimal, BestHasMore) with Other's; the budget and the progress stay where
+    // they are. A calculation worked out on a second engine so replaces the answer in one step, and only once
+    // it is complete: until then the previous answer stays readable and sortable.
     void SwapAnswer(TCraftCalcEngine& Other) noexcept;
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
     // The work grows with the number of variants, not with the product of the limits; a list that
@@ -95,10 +98,20 @@ public:
     // show in NewOrder, the non-optimal ones only WithNonOptimal, with the units, cost, loss and
     // marks the list gives them, and sets BestOf. RegsMaxCount must hold the effective limits
     // (ResolveLimits, or a Calculate that was refused). Memory grows with Count, not with the number
-    // of variants; the time with the variants the bounds cannot rule out (every one for an order
-    // by loss first). Stopped, it leaves the answer as it was; a key a sort would refuse (an unknown
-    // field, a RegNum outside the recipe) throws that sort's error before anything changes.
+    // of variants; the time with the variants the bounds cannot rule out (every order has bounds;
+    // the loss's are exact on the grid of the percentages). Stopped, it leaves the answer as it was; a key a
+    // sort would refuse (an unknown field, a RegNum outside the recipe) throws that sort's error before
+    // anything changes.
     void CalculateBest(std::uint64_t Count, const TListOrder& NewOrder, bool WithNonOptimal);
+    // With BestOf, appends to Results the next Count rows of the whole list after their last one, by
+    // the same search with that row as a floor, so that Results stay exactly the head of the whole
+    // list; marks them and names the better variants as CalculateBest would have for the longer head.
+    // Clears BestHasMore when fewer come. Stopped, it leaves the answer as it was.
+    void CalculateMoreBest(std::uint64_t Count);
+    // CalculateMoreBest in two steps: the search, which only reads the answer (so the rows may stay
+    // on view meanwhile, and a stop leaves everything as it was), and the quick append of its page.
+    TBestPage FindMoreBest(std::uint64_t Count) const;
+    void AppendBest(const TBestPage& Page);
     // Stable; throws std::runtime_error before anything moves for an unknown field or a RegNum
     // outside any result's counts. A list of the best variants only is not sorted this way: its
     // best in another order may be other variants (CalculateBest).
@@ -122,4 +135,8 @@ public:
     // Marks X when moving one unit of X to a later, weaker reagent within its limit gives another
     // listed variant, and records that variant. Needs Recipe and the effective limits in RegsMaxCount.
     void MarkBadResults();
+
+private:
+    // Recipe, limits and progress allow a search of the best rows.
+    bool BestReady() const;
 };

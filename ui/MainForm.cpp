@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableWidgetItem>
@@ -38,9 +39,10 @@ constexpr int ClientHeight = 687;
 constexpr int ReagentColumnWidth = 264;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
-// A calculation whose whole list cannot be kept shows this many of its best variants at most: a grid
-// of them still scrolls and sorts at once.
-constexpr std::uint64_t WindowBestRows = 200000;
+// A calculation whose whole list cannot be kept shows its best variants a page at a time: the first
+// page on a press, a header click or the check box, each next one when the player scrolls to the end.
+// A page of this size takes a blink to find in every order, and fills many screens.
+constexpr std::uint64_t WindowBestPage = 1000;
 
 // Entries keep the configuration's bytes beside their display text, so lookups stay exact even
 // for text that is not valid UTF-8.
@@ -97,7 +99,26 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     ShowEmptyReagentRow();
 
     m_ui->ResultsGrid->setModel(FResultsModel);
+    FResultsModel->SetRowLoader([this] { return !FLoadQueued && CanLoadMoreRows(); },
+                                [this] {
+                                    FLoadQueued = true;
+                                    QMetaObject::invokeMethod(
+                                        this,
+                                        [this] {
+                                            FLoadQueued = false;
+                                            RunGuarded([this] { LoadMoreRows(); });
+                                        },
+                                        Qt::QueuedConnection);
+                                });
     m_ui->ResultsGrid->addAction(m_ui->CopyResultsMenu);
+    // The next page of best rows is asked for when the last screen of rows comes into view, by the
+    // wheel, the keys or the bar alike.
+    connect(m_ui->ResultsGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int Value) {
+        const QScrollBar& Bar = *m_ui->ResultsGrid->verticalScrollBar();
+        if (Value >= Bar.maximum() - Bar.pageStep() && FResultsModel->canFetchMore(QModelIndex())) {
+            FResultsModel->fetchMore(QModelIndex());
+        }
+    });
     QHeaderView* Header = m_ui->ResultsGrid->horizontalHeader();
     Header->setSectionsClickable(true);
     Header->setSortIndicatorShown(false);
@@ -292,7 +313,33 @@ void TMainF::CalcButClick() {
 
 std::uint64_t TMainF::BestRowsOf(const TCraftCalcEngine& Engine) {
     const std::size_t Regs = Engine.Recipe != nullptr ? Engine.Recipe->Regs.size() : 0;
-    return std::max<std::uint64_t>(std::min(WindowBestRows, Engine.MaxResultsCount(Regs)), 1);
+    return std::max<std::uint64_t>(std::min(WindowBestPage, Engine.MaxResultsCount(Regs)), 1);
+}
+
+bool TMainF::CanLoadMoreRows() const {
+    const TCraftCalcEngine& Engine = *Logic->Engine;
+    return Engine.BestOf && Engine.BestHasMore && Engine.Recipe != nullptr && !BackgroundWorkRunning() &&
+           Engine.Results.size() < Engine.MaxResultsCount(Engine.Recipe->Regs.size());
+}
+
+void TMainF::LoadMoreRows() {
+    if (!CanLoadMoreRows()) {
+        return;
+    }
+    TCraftCalcEngine& Engine = *Logic->Engine;
+    const std::uint64_t Room = Engine.MaxResultsCount(Engine.Recipe->Regs.size()) - Engine.Results.size();
+    // The rows on view stay readable while the page is searched: the search only reads them, and they
+    // change only here, once it is complete.
+    TBestPage Page;
+    try {
+        RunEngineWork(Engine, QStringLiteral("Загрузка вариантов..."),
+                      [&] { Page = Engine.FindMoreBest(std::min(WindowBestPage, Room)); });
+    } catch (const ECalcCancelled&) {
+        return;
+    }
+    Engine.AppendBest(Page);
+    FResultsModel->AppendRows();
+    ShowAnswerLine();
 }
 
 bool TMainF::RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title) {
@@ -374,10 +421,7 @@ void TMainF::FillResultsGrid() {
     const auto Count = static_cast<std::int64_t>(Engine.Results.size());
     const std::int64_t Shown = ShowBad ? Count : Count - Engine.BadResultsCount;
     ClearResults();
-    const QString Summary = QString::fromStdString(AnswerSummary(Engine, ShowBad));
-    FAnswerLab->setText(Summary);
-    // A narrow window cuts the line; the whole of it is a hover away.
-    FAnswerLab->setToolTip(PlainTextForQt(Summary));
+    ShowAnswerLine();
     if (Shown <= 0) {
         return;
     }
@@ -387,6 +431,14 @@ void TMainF::FillResultsGrid() {
     for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
         Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
     }
+}
+
+void TMainF::ShowAnswerLine() {
+    const QString Summary =
+        QString::fromStdString(AnswerSummary(*Logic->Engine, m_ui->ShowBadResultsChB->isChecked()));
+    FAnswerLab->setText(Summary);
+    // A narrow window cuts the line; the whole of it is a hover away.
+    FAnswerLab->setToolTip(PlainTextForQt(Summary));
 }
 
 void TMainF::ShowBadResultsChBClick() {

@@ -63,8 +63,13 @@ private:
     // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long.
     void RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);
     void CloseIfAskedDuringWork();
-    // How many of the best variants the grid shows when the whole list cannot be kept.
+    // How many of the best variants the grid shows first when the whole list cannot be kept.
     static std::uint64_t BestRowsOf(const TCraftCalcEngine& Engine);
+    // Whether the grid may load the next page of the best variants now, and the loading itself,
+    // worked out in the background like every search.
+    bool CanLoadMoreRows() const;
+    void LoadMoreRows();
+    void ShowAnswerLine();
     // Replaces the answer with the best variants of the same calculation in Order; false, with the
     // answer as it was, when stopped.
     bool RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title);
@@ -78,6 +83,8 @@ private:
     bool FFirstShowDone = false;
     bool FConfigLoadFailed = false;
     bool FCloseAfterWork = false;
+    // A page of rows is asked for and will be loaded from the event loop.
+    bool FLoadQueued = false;
 };
 
 // The configuration's bytes of the entry a drop-down list has selected (empty when none is).

@@ -23,9 +23,38 @@ void TResultsTableModel::Clear() {
 void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad) {
     beginResetModel();
     FResults = &Results;
+    FShowBad = ShowBad;
     FShown.Build(Results, ShowBad);
     FPresentation.emplace(Regs);
     endResetModel();
+}
+
+void TResultsTableModel::AppendRows() {
+    if (FResults == nullptr)
+        return;
+    TShownPositions Grown;
+    Grown.Build(*FResults, FShowBad);
+    const auto Before = static_cast<int>(FShown.size());
+    const auto After = static_cast<int>(Grown.size());
+    if (After <= Before)
+        return;
+    beginInsertRows(QModelIndex(), Before, After - 1);
+    FShown = std::move(Grown);
+    endInsertRows();
+}
+
+void TResultsTableModel::SetRowLoader(std::function<bool()> CanLoad, std::function<void()> Load) {
+    FCanLoad = std::move(CanLoad);
+    FLoad = std::move(Load);
+}
+
+bool TResultsTableModel::canFetchMore(const QModelIndex& Parent) const {
+    return !Parent.isValid() && FResults != nullptr && FCanLoad && FCanLoad();
+}
+
+void TResultsTableModel::fetchMore(const QModelIndex& Parent) {
+    if (canFetchMore(Parent) && FLoad)
+        FLoad();
 }
 
 void TResultsTableModel::SetSortMark(int Column, bool Descending) {

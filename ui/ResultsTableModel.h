@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <functional>
 #include <optional>
 
 // The results grid's view of the engine's result list, laid out as the results presentation says:
@@ -31,6 +32,13 @@ public:
     void SetSortMark(int Column, bool Descending);
     int SortColumn() const { return FSortColumn; }
     bool SortDescending() const { return FSortDescending; }
+    // The list has grown at its end (a page of best rows): the grid gains those rows, the rest stays.
+    void AppendRows();
+    // How the grid grows: the view asks CanLoad when the player reaches its last row and then Load,
+    // which must not load at once (it is called from within the view's own event handling).
+    void SetRowLoader(std::function<bool()> CanLoad, std::function<void()> Load);
+    bool canFetchMore(const QModelIndex& Parent) const override;
+    void fetchMore(const QModelIndex& Parent) override;
     // The header and the given rows as tab-separated lines.
     QString RowsAsText(QList<int> Rows) const;
 
@@ -47,6 +55,9 @@ private:
     const ACraftCalcResults* FResults = nullptr;
     TShownPositions FShown;
     std::optional<TResultsPresentation> FPresentation;
+    bool FShowBad = false;
+    std::function<bool()> FCanLoad;
+    std::function<void()> FLoad;
     int FSortColumn = -1;
     bool FSortDescending = false;
 };

@@ -141,6 +141,82 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
     EXPECT_GT(Skips, 1000);
 }
 
+// The rows loaded page after page, each page the next rows after the last one shown: pages of random
+// sizes, cut inside runs of ties, put together, are the whole list, marks and better variants too.
+TEST(BestVariants, PagesAfterTheLastRowPutTogetherTheWholeList) {
+    TCaseMaker Maker(20261219);
+    int Compared = 0;
+    int TiedPageCuts = 0;
+    for (int Case = 0; Case < 1000 && !HasFailure(); ++Case) {
+        const TInputs Inputs = MakeInputs(Maker);
+        TCraftCalcEngine Whole;
+        SetInputs(Whole, Inputs);
+        try {
+            Whole.Calculate();
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        const std::size_t n = Inputs.Recipe->Regs.size();
+        TListOrder Order;
+        const std::int32_t Sorts = Maker.Int(1, 3);
+        std::string Keys;
+        for (std::int32_t s = 0; s < Sorts; ++s) {
+            const TSortKey Key{static_cast<TCalcSortField>(Maker.Int(0, 3)),
+                               Maker.Int(0, static_cast<std::int32_t>(n) - 1), Maker.Chance(0.5)};
+            Whole.SortResults(Key.Descending, Key.Field, Key.RegNum);
+            Order.Then(Key);
+            Keys += " " + std::to_string(static_cast<int>(Key.Field)) + ":" + std::to_string(Key.RegNum) +
+                    (Key.Descending ? "d" : "a");
+        }
+        for (const bool WithNonOptimal : {false, true}) {
+            const std::vector<TShownRow> Shown = ShownRows(Whole.Results, WithNonOptimal);
+            // Where the pages end: inside runs of ties, then anywhere.
+            std::vector<std::size_t> Cuts = TiedCuts(Shown, Order.Last());
+            TiedPageCuts += static_cast<int>(Cuts.size());
+            const auto Most = static_cast<std::int32_t>(Shown.size()) / 3 + 1;
+            for (std::size_t End = 0; End <= Shown.size();) {
+                End += static_cast<std::size_t>(Maker.Int(1, Most));
+                Cuts.push_back(End);
+            }
+            std::sort(Cuts.begin(), Cuts.end());
+            Cuts.erase(std::unique(Cuts.begin(), Cuts.end()), Cuts.end());
+            SCOPED_TRACE(Describe(Inputs) + ", sorts" + Keys + (WithNonOptimal ? ", all" : ""));
+            TCraftCalcEngine Paged;
+            SetInputs(Paged, Inputs);
+            Paged.RegsMaxCount = Whole.RegsMaxCount;
+            std::size_t Loaded = 0;
+            std::string Pages;
+            for (const std::size_t Cut : Cuts) {
+                Pages += " " + std::to_string(Cut - Loaded);
+                SCOPED_TRACE("pages" + Pages);
+                if (Loaded == 0)
+                    Paged.CalculateBest(Cut, Order, WithNonOptimal);
+                else
+                    Paged.CalculateMoreBest(Cut - Loaded);
+                Loaded = Cut;
+                const std::vector<TShownRow> Head(
+                    Shown.begin(), Shown.begin() + static_cast<std::ptrdiff_t>(std::min(Cut, Shown.size())));
+                ASSERT_TRUE(SameRows(ShownRows(Paged.Results, true), Head));
+                EXPECT_EQ(Paged.BestHasMore, Cut <= Shown.size());
+                const auto Bad =
+                    std::count_if(Head.begin(), Head.end(), [](const TShownRow& R) { return R.Row.Bad; });
+                EXPECT_EQ(Paged.BadResultsCount, Bad);
+                ++Compared;
+            }
+            ASSERT_TRUE(Paged.BestOf.has_value());
+            if (WithNonOptimal || Paged.BestOf->Kind == TAllVariantsCount::TKind::Counted) {
+                EXPECT_EQ(Paged.BestOf->Count, static_cast<double>(Whole.Results.size()));
+            }
+            // Nothing is left to load.
+            Paged.CalculateMoreBest(5);
+            EXPECT_EQ(Paged.Results.size(), ShownRows(Paged.Results, true).size());
+            EXPECT_EQ(Paged.Results.size(), Shown.size());
+        }
+    }
+    EXPECT_GT(Compared, 3000);
+    EXPECT_GT(TiedPageCuts, 300);
+}
+
 // What a stopped search, a key no sort takes and an answer with nothing to search leave behind.
 TEST(BestVariants, RefusedOrStoppedSearchesLeaveTheAnswer) {
     const auto Recipe = MakeRecipe({{6, 30}, {5, -1}}, 20);
@@ -171,9 +247,11 @@ TEST(BestVariants, RefusedOrStoppedSearchesLeaveTheAnswer) {
     TListOrder ByCost;
     ByCost.Then({TCalcSortField::sfCost, 0, true});
     EXPECT_THROW(Engine.CalculateBest(2, ByCost, true), ECalcCancelled);
+    EXPECT_THROW(Engine.CalculateMoreBest(2), ECalcCancelled);
     Engine.Progress = nullptr;
     EXPECT_EQ(RowsOf(Engine.Results), Before);
     EXPECT_EQ(Engine.Order.Keys().size(), 1u);
+    EXPECT_TRUE(Engine.BestHasMore);
 
     // Nothing to search: no rows, and a count of none that is exact.
     Engine.AlreadyDone = 100_dec;

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -341,6 +343,104 @@ private slots:
         QCOMPARE(Answer.text(),
                  QStringLiteral("Показан лучший из 3 вариантов (по столбцу «Стоимость», по убыванию), "
                                 "неоптимальные скрыты"));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // Billions of variants: the grid shows the first page of the best ones and loads the next page,
+    // the exact continuation of the order, when the player scrolls to the end, with the keyboard or
+    // the wheel; a header click and the check box start again from a first page; "Отмена" of a page
+    // keeps the rows loaded.
+    void bestRowsLoadAPageAtATimeAsTheGridScrolls() {
+        TWindowFixture F(Config("Name: R; ServerType: S; UpgradeCost: 50\r\n",
+                                "RecipeName: R; RegName: A; CraftPrcnt: 1\r\n"
+                                "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\n"
+                                "RegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
+                                "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\n"
+                                "RegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
+                                "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n"));
+        const QLabel& Answer = F.Child<QLabel>("AnswerLab");
+        QTableView& Grid = F.ResultsGrid();
+        QAbstractItemModel& Model = *Grid.model();
+        const TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        // The rows on view against the head of the same order searched at once.
+        const auto IsTheHead = [&Engine](std::size_t Rows) {
+            TCraftCalcEngine Head;
+            Head.Recipe = Engine.Recipe;
+            Head.RegsMaxCount = Engine.RegsMaxCount;
+            Head.AlreadyDone = Engine.AlreadyDone;
+            Head.CalculateBest(Rows, Engine.Order, Engine.BestWithNonOptimal);
+            if (Head.Results.size() != Engine.Results.size())
+                return false;
+            for (std::size_t i = 0; i < Rows; ++i)
+                if (!std::ranges::equal(Head.Results[i].RegCounts, Engine.Results[i].RegCounts) ||
+                    Head.Results[i].IsBad != Engine.Results[i].IsBad)
+                    return false;
+            return true;
+        };
+        // A page down, then Ctrl+End, as the keyboard gives them to the grid.
+        const auto ScrollToEnd = [&Grid] {
+            QTest::keyClick(&Grid, Qt::Key_PageDown);
+            QTest::keyClick(&Grid, Qt::Key_End, Qt::ControlModifier);
+        };
+        F.SetAlreadyDone(QStringLiteral("0"));
+        F.PressCalc();
+        QCOMPARE(Model.rowCount(), 1000);
+        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 1 000 из около ")));
+
+        Grid.setFocus();
+        ScrollToEnd();
+        QTRY_COMPARE(Model.rowCount(), 2000);
+        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 2 000 из около ")));
+        QVERIFY(IsTheHead(2000));
+
+        // The wheel, a notch at a time from a few rows before the end.
+        QScrollBar& Bar = *Grid.verticalScrollBar();
+        Bar.setValue(Bar.maximum() - 4);
+        for (int Notch = 0; Notch < 10 && Model.rowCount() == 2000; ++Notch) {
+            const QPoint Centre = Grid.viewport()->rect().center();
+            QWheelEvent Wheel(Centre, Grid.viewport()->mapToGlobal(Centre), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Grid.viewport(), &Wheel);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(Model.rowCount(), 3000);
+
+        // Loss descending, the order no bound used to help: a first page again, then the next one.
+        F.ClickHeader(2);
+        F.ClickHeader(2);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("--U------"));
+        QCOMPARE(Model.rowCount(), 1000);
+        QVERIFY(Answer.text().contains(QStringLiteral("(по столбцу «Потери %», по убыванию)")));
+        ScrollToEnd();
+        QTRY_COMPARE(Model.rowCount(), 2000);
+        QVERIFY(IsTheHead(2000));
+
+        // With the non-optimal variants: another first page, marked, and its continuation.
+        F.ClickShowBad();
+        QCOMPARE(Model.rowCount(), 1000);
+        QVERIFY(Engine.BestWithNonOptimal);
+        ScrollToEnd();
+        QTRY_COMPARE(Model.rowCount(), 2000);
+        QVERIFY(IsTheHead(2000));
+        QVERIFY(!Answer.text().contains(QStringLiteral("неоптимальные скрыты")));
+
+        // "Отмена" of a page: the rows stay, and the end of the grid loads the page later.
+        const QString Line = Answer.text();
+        int Stopped = 0;
+        BackgroundWorkStartHook() = [&Stopped](TCalcProgress& Progress) {
+            ++Stopped;
+            Progress.RequestStop();
+        };
+        Grid.setCurrentIndex(Model.index(0, 0));
+        ScrollToEnd();
+        QTRY_COMPARE(Stopped, 1);
+        BackgroundWorkStartHook() = nullptr;
+        QCOMPARE(Model.rowCount(), 2000);
+        QCOMPARE(Answer.text(), Line);
+        QVERIFY(IsTheHead(2000));
+        Grid.setCurrentIndex(Model.index(0, 0));
+        ScrollToEnd();
+        QTRY_COMPARE(Model.rowCount(), 3000);
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
