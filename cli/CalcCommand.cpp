@@ -161,17 +161,9 @@ void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Prese
             WriteLine([&](std::size_t Column) { return Cells.Cell(Result, BetterRow, Column); });
         });
     }
-    if (Engine.BestOf)
-        Text += AnswerSummary(Engine, All);
-    else
-        Text += "Найдено вариантов: " + std::to_string(Engine.Results.size()) +
-                ", из них неоптимальных: " + std::to_string(Engine.BadResultsCount);
+    // The line below the window's grid, word for word: the counts, or why there is nothing to show.
+    Text += AnswerSummary(Engine, All);
     Out.EndLine();
-    // An empty list says why, as the line below the window's grid does.
-    if (Engine.Results.empty() && !Engine.BestOf) {
-        Text += AnswerSummary(Engine, All);
-        Out.EndLine();
-    }
 }
 
 // The values of the command line, converted as the window converts its fields; a malformed one is a
@@ -328,7 +320,8 @@ TCommand AddCalcCommand(CLI::App& App) {
     Command
         ->add_option(
             "--format", Options->Format,
-            std::string("text (по умолчанию): выровненная таблица, как в окне; tsv: строка заголовка, "
+            std::string("text (по умолчанию): выровненная таблица, как в окне, и под ней строка итога, как под "
+                        "таблицей окна; tsv: строка заголовка, "
                         "затем по строке на вариант, поля через табуляцию; ") +
                 TsvEscapesHelp)
         ->option_text("text|tsv")

@@ -75,7 +75,7 @@ TEST(CalcCommandTest, TextIsTheGridsTableAlignedByCharacters) {
                        "         2         40         0      0     2\n"
                        "         2         50         1      1     1      1\n"
                        "         2         60         2      2     0      2\n"
-                       "Найдено вариантов: 3, из них неоптимальных: 2\n");
+                       "Вариантов: 3, из них неоптимальных: 2 (показаны)\n");
 }
 
 // A fraction takes a comma whatever the regional settings of the run, and every row counts for the
@@ -89,20 +89,18 @@ TEST(CalcCommandTest, TextWritesFractionsWithACommaAndWidensColumnsForAnyRow) {
                        "         6        600         0     2     4\n"
                        "         8        800         0     1     7\n"
                        "        10       1000         0     0    10\n"
-                       "Найдено вариантов: 4, из них неоптимальных: 0\n");
+                       "Вариантов: 4, из них неоптимальных: 0\n");
 }
 
 // An empty list says why, as the line below the window's grid does.
-TEST(CalcCommandTest, TextWithNothingToShowGivesTheCountsAndTheReason) {
+TEST(CalcCommandTest, TextWithNothingToShowGivesTheReason) {
     const TCliRun Done = RunCalc("Шесть и пять", {"--done", "100"});
     EXPECT_EQ(Done.ExitStatus, 0);
-    EXPECT_EQ(Done.Out, "Найдено вариантов: 0, из них неоптимальных: 0\n"
-                        "Вариантов нет: предмет уже готов (100 % или больше).\n");
+    EXPECT_EQ(Done.Out, "Вариантов нет: предмет уже готов (100 % или больше).\n");
     // Copper alone reaches 1 % but always wastes 0,1 or more: the left-out dust bounds the waste.
     const TCliRun WeakestLeftOut = RunCalc("Три десятых", {"--done", "99", "--limit", "0", "--limit", "-1"});
     EXPECT_EQ(WeakestLeftOut.ExitStatus, 0);
     EXPECT_EQ(WeakestLeftOut.Out,
-              "Найдено вариантов: 0, из них неоптимальных: 0\n"
               "Вариантов нет: каждое сочетание, которое завершает крафт, тратит впустую целую единицу самого "
               "слабого реагента «Пыль» (0,1 %) или больше. Разрешите его с количеством 0 (автоматически), и "
               "варианты будут.\n");
