@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "common/ProgramRun.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProcessStart.h"
 #include "ui/BackgroundWork.h"
@@ -1087,6 +1088,56 @@ private slots:
         F.PressCalc();
         QCOMPARE(F.Child<QLabel>("AnswerLab").text(),
                  QStringLiteral("Вариантов нет: у рецепта нет реагентов."));
+    }
+
+    // The checker's text ends with the window's line below the grid, for the same configuration and
+    // inputs: a list with its non-optimal rows hidden or shown, an empty answer, best rows.
+    void answerLineIsTheCheckersClosingLine() {
+        struct TCase {
+            QString Done;
+            bool ShowBad;
+            std::vector<std::string> Extra;
+            // Room for this many rows, when not 0: the window shows the best of them.
+            std::uint64_t RoomForRows;
+        };
+        const TCase Cases[] = {{QStringLiteral("90"), false, {}, 0},
+                               {QStringLiteral("90"), true, {"--all"}, 0},
+                               {QStringLiteral("100"), false, {}, 0},
+                               {QStringLiteral("90"), false, {}, 2},
+                               {QStringLiteral("90"), true, {"--all"}, 2}};
+        for (const TCase& Case : Cases) {
+            TWindowFixture F(WorkedExampleConfig);
+            if (Case.RoomForRows > 0) {
+                F.Window->Logic->Engine->ResultsMemoryBudget =
+                    Case.RoomForRows * TCraftCalcEngine::PeakBytesPerResult(2);
+            }
+            F.SetAlreadyDone(Case.Done);
+            if (Case.ShowBad) {
+                F.ClickShowBad();
+            }
+            F.PressCalc();
+            const QString Line = F.Child<QLabel>("AnswerLab").text();
+            std::vector<std::string> Argv{
+                QF_CLI_PATH, "calc",
+                "--config",  F.Dir.filePath(QStringLiteral("configs/config.ini")).toStdString(),
+                "--server",  "Classic",
+                "--recipe",  "Меч",
+                "--done",    Case.Done.toStdString()};
+            if (Case.RoomForRows > 0) {
+                QVERIFY(Line.startsWith(QStringLiteral("Показан")));
+                // As many as the window's search kept, so that both met the same variants.
+                Argv.insert(Argv.end(), {"--top", std::to_string(Case.RoomForRows)});
+            }
+            Argv.insert(Argv.end(), Case.Extra.begin(), Case.Extra.end());
+            const TProgramRun Run = RunProgram(Argv);
+            QCOMPARE(Run.ExitStatus, 0);
+            std::string Last = Run.Out;
+            if (!Last.empty() && Last.back() == '\n') {
+                Last.pop_back();
+            }
+            Last = Last.substr(Last.rfind('\n') + 1);
+            QCOMPARE(QString::fromStdString(Last), Line);
+        }
     }
 
     void configurationWithoutRecipes() {
