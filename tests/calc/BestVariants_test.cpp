@@ -75,6 +75,30 @@ std::vector<std::size_t> TiedCuts(const std::vector<TShownRow>& Rows, const TSor
     return Cuts;
 }
 
+// The whole list of Inputs in Whole, sorted by MinSorts to 3 random keys in turn, as header clicks
+// sort it; Order is its order and Keys names the keys for a failure's message. False when the list is
+// refused.
+bool SortedWholeList(TCaseMaker& Maker, const TInputs& Inputs, std::int32_t MinSorts, TCraftCalcEngine& Whole,
+                     TListOrder& Order, std::string& Keys) {
+    SetInputs(Whole, Inputs);
+    try {
+        Whole.Calculate();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    const std::size_t n = Inputs.Recipe->Regs.size();
+    const std::int32_t Sorts = Maker.Int(MinSorts, 3);
+    for (std::int32_t s = 0; s < Sorts; ++s) {
+        const TSortKey Key{static_cast<TCalcSortField>(Maker.Int(0, 3)),
+                           Maker.Int(0, static_cast<std::int32_t>(n) - 1), Maker.Chance(0.5)};
+        Whole.SortResults(Key.Descending, Key.Field, Key.RegNum);
+        Order.Then(Key);
+        Keys += " " + std::to_string(static_cast<int>(Key.Field)) + ":" + std::to_string(Key.RegNum) +
+                (Key.Descending ? "d" : "a");
+    }
+    return true;
+}
+
 TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
     TCaseMaker Maker(20261218);
     int Compared = 0;
@@ -83,25 +107,10 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
     for (int Case = 0; Case < 1000 && !HasFailure(); ++Case) {
         const TInputs Inputs = MakeInputs(Maker);
         TCraftCalcEngine Whole;
-        SetInputs(Whole, Inputs);
-        try {
-            Whole.Calculate();
-        } catch (const std::runtime_error&) {
-            continue;
-        }
-        const std::size_t n = Inputs.Recipe->Regs.size();
-        // A few sorts in turn, as header clicks make them.
         TListOrder Order;
-        const std::int32_t Sorts = Maker.Int(0, 3);
         std::string Keys;
-        for (std::int32_t s = 0; s < Sorts; ++s) {
-            const TSortKey Key{static_cast<TCalcSortField>(Maker.Int(0, 3)),
-                               Maker.Int(0, static_cast<std::int32_t>(n) - 1), Maker.Chance(0.5)};
-            Whole.SortResults(Key.Descending, Key.Field, Key.RegNum);
-            Order.Then(Key);
-            Keys += " " + std::to_string(static_cast<int>(Key.Field)) + ":" + std::to_string(Key.RegNum) +
-                    (Key.Descending ? "d" : "a");
-        }
+        if (!SortedWholeList(Maker, Inputs, 0, Whole, Order, Keys))
+            continue;
         EXPECT_EQ(Whole.Order.Keys().size(), Order.Keys().size());
         for (const bool WithNonOptimal : {false, true}) {
             const std::vector<TShownRow> Shown = ShownRows(Whole.Results, WithNonOptimal);
@@ -150,24 +159,10 @@ TEST(BestVariants, PagesAfterTheLastRowPutTogetherTheWholeList) {
     for (int Case = 0; Case < 1000 && !HasFailure(); ++Case) {
         const TInputs Inputs = MakeInputs(Maker);
         TCraftCalcEngine Whole;
-        SetInputs(Whole, Inputs);
-        try {
-            Whole.Calculate();
-        } catch (const std::runtime_error&) {
-            continue;
-        }
-        const std::size_t n = Inputs.Recipe->Regs.size();
         TListOrder Order;
-        const std::int32_t Sorts = Maker.Int(1, 3);
         std::string Keys;
-        for (std::int32_t s = 0; s < Sorts; ++s) {
-            const TSortKey Key{static_cast<TCalcSortField>(Maker.Int(0, 3)),
-                               Maker.Int(0, static_cast<std::int32_t>(n) - 1), Maker.Chance(0.5)};
-            Whole.SortResults(Key.Descending, Key.Field, Key.RegNum);
-            Order.Then(Key);
-            Keys += " " + std::to_string(static_cast<int>(Key.Field)) + ":" + std::to_string(Key.RegNum) +
-                    (Key.Descending ? "d" : "a");
-        }
+        if (!SortedWholeList(Maker, Inputs, 1, Whole, Order, Keys))
+            continue;
         for (const bool WithNonOptimal : {false, true}) {
             const std::vector<TShownRow> Shown = ShownRows(Whole.Results, WithNonOptimal);
             // Where the pages end: inside runs of ties, then anywhere.
