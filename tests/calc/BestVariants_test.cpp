@@ -93,8 +93,13 @@ bool SortedWholeList(TCaseMaker& Maker, const TInputs& Inputs, std::int32_t MinS
                            Maker.Int(0, static_cast<std::int32_t>(n) - 1), Maker.Chance(0.5)};
         Whole.SortResults(Key.Descending, Key.Field, Key.RegNum);
         Order.Then(Key);
-        Keys += " " + std::to_string(static_cast<int>(Key.Field)) + ":" + std::to_string(Key.RegNum) +
-                (Key.Descending ? "d" : "a");
+        // Appended piece by piece here and below: GCC 12 at -O3 takes " " + std::to_string(...) for an
+        // overlapping copy (a false -Wrestrict).
+        Keys += ' ';
+        Keys += std::to_string(static_cast<int>(Key.Field));
+        Keys += ':';
+        Keys += std::to_string(Key.RegNum);
+        Keys += Key.Descending ? 'd' : 'a';
     }
     return true;
 }
@@ -182,7 +187,8 @@ TEST(BestVariants, PagesAfterTheLastRowPutTogetherTheWholeList) {
             std::size_t Loaded = 0;
             std::string Pages;
             for (const std::size_t Cut : Cuts) {
-                Pages += " " + std::to_string(Cut - Loaded);
+                Pages += ' ';
+                Pages += std::to_string(Cut - Loaded);
                 SCOPED_TRACE("pages" + Pages);
                 if (Loaded == 0)
                     Paged.CalculateBest(Cut, Order, WithNonOptimal);
