@@ -119,12 +119,13 @@ void TCheckObserver::AddRecipeWarnings(std::vector<RConfigProblem>& Problems) co
         const std::string& ListedSpelling = FSettings.Recipes[Listed->second]->ServerType;
         if (!IsListed && ListedSpelling != Recipe.ServerType) {
             const std::string ListedLine = std::to_string(FRecipePlaces[Listed->second].Line);
-            Problems.push_back(Warning(
-                FRecipePlaces[i], "сервер " + Quoted(Recipe.ServerType) + " рецепта " + Quoted(Recipe.Name) +
-                                      " отличается от сервера " + Quoted(ListedSpelling) + " в строке " +
-                                      ListedLine + " только регистром латинских букв: программа покажет один "
-                                      "сервер, " + Quoted(ListedSpelling) +
-                                      ", и этого рецепта среди его рецептов не будет."));
+            Problems.push_back(
+                Warning(FRecipePlaces[i],
+                        "сервер " + Quoted(Recipe.ServerType) + " рецепта " + Quoted(Recipe.Name) +
+                            " отличается от сервера " + Quoted(ListedSpelling) + " в строке " + ListedLine +
+                            " только регистром латинских букв: программа покажет один "
+                            "сервер, " +
+                            Quoted(ListedSpelling) + ", и этого рецепта среди его рецептов не будет."));
         }
         const auto [First, IsFirst] = FirstByName.try_emplace(Recipe.Name, i);
         if (!IsFirst) {

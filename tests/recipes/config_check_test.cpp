@@ -139,16 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
         // letters of another case are another server type there.
         TCheckCase{
             "ServerTypesThatDifferOnlyInLatinCase",
-            MainOk + "[Reagents]\r\nName: x\r\n[Recipes]\r\n"
-                     "Name: A; ServerType: PvE\r\n"
-                     "Name: B; ServerType: pve\r\n"
-                     "Name: C; ServerType: PvE\r\n"
-                     "Name: D; ServerType: Классика\r\n"
-                     "Name: E; ServerType: классика\r\n"
-                     "[RecipesRegs]\r\n"
-                     "RecipeName: A; RegName: x; CraftPrcnt: 1\r\nRecipeName: B; RegName: x; CraftPrcnt: 1\r\n"
-                     "RecipeName: C; RegName: x; CraftPrcnt: 1\r\nRecipeName: D; RegName: x; CraftPrcnt: 1\r\n"
-                     "RecipeName: E; RegName: x; CraftPrcnt: 1\r\n",
+            MainOk +
+                "[Reagents]\r\nName: x\r\n[Recipes]\r\n"
+                "Name: A; ServerType: PvE\r\n"
+                "Name: B; ServerType: pve\r\n"
+                "Name: C; ServerType: PvE\r\n"
+                "Name: D; ServerType: Классика\r\n"
+                "Name: E; ServerType: классика\r\n"
+                "[RecipesRegs]\r\n"
+                "RecipeName: A; RegName: x; CraftPrcnt: 1\r\nRecipeName: B; RegName: x; CraftPrcnt: 1\r\n"
+                "RecipeName: C; RegName: x; CraftPrcnt: 1\r\nRecipeName: D; RegName: x; CraftPrcnt: 1\r\n"
+                "RecipeName: E; RegName: x; CraftPrcnt: 1\r\n",
             0,
             {"8: предупреждение: сервер «pve» рецепта «B» отличается от сервера «PvE» в строке 7 только "
              "регистром латинских букв: программа покажет один сервер, «PvE», и этого рецепта среди его "
