@@ -16,6 +16,25 @@ export QF_SETUP_DONE=1
 
 started=$SECONDS
 zip=$(scripts/build-windows.sh | tail -n 1)
+
+# The zip is built a second time elsewhere to show it is the same (a whole compile without ccache,
+# minutes of both cores). It runs beside what follows at the lowest priority: the Wine tests use one
+# core at a time and wait on Wine's services, so it takes the other core and the gaps instead of
+# minutes of its own. A process group of its own, to end its compilers with this script.
+zip_check_log=$(mktemp)
+set -m
+nice -n 19 tests/install/reproducible_zip_test.sh "$zip" </dev/null >"$zip_check_log" 2>&1 &
+zip_check_pid=$!
+set +m
+stop_zip_check() {
+  if [ -n "$zip_check_pid" ]; then
+    kill -TERM -- "-$zip_check_pid" 2>/dev/null || true
+    wait "$zip_check_pid" 2>/dev/null || true
+  fi
+  rm -f "$zip_check_log"
+}
+trap stop_zip_check EXIT
+
 cmake --build --preset windows
 
 # The Linux checker the Windows one is compared with: the one scripts/test.sh has just built (this
@@ -43,6 +62,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 stop_all() {
+  stop_zip_check
   "$WINESERVER" -k 2>/dev/null || true
   timeout 30 "$WINESERVER" -w 2>/dev/null || true
   rm -rf "$scratch"
@@ -68,7 +88,6 @@ timeout 60 "$WINELOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog
   </dev/null >/dev/null 2>&1
 echo "Windows build and Wine prefix ready after $((SECONDS - started)) s"
 
-tests/install/reproducible_zip_test.sh "$zip"
 # QF_WINDOWS_TEST_ROUNDS=N runs the tests N times in a row on the same prefix, to look for flakes.
 rounds=${QF_WINDOWS_TEST_ROUNDS:-1}
 for round in $(seq "$rounds"); do
@@ -77,4 +96,9 @@ for round in $(seq "$rounds"); do
   ctest --test-dir build/windows --output-on-failure --timeout 300
   timeout 900 tests/install/windows_install_test.sh "$zip" "$(scripts/build-qt-mingw.sh --print-prefix)"
 done
+zip_check_status=0
+wait "$zip_check_pid" || zip_check_status=$?
+zip_check_pid=
+cat "$zip_check_log"
+[ "$zip_check_status" -eq 0 ] || exit "$zip_check_status"
 echo "Windows tests done after $((SECONDS - started)) s"
