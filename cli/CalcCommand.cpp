@@ -1,6 +1,4 @@
-#include "calc/AnswerSummary.h"
 #include "calc/QFR_CraftCalcEngine.h"
-#include "calc/ResultsPresentation.h"
 #include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
@@ -9,6 +7,8 @@
 #include "cli/TerminalProgress.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
+#include "presentation/AnswerSummary.h"
+#include "presentation/ResultsPresentation.h"
 #include "recipes/QFR_Settings.h"
 #include "recipes/RecipeLookup.h"
 

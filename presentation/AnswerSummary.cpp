@@ -1,10 +1,10 @@
-#include "calc/AnswerSummary.h"
+#include "presentation/AnswerSummary.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
-#include "calc/ResultsPresentation.h"
 #include "platform/CountText.h"
 #include "platform/NumberFormat.h"
+#include "presentation/ResultsPresentation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "calc/AnswerSummary.h"
 #include "calc/CalcTestSupport.h"
+#include "presentation/AnswerSummary.h"
 
 #include <gtest/gtest.h>
 
