@@ -5,6 +5,7 @@
 #include "platform/CountText.h"
 #include "platform/NumberFormat.h"
 #include "presentation/ResultsPresentation.h"
+#include "presentation/RussianPlural.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +48,13 @@ std::string EmptyAnswerReason(const TCraftCalcEngine& Engine) {
 }
 
 // "из 21 варианта", "из 25 вариантов": the genitive after "из" agrees with the last word of the number.
-const char* VariantsAfterOf(double Count) {
+constexpr TRussianNoun VariantsGenitive{"варианта", "вариантов", "вариантов"};
+
+std::string_view VariantsAfterOf(double Count) {
     const double Whole = std::floor(Count);
     if (Whole != Count || Count >= 1e15)
-        return "вариантов";
-    const auto Value = static_cast<std::uint64_t>(Whole);
-    return Value % 10 == 1 && Value % 100 != 11 ? "варианта" : "вариантов";
+        return VariantsGenitive.Many;
+    return NounAfter(static_cast<std::uint64_t>(Whole), VariantsGenitive);
 }
 
 // The line for a list of the best variants only: how many are shown, of how many, by which column.
@@ -72,8 +74,8 @@ std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCo
     }
     // A rough count of 100 or more ends in zeros.
     const bool Rough = All.Kind == TAllVariantsCount::TKind::Estimated;
-    Text +=
-        std::string(" ") + VariantsAfterOf(Rough ? (All.Count < 100 ? std::round(All.Count) : 0) : All.Count);
+    Text += ' ';
+    Text += VariantsAfterOf(Rough ? (All.Count < 100 ? std::round(All.Count) : 0) : All.Count);
     const TSortKey& Key = Engine.Order.Last();
     if (Engine.Recipe != nullptr) {
         const TResultsPresentation Presentation(Engine.Recipe->Regs);
