@@ -1,12 +1,12 @@
 #include "calc/QFR_CraftCalcEngine.h"
 
-#include "calc/AnswerSummary.h"
 #include "calc/BestVariants.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
 #include "calc/VariantCountEstimate.h"
 #include "calc/VariantMark.h"
+#include "platform/CountText.h"
 #include "platform/SystemMemory.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 //   order     QFR_CraftCalcOrdering    stable radix sorts by a field; ListOrder names the result
 // A list too long to keep takes another road: BestVariants walks the same search and keeps only
 // the first rows of an order, skipping what CompletionBounds shows cannot reach them (KeptVariants
-// holds them). AnswerSummary and ResultsPresentation say what an answer holds, for people.
+// holds them). The floor above, presentation/, says what an answer holds, for people.
 
 #include "calc/BestVariants.h"
 #include "calc/CalcProgress.h"

@@ -1,7 +1,7 @@
 #include "cli/SortKeys.h"
 
-#include "calc/ResultsPresentation.h"
 #include "platform/AsciiText.h"
+#include "presentation/ResultsPresentation.h"
 
 #include <charconv>
 

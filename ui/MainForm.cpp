@@ -1,9 +1,9 @@
 #include "ui/MainForm.h"
 
-#include "calc/AnswerSummary.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
+#include "presentation/AnswerSummary.h"
 #include "recipes/RecipeLookup.h"
 #include "ui/AboutForm.h"
 #include "ui/BackgroundWork.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "calc/QFR_CraftCalcResult.h"
-#include "calc/ResultsPresentation.h"
-#include "calc/ShownPositions.h"
+#include "presentation/ResultsPresentation.h"
+#include "presentation/ShownPositions.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <QAbstractTableModel>

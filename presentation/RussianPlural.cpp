@@ -1,8 +1,6 @@
-#include "cli/RussianPlural.h"
+#include "presentation/RussianPlural.h"
 
-namespace {
-
-std::string_view FormAfter(std::uint64_t Count, const TRussianNoun& Noun) {
+std::string_view NounAfter(std::uint64_t Count, const TRussianNoun& Noun) {
     const std::uint64_t LastTwo = Count % 100;
     if (LastTwo >= 11 && LastTwo <= 14)
         return Noun.Many;
@@ -14,11 +12,9 @@ std::string_view FormAfter(std::uint64_t Count, const TRussianNoun& Noun) {
     return Noun.Many;
 }
 
-} // namespace
-
 std::string CountedNoun(std::uint64_t Count, const TRussianNoun& Noun) {
     std::string Text = std::to_string(Count);
     Text += ' ';
-    Text += FormAfter(Count, Noun);
+    Text += NounAfter(Count, Noun);
     return Text;
 }

@@ -1,4 +1,4 @@
-#include "cli/RussianPlural.h"
+#include "presentation/RussianPlural.h"
 
 #include <gtest/gtest.h>
 

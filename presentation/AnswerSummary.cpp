@@ -1,44 +1,14 @@
-#include "calc/AnswerSummary.h"
+#include "presentation/AnswerSummary.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
-#include "calc/ResultsPresentation.h"
+#include "platform/CountText.h"
 #include "platform/NumberFormat.h"
+#include "presentation/ResultsPresentation.h"
+#include "presentation/RussianPlural.h"
 
 #include <algorithm>
 #include <cmath>
-
-std::string GroupedDigits(const std::string& Digits) {
-    std::string Grouped;
-    for (std::size_t i = 0; i < Digits.size(); ++i) {
-        if (i > 0 && (Digits.size() - i) % 3 == 0)
-            Grouped += ' ';
-        Grouped += Digits[i];
-    }
-    return Grouped;
-}
-
-std::string GroupedCount(std::uint64_t Count) {
-    return GroupedDigits(std::to_string(Count));
-}
-
-// A count for people: two significant digits, thousands apart by blanks ("2 900 000 000"), and
-// beyond trillions a power of ten ("3,4 × 10^40").
-std::string RoughCount(double Count) {
-    int Exponent = Count < 1 ? 0 : static_cast<int>(std::floor(std::log10(Count)));
-    auto Leading = std::llround(Count / std::pow(10.0, Exponent - 1));
-    if (Leading >= 100) {
-        ++Exponent;
-        Leading = std::llround(static_cast<double>(Leading) / 10);
-    }
-    if (Exponent >= 15)
-        return std::to_string(Leading / 10) + "," + std::to_string(Leading % 10) + " × 10^" +
-               std::to_string(Exponent);
-    std::string Digits = std::to_string(Count < 100 ? std::llround(Count) : Leading);
-    if (Count >= 100)
-        Digits.append(static_cast<std::size_t>(Exponent - 1), '0');
-    return GroupedDigits(Digits);
-}
 
 namespace {
 
@@ -78,12 +48,13 @@ std::string EmptyAnswerReason(const TCraftCalcEngine& Engine) {
 }
 
 // "из 21 варианта", "из 25 вариантов": the genitive after "из" agrees with the last word of the number.
-const char* VariantsAfterOf(double Count) {
+constexpr TRussianNoun VariantsGenitive{"варианта", "вариантов", "вариантов"};
+
+std::string_view VariantsAfterOf(double Count) {
     const double Whole = std::floor(Count);
     if (Whole != Count || Count >= 1e15)
-        return "вариантов";
-    const auto Value = static_cast<std::uint64_t>(Whole);
-    return Value % 10 == 1 && Value % 100 != 11 ? "варианта" : "вариантов";
+        return VariantsGenitive.Many;
+    return NounAfter(static_cast<std::uint64_t>(Whole), VariantsGenitive);
 }
 
 // The line for a list of the best variants only: how many are shown, of how many, by which column.
@@ -103,8 +74,8 @@ std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCo
     }
     // A rough count of 100 or more ends in zeros.
     const bool Rough = All.Kind == TAllVariantsCount::TKind::Estimated;
-    Text +=
-        std::string(" ") + VariantsAfterOf(Rough ? (All.Count < 100 ? std::round(All.Count) : 0) : All.Count);
+    Text += ' ';
+    Text += VariantsAfterOf(Rough ? (All.Count < 100 ? std::round(All.Count) : 0) : All.Count);
     const TSortKey& Key = Engine.Order.Last();
     if (Engine.Recipe != nullptr) {
         const TResultsPresentation Presentation(Engine.Recipe->Regs);

@@ -1,4 +1,4 @@
-#include "calc/ResultsPresentation.h"
+#include "presentation/ResultsPresentation.h"
 
 #include "platform/ExactDecimal.h"
 #include "platform/NumberFormat.h"

@@ -1,5 +1,5 @@
 #include "calc/CalcTestSupport.h"
-#include "calc/ShownPositions.h"
+#include "presentation/ShownPositions.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "calc/ShownPositions.h"
+#include "presentation/ShownPositions.h"
 
 #include <algorithm>
 #include <bit>

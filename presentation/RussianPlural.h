@@ -12,5 +12,7 @@ struct TRussianNoun {
     std::string_view Many;
 };
 
+// The form of Noun that goes after Count.
+std::string_view NounAfter(std::uint64_t Count, const TRussianNoun& Noun);
 // Count and the form of Noun that goes with it: "1 реагент", "3 реагента", "11 реагентов".
 std::string CountedNoun(std::uint64_t Count, const TRussianNoun& Noun);

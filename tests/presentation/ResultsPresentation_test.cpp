@@ -1,6 +1,6 @@
 #include "calc/CalcTestSupport.h"
-#include "calc/ResultsPresentation.h"
 #include "platform/NumberFormat.h"
+#include "presentation/ResultsPresentation.h"
 
 #include <gtest/gtest.h>
 
