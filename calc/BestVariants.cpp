@@ -22,23 +22,21 @@ namespace {
 // first, so good variants are kept early and the bounds bite soon. A page that continues the rows
 // shown has a floor, the last of them: variants up to it are passed over, and a subtree whose
 // greatest keys (the same bounds, taken the other way) place every variant up to it is skipped.
-class TBestSearch final : private TSearchTotals {
+class TBestSearch final : private TSearchWalk {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
                 std::span<const std::int32_t> After, const TProgressSpan& Progress)
-        : TSearchTotals(Recipe, Limits, Needed), FRegCount(Recipe.Regs.size()),
+        : TSearchWalk(Recipe, Limits, Needed, Progress), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
-          FMarker(Recipe, Limits, Needed), FProgress(Progress), FKept(FKeys.size(), FLimits, Count),
-          FCounts(FRegCount, 0), FScratchKeys(FKeys.size()), FChildren(FRegCount) {
-        for (std::size_t i = 0; i < FRegCount; ++i)
-            FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
-        // The bounds, and the ranges of counts the walk visits, rest on totals that never fall as
-        // counts grow: percentages of 0 or more. Only a hand-made list breaks that; it is searched
-        // through, as the whole list's search looks at every count of such a reagent.
-        FBounded = std::all_of(FPrcnts.begin(), FPrcnts.end(), [](std::int64_t Prcnt) { return Prcnt >= 0; });
+          FMarker(Recipe, Limits, Needed), FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0),
+          FScratchKeys(FKeys.size()), FChildren(FRegCount) {
+        // The bounds, like the ranges of counts, rest on totals that never fall as counts grow:
+        // percentages of 0 or more. Only a hand-made list breaks that; it is searched through, as the
+        // whole list's search does.
+        FBounded = RisingFrom(0);
         if (FBounded)
-            FBounds.emplace(Recipe, FLimits, FExact);
+            FBounds.emplace(FLimits, FUnitCosts, FExact);
         FOrderChildren = FBounded;
         if (!After.empty()) {
             // The floor's keys are worked out as the search works out every variant's, so that the
@@ -65,7 +63,6 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t CheckInterval = 1 << 14;
     // Beyond this many children, sorting them by their bounds costs more than it could save.
     static constexpr std::size_t MaxOrderedChildren = 4096;
 
@@ -192,11 +189,7 @@ private:
     }
 
     void Tick(std::uint64_t Work) {
-        FSteps += Work;
-        if (FSteps < CheckInterval)
-            return;
-        FSteps = 0;
-        FProgress.Report(FDone);
+        TSearchWalk::Tick(Work, [this] { return FDone; });
     }
 
     void Walk(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost) {
@@ -207,16 +200,8 @@ private:
         Tick(1);
         std::vector<TChild>& Children = FChildren[Reg];
         Children.clear();
-        const std::int64_t Limit = FLimits[Reg];
         if (FBounded) {
-            // The same range of counts as the whole list's search visits.
-            const std::int64_t From = FirstCountReaching(0, Limit, [&](std::int64_t Probe) {
-                return CanReachNeeded(Reg + 1, Step(Total, Probe, Reg));
-            });
-            const std::int64_t To =
-                From > Limit ? From - 1 : FirstCountReaching(From, Limit, [&](std::int64_t Probe) {
-                                              return WastesTooMuch(Step(Total, Probe, Reg));
-                                          }) - 1;
+            const auto [From, To] = LevelRange(Reg, Total);
             if (To < From)
                 return;
             const bool Ordered = FOrderChildren && static_cast<std::uint64_t>(To - From) < MaxOrderedChildren;
@@ -227,7 +212,7 @@ private:
                     FCounts[Reg] = static_cast<std::int32_t>(c);
                     const TExactTotal ChildTotal = Step(Total, c, Reg);
                     const std::uint64_t ChildUnits = Units + static_cast<std::uint64_t>(c);
-                    const TWideCost ChildCost = Cost + CalcCostOfUnits(c, FUnitCosts[Reg]);
+                    const TWideCost ChildCost = Cost + CostOf(c, Reg);
                     Bound = KeyBound(FKeys.front(), Reg + 1, ChildTotal, ChildUnits, ChildCost);
                     if (FKeys.size() > 1)
                         SecondBound = KeyBound(FKeys[1], Reg + 1, ChildTotal, ChildUnits, ChildCost);
@@ -252,13 +237,11 @@ private:
                     Children.push_back({0, 0, c});
             }
         } else {
-            for (std::int64_t c = 0; c <= Limit; ++c) {
-                NoteProgress(Reg, static_cast<double>(c), static_cast<double>(Limit + 1));
-                const TExactTotal Next = Step(Total, c, Reg);
-                if (RisingFrom(Reg + 1) && (WastesTooMuch(Next) || !CanReachNeeded(Reg + 1, Next)))
-                    continue;
+            const auto Counts = static_cast<double>(FLimits[Reg] + 1);
+            ForEachCountWorthAVisit(Reg, Total, [&](std::int64_t c, TExactTotal Next) {
+                NoteProgress(Reg, static_cast<double>(c), Counts);
                 Enter(Reg, c, Next, Units, Cost, std::nullopt);
-            }
+            });
         }
         FCounts[Reg] = 0;
     }
@@ -284,7 +267,7 @@ private:
                std::optional<std::uint64_t> FirstBound) {
         FCounts[Reg] = static_cast<std::int32_t>(c);
         const std::uint64_t NextUnits = Units + static_cast<std::uint64_t>(c);
-        const TWideCost NextCost = Cost + CalcCostOfUnits(c, FUnitCosts[Reg]);
+        const TWideCost NextCost = Cost + CostOf(c, Reg);
         if (FBounded && FKept.Full() && CannotBeatWorst(Reg + 1, Next, NextUnits, NextCost, FirstBound)) {
             FSkipped = true;
             return;
@@ -296,29 +279,16 @@ private:
         Walk(Reg + 1, Next, NextUnits, NextCost);
     }
 
-    // A hand-made list's negative percentage: below it, totals may fall.
-    bool RisingFrom(std::size_t First) const {
-        return std::all_of(FPrcnts.begin() + static_cast<std::ptrdiff_t>(First), FPrcnts.end(),
-                           [](std::int64_t Prcnt) { return Prcnt >= 0; });
-    }
-
-    // The weakest reagent's accepted counts form one range, of one count at most, since its own
-    // percentage is the waste allowed.
     void WalkWeakest(TExactTotal Total, std::uint64_t Units, TWideCost Cost) {
         const std::size_t Reg = FRegCount - 1;
-        const std::int64_t Limit = FLimits[Reg];
-        std::int64_t c =
-            FirstCountReaching(GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit), Limit,
-                               [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
+        const TCountRange Range = WeakestRange(Total);
         std::uint64_t Met = 0;
-        for (; c <= Limit; ++c) {
+        for (std::int64_t c = Range.From; c <= Range.To; ++c) {
             const TExactTotal Final = Step(Total, c, Reg);
-            if (!IsAcceptedTotal(Final, FNeeded, FMinPrcnt))
-                break;
             ++Met;
             FCounts[Reg] = static_cast<std::int32_t>(c);
             const std::uint64_t VariantUnits = Units + static_cast<std::uint64_t>(c);
-            const std::int64_t VariantCost = ClampCost(Cost + CalcCostOfUnits(c, FUnitCosts[Reg]));
+            const std::int64_t VariantCost = ClampCost(Cost + CostOf(c, Reg));
             const TExactDecimal Loss = LossOf(Final);
             KeysOf(FScratchKeys, FCounts, VariantUnits, VariantCost, Loss);
             if (!FFloorKeys.empty() && !AfterFloor())
@@ -338,9 +308,7 @@ private:
     const std::vector<TSortKey> FKeys;
     const bool FWithNonOptimal;
     const TVariantMarker FMarker;
-    const TProgressSpan& FProgress;
     TKeptVariants FKept;
-    std::vector<std::int32_t> FUnitCosts;
     std::optional<TCompletionBounds> FBounds;
     bool FBounded = false;
     bool FOrderChildren = false;
@@ -353,7 +321,6 @@ private:
     std::vector<std::vector<TChild>> FChildren;
     bool FSkipped = false;
     std::uint64_t FMet = 0;
-    std::uint64_t FSteps = 0;
     double FDone = 0;
     double FFirstLevelChild = 0;
     double FFirstLevelChildren = 0;

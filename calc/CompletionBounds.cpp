@@ -37,16 +37,16 @@ TWideCost ToCost(double Value) {
 
 } // namespace
 
-TCompletionBounds::TCompletionBounds(const TRecipeInfo& Recipe, std::span<const std::int64_t> Limits,
-                                     const TExactPrcnts& Prcnts)
+TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits,
+                                     std::span<const std::int32_t> UnitCosts, const TExactPrcnts& Prcnts)
     : FNeeded(Prcnts.Needed), FMinPrcnt(static_cast<double>(Prcnts.MinPrcnt)),
       FExactMinPrcnt(Prcnts.MinPrcnt) {
-    const std::size_t n = Recipe.Regs.size();
+    const std::size_t n = Prcnts.Prcnts.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto Prcnt = static_cast<double>(Prcnts.Prcnts[i]);
         FPrcnts.push_back(Prcnt);
         FInversePrcnts.push_back(Prcnt > 0 ? 1 / Prcnt : 0);
-        FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
+        FUnitCosts.push_back(UnitCosts[i]);
         FLimits.push_back(static_cast<double>(Limits[i]));
     }
     // The percentages and the missing amount reach doubles rounded, each by at most half a unit in its

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "calc/QFR_CraftCalcCombination.h"
-#include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
 #include <span>
@@ -15,8 +14,8 @@
 // little slack covers the rounding of that arithmetic. Meaningful only when no percentage is below 0.
 class TCompletionBounds final {
 public:
-    // Limits are the effective limits; none below 0.
-    TCompletionBounds(const TRecipeInfo& Recipe, std::span<const std::int64_t> Limits,
+    // Limits are the effective limits, none below 0, and UnitCosts the price of a unit, one per reagent.
+    TCompletionBounds(std::span<const std::int64_t> Limits, std::span<const std::int32_t> UnitCosts,
                       const TExactPrcnts& Prcnts);
 
     std::int64_t MinUnits(std::size_t First, TExactTotal Total) const;

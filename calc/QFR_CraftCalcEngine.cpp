@@ -176,14 +176,8 @@ void TCraftCalcEngine::Calculate() {
 
 void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewOrder, bool WithNonOptimal) {
     // The errors a sort of the whole list by these keys would raise.
-    for (const TSortKey& Key : NewOrder.Keys()) {
-        if (static_cast<std::uint8_t>(Key.Field) > static_cast<std::uint8_t>(TCalcSortField::sfCost))
-            throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
-        if (Key.Field == TCalcSortField::sfRegCount &&
-            (Recipe == nullptr || Key.RegNum < 0 ||
-             static_cast<std::size_t>(Key.RegNum) >= Recipe->Regs.size()))
-            throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
-    }
+    for (const TSortKey& Key : NewOrder.Keys())
+        CheckSortKey(Key.Field, Key.RegNum, Recipe != nullptr ? Recipe->Regs.size() : 0);
     TBestVariants Best;
     std::optional<TVariantCountEstimate> Estimate;
     std::int32_t Bad = 0;
@@ -273,12 +267,10 @@ bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortF
     // Returns whether First, currently nearer the front, must go after Second; equal values never
     // move, which is what keeps the sort stable.
     auto Order = [Descending](const auto& A, const auto& B) { return Descending ? A < B : A > B; };
+    // Second is checked too: a shorter list there must not be read past its end.
+    CheckSortKey(SortField, RegNum, std::min(First.RegCounts.size(), Second.RegCounts.size()));
     switch (SortField) {
     case TCalcSortField::sfRegCount: {
-        // Second is checked too: a shorter list there must not be read past its end.
-        if (RegNum < 0 || static_cast<std::size_t>(RegNum) >= First.RegCounts.size() ||
-            static_cast<std::size_t>(RegNum) >= Second.RegCounts.size())
-            throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
         const auto Index = static_cast<std::size_t>(RegNum);
         return Order(First.RegCounts[Index], Second.RegCounts[Index]);
     }
@@ -289,7 +281,8 @@ bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortF
     case TCalcSortField::sfCost:
         return Order(First.Cost, Second.Cost);
     }
-    throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
+    // CheckSortKey refused every other field.
+    return false;
 }
 
 std::vector<TResultId> TCraftCalcEngine::OrderedBy(bool Descending, TCalcSortField SortField,

@@ -69,15 +69,18 @@ void RadixSortRange(std::vector<TResultId>& Order, std::size_t First, std::size_
 
 } // namespace
 
+void CheckSortKey(TCalcSortField SortField, std::int32_t RegNum, std::size_t Width) {
+    if (static_cast<std::uint8_t>(SortField) > static_cast<std::uint8_t>(TCalcSortField::sfCost))
+        throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
+    if (SortField == TCalcSortField::sfRegCount && (RegNum < 0 || static_cast<std::size_t>(RegNum) >= Width))
+        throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
+}
+
 void CheckSortArguments(const ACraftCalcResults& Results, TCalcSortField SortField, std::int32_t RegNum) {
     if (Results.size() < 2)
         return;
-    if (static_cast<std::uint8_t>(SortField) > static_cast<std::uint8_t>(TCalcSortField::sfCost))
-        throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
     // Every result takes part in some comparison, so one too short for RegNum makes the sort fail.
-    if (SortField == TCalcSortField::sfRegCount &&
-        (RegNum < 0 || static_cast<std::size_t>(RegNum) >= Results.MinWidth()))
-        throw std::runtime_error("Incorrect RegNum in TCraftCalcEngine.SortCompareFunction.");
+    CheckSortKey(SortField, RegNum, Results.MinWidth());
 }
 
 std::vector<TResultId> SortedOrder(const ACraftCalcResults& Results, bool Descending,

@@ -16,9 +16,13 @@ inline std::uint64_t KeyOfSigned(std::int64_t Value) {
     return static_cast<std::uint64_t>(Value) ^ (std::uint64_t{1} << 63);
 }
 
-// Throws what a comparison of two of Results by these arguments throws: for a field above sfCost,
-// or for sfRegCount with a RegNum outside any result's counts. A list of fewer than two results is
-// never compared and never fails.
+// Throws what a comparison by these arguments of results with Width counts each throws: for a field
+// above sfCost, or for sfRegCount with a RegNum outside the counts. Every sort, comparison and search
+// by a key checks it here, so that they fail alike and with the same words.
+void CheckSortKey(TCalcSortField SortField, std::int32_t RegNum, std::size_t Width);
+
+// Throws what a comparison of two of Results by these arguments throws: CheckSortKey with the shortest
+// counts of any result. A list of fewer than two results is never compared and never fails.
 void CheckSortArguments(const ACraftCalcResults& Results, TCalcSortField SortField, std::int32_t RegNum);
 
 // The list's order, sorted stably by one field: equal values keep their order.

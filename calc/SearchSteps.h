@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/CalcProgress.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
@@ -71,19 +72,33 @@ inline std::int64_t GuessOfWeakestCount(std::int64_t Needed, TExactTotal Total, 
 bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                      const TExactDecimal& Needed);
 
-// The totals of a search, formed exactly, in units of the calculation's places. Limits are the
-// effective limits, a limit below 0 taken as 0.
-class TSearchTotals {
-public:
-    TSearchTotals(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                  const TExactDecimal& Needed)
-        : FExact(Recipe, Needed), FNeeded(FExact.Needed), FMinPrcnt(FExact.MinPrcnt), FPrcnts(FExact.Prcnts) {
-        for (std::size_t i = 0; i < Recipe.Regs.size(); ++i)
-            FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
-    }
+// A range of counts, both ends included; empty when To is below From.
+struct TCountRange {
+    std::int64_t From;
+    std::int64_t To;
+};
 
+// The steps of a walk over a recipe's combinations, reagent 0 outermost, that both searches take:
+// the totals, formed exactly in units of the calculation's places, the costs, the counts of each
+// level worth a visit, and the look up from the work. Limits are the effective limits, a limit below
+// 0 taken as 0.
+//
+// The ranges rest on monotony: with percentages of 0 or more, a total never falls as a count grows,
+// nor as later reagents add to it. So a prefix whose total already wastes the weakest percentage or
+// more can only waste more, and neither can any larger count at its level; and a prefix that stays
+// short of the goal with every later reagent at its limit can never reach it.
+class TSearchWalk {
+public:
+    TSearchWalk(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
+                const TProgressSpan& Progress);
+
+protected:
     TExactTotal Step(TExactTotal Total, std::int64_t Count, std::size_t Reg) const {
         return AddToCraftTotal(Total, Count, FPrcnts[Reg]);
+    }
+
+    TWideCost CostOf(std::int64_t Count, std::size_t Reg) const {
+        return CalcCostOfUnits(Count, FUnitCosts[Reg]);
     }
 
     bool WastesTooMuch(TExactTotal Total) const { return !(Total - FNeeded < FMinPrcnt); }
@@ -99,10 +114,81 @@ public:
     // The loss of an accepted total, exact.
     TExactDecimal LossOf(TExactTotal Total) const { return CalcLossPrcnt(Total, FNeeded, FExact.Places); }
 
-protected:
+    // No reagent from First on can lower a total. Loaded recipes are ordered strongest first, so every
+    // percentage is at least the weakest one, which is above 0 in any search; only a hand-made list
+    // can hold a negative one, and at its level and the levels before it the ranges do not hold.
+    bool RisingFrom(std::size_t First) const { return FRisingFrom[First]; }
+
+    // The counts of a reagent other than the weakest, below a prefix of Total, that are worth a visit,
+    // where RisingFrom(Reg): from the first whose prefix can still reach the goal to the last whose
+    // prefix does not yet waste too much.
+    TCountRange LevelRange(std::size_t Reg, TExactTotal Total) const {
+        const std::int64_t Limit = FLimits[Reg];
+        const std::int64_t From = FirstCountReaching(
+            0, Limit, [&](std::int64_t Probe) { return CanReachNeeded(Reg + 1, Step(Total, Probe, Reg)); });
+        if (From > Limit)
+            return {From, Limit};
+        return {From, FirstCountReaching(From, Limit, [&](std::int64_t Probe) {
+                          return WastesTooMuch(Step(Total, Probe, Reg));
+                      }) - 1};
+    }
+
+    // Visit(count, total) for each count of a reagent other than the weakest, below a prefix of Total,
+    // that is worth a visit, in increasing order. Where the reagent can lower the total and the later
+    // ones cannot, each count is judged alone; where a later one can, every count is visited.
+    template <class TVisit>
+    void ForEachCountWorthAVisit(std::size_t Reg, TExactTotal Total, const TVisit& Visit) {
+        if (RisingFrom(Reg)) {
+            const TCountRange Range = LevelRange(Reg, Total);
+            for (std::int64_t c = Range.From; c <= Range.To; ++c)
+                Visit(c, Step(Total, c, Reg));
+            return;
+        }
+        const bool Judged = RisingFrom(Reg + 1);
+        for (std::int64_t c = 0; c <= FLimits[Reg]; ++c) {
+            const TExactTotal Next = Step(Total, c, Reg);
+            if (!Judged || (!WastesTooMuch(Next) && CanReachNeeded(Reg + 1, Next)))
+                Visit(c, Next);
+        }
+    }
+
+    // The weakest reagent's accepted counts below a prefix of Total: the first count that reaches the
+    // goal (its limit + 1 when none does), and no other, since its own percentage is the waste allowed.
+    // The range is empty when that count wastes too much already.
+    TCountRange WeakestRange(TExactTotal Total) const {
+        const std::size_t Reg = FPrcnts.size() - 1;
+        const std::int64_t Limit = FLimits[Reg];
+        const std::int64_t From =
+            FirstCountReaching(GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit), Limit,
+                               [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
+        if (From > Limit || WastesTooMuch(Step(Total, From, Reg)))
+            return {From, From - 1};
+        return {From, From};
+    }
+
+    // Counts units of work (visited prefixes, met variants) and, every so many, reports how far the
+    // walk has got, Fraction(): that report is also where a request to stop is noticed.
+    template <class TFraction> void Tick(std::uint64_t Work, const TFraction& Fraction) {
+        FSteps += Work;
+        if (FSteps < CheckInterval)
+            return;
+        FSteps = 0;
+        FProgress.Report(Fraction());
+    }
+
     const TExactPrcnts FExact;
     const std::int64_t FNeeded;
     const std::int64_t FMinPrcnt;
     const std::vector<std::int64_t>& FPrcnts;
     std::vector<std::int64_t> FLimits;
+    std::vector<std::int32_t> FUnitCosts;
+    const TProgressSpan& FProgress;
+
+private:
+    // How often the walk looks up from its work.
+    static constexpr std::uint64_t CheckInterval = 1 << 14;
+
+    // Entry i: RisingFrom(i); one more entry, for no reagent at all.
+    std::vector<bool> FRisingFrom;
+    std::uint64_t FSteps = 0;
 };
