@@ -1,6 +1,7 @@
 #include "calc/QFR_CraftCalcEngine.h"
 
 #include "calc/BestVariants.h"
+#include "calc/EffectiveLimits.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
@@ -100,22 +101,12 @@ void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {
 }
 
 bool TCraftCalcEngine::ResolveLimits() {
-    // The window always sets both; anything less is treated as nothing to calculate.
-    if (Recipe == nullptr || RegsMaxCount.size() < Recipe->Regs.size())
+    if (Recipe == nullptr)
         return false;
-    const std::size_t n = Recipe->Regs.size();
-    if (n == 0 || !(AlreadyDone < TExactDecimal{100, 0}))
+    const std::optional<ALongInts> Limits = EffectiveLimits(*Recipe, RegsMaxCount, AlreadyDone);
+    if (!Limits)
         return false;
-
-    // The rows are sorted strongest first, so the last one is the weakest.
-    const std::int32_t Bound = CalcAutoLimit(CalcNeededPrcnt(AlreadyDone), Recipe->Regs[n - 1].CraftPrcnt);
-
-    for (std::size_t i = 0; i < n; ++i) {
-        if (RegsMaxCount[i] == 0)
-            RegsMaxCount[i] = Bound;
-        else if (RegsMaxCount[i] == -1)
-            RegsMaxCount[i] = 0;
-    }
+    std::copy(Limits->begin(), Limits->end(), RegsMaxCount.begin());
     return true;
 }
 

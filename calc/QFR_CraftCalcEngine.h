@@ -90,15 +90,15 @@ public:
     // The work grows with the number of variants, not with the product of the limits; a list that
     // cannot fit is refused before it is built.
     void Calculate();
-    // Rewrites RegsMaxCount into the effective limits (0 automatic, -1 unused), as Calculate does
-    // first; false, with nothing rewritten, when there is nothing to calculate (no recipe, no
-    // reagents, too few limits, 100 % or more done).
+    // Rewrites RegsMaxCount, read as entered, into EffectiveLimits, as Calculate does first; false, with
+    // nothing rewritten, when there is nothing to calculate (no recipe, no reagents, too few limits,
+    // 100 % or more done). Not to be called twice: the limits it leaves are no longer as entered.
     bool ResolveLimits();
     // Replaces Results with the first Count variants that the whole list of a calculation would
     // show in NewOrder, the non-optimal ones only WithNonOptimal, with the units, cost, loss and
     // marks the list gives them, and sets BestOf. RegsMaxCount must hold the effective limits
-    // (ResolveLimits, or a Calculate that was refused). Memory grows with Count, not with the number
-    // of variants; the time with the variants the bounds cannot rule out (every order has bounds;
+    // (EffectiveLimits). Memory grows with Count, not with the number of variants; the time with the
+    // variants the bounds cannot rule out (every order has bounds;
     // the loss's are exact on the grid of the percentages). Stopped, it leaves the answer as it was; a key a
     // sort would refuse (an unknown field, a RegNum outside the recipe) throws that sort's error before
     // anything changes.

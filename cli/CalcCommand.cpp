@@ -1,3 +1,4 @@
+#include "calc/EffectiveLimits.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
@@ -238,7 +239,8 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
                 Order.Then({Column.Field, Column.RegNum, Sort.Descending});
             }
             Progress.SetTitle("Поиск лучших вариантов");
-            Engine.ResolveLimits();
+            if (const auto Effective = EffectiveLimits(*Recipe, Engine.RegsMaxCount, Done))
+                Engine.RegsMaxCount = *Effective;
             Engine.CalculateBest(Options.Top, Order, Options.All);
         } else {
             Progress.SetTitle("Расчёт вариантов");

@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include "calc/EffectiveLimits.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
@@ -56,7 +57,32 @@ QTableWidgetItem* ReadOnlyItem(const QString& Text) {
     return Item;
 }
 
+// A progress lent to an engine for the life of the object: no way out of a work, a throw included,
+// leaves the engine reporting to a progress that is gone.
+class TLentProgress final {
+    Q_DISABLE_COPY_MOVE(TLentProgress)
+
+public:
+    explicit TLentProgress(TCraftCalcEngine& Engine) : FEngine(Engine), FBefore(Engine.Progress) {
+        FEngine.Progress = &FProgress;
+    }
+    ~TLentProgress() { FEngine.Progress = FBefore; }
+    TCalcProgress& Progress() { return FProgress; }
+
+private:
+    TCraftCalcEngine& FEngine;
+    TCalcProgress* const FBefore;
+    TCalcProgress FProgress;
+};
+
 } // namespace
+
+struct TMainF::TAnswerInputs {
+    const TRecipeInfo* Recipe = nullptr;
+    // As entered for a calculation, effective for a search of the best rows.
+    ALongInts Limits;
+    TExactDecimal AlreadyDone;
+};
 
 std::string SelectedText(const QComboBox& Box) {
     const int Index = Box.currentIndex();
@@ -271,42 +297,36 @@ std::int32_t TMainF::LimitOfRow(int Row) const {
 }
 
 void TMainF::CalcButClick() {
-    TCraftCalcEngine& Engine = *Logic->Engine;
-    // The new answer is worked out beside the one on view, which stays whole, readable and sortable
-    // until the new one is complete: a press with a malformed input, a refusal and "Отмена" leave the
-    // engine's recipe, limits, list, order and marks as they were.
-    TCraftCalcEngine Next;
-    Next.ResultsMemoryBudget = Engine.ResultsMemoryBudget;
     if (m_ui->RecipeCB->currentIndex() < 0 || m_ui->ServerTypeCB->currentIndex() < 0) {
         throw std::runtime_error("Не выбран тип сервера или рецепт.");
     }
     const std::string RecipeName = SelectedText(*m_ui->RecipeCB);
     const std::string ServerType = SelectedText(*m_ui->ServerTypeCB);
+    // A malformed limit or percentage is refused here, before any work, with the answer as it was.
+    TAnswerInputs Inputs;
     if (const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName)) {
-        Next.Recipe = Recipe;
-        Next.RegsMaxCount.assign(Recipe->Regs.size(), 0);
+        Inputs.Recipe = Recipe;
         for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
-            Next.RegsMaxCount[Row] = LimitOfRow(static_cast<int>(Row));
+            Inputs.Limits.push_back(LimitOfRow(static_cast<int>(Row)));
         }
-        Next.AlreadyDone = StrToExactDecimal(m_ui->AlreadyDoneEd->text().toStdString());
+        Inputs.AlreadyDone = StrToExactDecimal(m_ui->AlreadyDoneEd->text().toStdString());
     }
     const bool WithNonOptimal = m_ui->ShowBadResultsChB->isChecked();
-    try {
-        RunEngineWork(Next, QStringLiteral("Расчёт вариантов..."), [&Next, WithNonOptimal] {
+    const bool Replaced = ReplaceAnswer(
+        Inputs, QStringLiteral("Расчёт вариантов..."), [&Inputs, WithNonOptimal](TCraftCalcEngine& Next) {
             try {
                 Next.Calculate();
             } catch (const ETooManyVariants&) {
-                // Refused before anything was listed, with the limits resolved: the best ones then.
+                // Too many to keep, which only a calculation with limits to work within can be: the
+                // best ones then, within those limits.
+                Next.RegsMaxCount =
+                    EffectiveLimits(*Inputs.Recipe, Inputs.Limits, Inputs.AlreadyDone).value();
                 Next.CalculateBest(BestRowsOf(Next), TListOrder(), WithNonOptimal);
             }
         });
-    } catch (const ECalcCancelled&) {
-        // Stopped by the user, who goes on with the previous answer.
+    if (!Replaced) {
         return;
     }
-    // The grid lets go of the previous list before it leaves the engine.
-    ClearResults();
-    Engine.SwapAnswer(Next);
     FillResultsGrid();
     FResultsModel->SetSortMark(0, false);
 }
@@ -331,10 +351,8 @@ void TMainF::LoadMoreRows() {
     // The rows on view stay readable while the page is searched: the search only reads them, and they
     // change only here, once it is complete.
     TBestPage Page;
-    try {
-        RunEngineWork(Engine, QStringLiteral("Загрузка вариантов..."),
-                      [&] { Page = Engine.FindMoreBest(std::min(WindowBestPage, Room)); });
-    } catch (const ECalcCancelled&) {
+    if (!RunEngineWork(Engine, QStringLiteral("Загрузка вариантов..."),
+                       [&] { Page = Engine.FindMoreBest(std::min(WindowBestPage, Room)); })) {
         return;
     }
     Engine.AppendBest(Page);
@@ -343,37 +361,50 @@ void TMainF::LoadMoreRows() {
 }
 
 bool TMainF::RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title) {
+    const TCraftCalcEngine& Engine = *Logic->Engine;
+    // The best rows on view were searched within the effective limits, which the engine keeps.
+    return ReplaceAnswer({Engine.Recipe, Engine.RegsMaxCount, Engine.AlreadyDone}, Title,
+                         [&Order, WithNonOptimal](TCraftCalcEngine& Next) {
+                             Next.CalculateBest(BestRowsOf(Next), Order, WithNonOptimal);
+                         });
+}
+
+bool TMainF::ReplaceAnswer(const TAnswerInputs& Inputs, const QString& Title,
+                           const std::function<void(TCraftCalcEngine& Next)>& Work) {
     TCraftCalcEngine& Engine = *Logic->Engine;
-    // Worked out beside the rows on view, which stay until the new ones are complete.
+    // The new answer is worked out beside the one on view, which stays whole, readable and sortable
+    // until the new one is complete: a stop or a failure leaves the engine's recipe, limits, list,
+    // order and marks as they were.
     TCraftCalcEngine Next;
     Next.ResultsMemoryBudget = Engine.ResultsMemoryBudget;
-    Next.Recipe = Engine.Recipe;
-    Next.RegsMaxCount = Engine.RegsMaxCount;
-    Next.AlreadyDone = Engine.AlreadyDone;
-    try {
-        RunEngineWork(Next, Title, [&] { Next.CalculateBest(BestRowsOf(Next), Order, WithNonOptimal); });
-    } catch (const ECalcCancelled&) {
+    Next.Recipe = Inputs.Recipe;
+    Next.RegsMaxCount = Inputs.Limits;
+    Next.AlreadyDone = Inputs.AlreadyDone;
+    if (!RunEngineWork(Next, Title, [&Work, &Next] { Work(Next); })) {
         return false;
     }
+    // The grid lets go of the previous list before it leaves the engine.
     ClearResults();
     Engine.SwapAnswer(Next);
     return true;
 }
 
-void TMainF::RunEngineWork(TCraftCalcEngine& Engine, const QString& Title,
+bool TMainF::RunEngineWork(TCraftCalcEngine& Engine, const QString& Title,
                            const std::function<void()>& Work) {
-    const TBusyCursor Busy;
-    TCalcProgress Progress;
-    Engine.Progress = &Progress;
+    bool Finished = false;
     try {
-        RunInBackground(this, Title, Progress, Work);
+        const TBusyCursor Busy;
+        TLentProgress Lent(Engine);
+        RunInBackground(this, Title, Lent.Progress(), Work);
+        Finished = true;
+    } catch (const ECalcCancelled&) {
+        // Stopped by the player, who goes on with the answer as it was.
     } catch (...) {
-        Engine.Progress = nullptr;
         CloseIfAskedDuringWork();
         throw;
     }
-    Engine.Progress = nullptr;
     CloseIfAskedDuringWork();
+    return Finished;
 }
 
 void TMainF::closeEvent(QCloseEvent* Event) {
@@ -484,10 +515,8 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     }
     // The grid goes on reading the list while the new order is worked out; it changes only here.
     std::vector<TResultId> NewOrder;
-    try {
-        RunEngineWork(Engine, QStringLiteral("Сортировка..."),
-                      [&] { NewOrder = Engine.OrderedBy(Descending, Order.Field, Order.RegNum); });
-    } catch (const ECalcCancelled&) {
+    if (!RunEngineWork(Engine, QStringLiteral("Сортировка..."),
+                       [&] { NewOrder = Engine.OrderedBy(Descending, Order.Field, Order.RegNum); })) {
         return;
     }
     Engine.ApplyOrder(std::move(NewOrder), {Order.Field, Order.RegNum, Descending});

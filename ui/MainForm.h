@@ -60,8 +60,15 @@ private:
     // Sets the box without running its handler: to say what the grid shows.
     void SetShowBadQuietly(bool ShowBad);
     void ShowEmptyReagentRow();
-    // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long.
-    void RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);
+    // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long; false
+    // when it was stopped. Engine reports to that progress only while Work runs.
+    bool RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);
+    // The recipe, limits and percentage done that a new answer is worked out from.
+    struct TAnswerInputs;
+    // Replaces the answer with the one Work makes on a second engine that starts from Inputs, once that
+    // one is complete; false when stopped. A stop or a failure leaves the answer on view as it was.
+    bool ReplaceAnswer(const TAnswerInputs& Inputs, const QString& Title,
+                       const std::function<void(TCraftCalcEngine& Next)>& Work);
     void CloseIfAskedDuringWork();
     // How many of the best variants the grid shows first when the whole list cannot be kept.
     static std::uint64_t BestRowsOf(const TCraftCalcEngine& Engine);

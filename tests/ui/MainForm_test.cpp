@@ -347,6 +347,38 @@ private slots:
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
+    // A reagent left out (-1) stays out of the best rows however often they are searched again: by a
+    // header click on its column, by the box, after a stop. No work leaves the engine a progress.
+    void bestRowsKeepALeftOutReagentOut() {
+        TWindowFixture F(Config("Name: R; ServerType: S; UpgradeCost: 20\r\n",
+                                "RecipeName: R; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n"
+                                "RecipeName: R; RegName: B; CraftPrcnt: 5; UpgradeCost: 25\r\n"
+                                "RecipeName: R; RegName: C; CraftPrcnt: 3; UpgradeCost: 10\r\n"));
+        const TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        // Without B six variants complete the 30 % to go; room for two.
+        F.Window->Logic->Engine->ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(3);
+        F.SetLimit(1, QStringLiteral("-1"));
+        F.SetAlreadyDone(QStringLiteral("70"));
+        F.PressCalc();
+        const QStringList Best = {"5 150 0 5 0 0", "6 140 0 4 0 2"};
+        QCOMPARE(F.GridRows(), Best);
+        // By B, descending: six of B, had B been let in, would come first.
+        F.ClickHeader(4);
+        F.ClickHeader(4);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----U-"));
+        QCOMPARE(F.GridRows(), Best);
+        F.ClickShowBad();
+        QCOMPARE(F.GridRows(), Best);
+        BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
+        F.ClickHeader(0);
+        BackgroundWorkStartHook() = nullptr;
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----U-"));
+        F.ClickShowBad();
+        QCOMPARE(F.GridRows(), Best);
+        QVERIFY(Engine.Progress == nullptr);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
     // Billions of variants: the grid shows the first page of the best ones and loads the next page,
     // the exact continuation of the order, when the player scrolls to the end, with the keyboard or
     // the wheel; a header click and the check box start again from a first page; "Отмена" of a page
