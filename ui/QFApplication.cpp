@@ -1,5 +1,9 @@
 #include "ui/QFApplication.h"
 
-TQFApplication::TQFApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+#include "ui/AccessibleTables.h"
+
+TQFApplication::TQFApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    InstallAccessibleTables();
+}
 
 TQFApplication::~TQFApplication() = default;
