@@ -1,0 +1,216 @@
+#include "UiTestSupport.h"
+#include "platform/NumberFormat.h"
+#include "ui/BackgroundWork.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <chrono>
+
+// What a screen reader does beyond reading (the accessible actions and texts of the grid's headers
+// and of the limits), and the keyboard's way to sort: each does what its mouse or typing does.
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject& Object) {
+    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(&Object);
+    if (Interface == nullptr) {
+        qFatal("%s has no accessible interface", qPrintable(Object.objectName()));
+    }
+    return Interface;
+}
+
+// The header of the grid's column Column, reached as AT-SPI reaches it: through a cell of the column.
+QAccessibleInterface* ColumnHeader(const TWindowFixture& F, int Column) {
+    QAccessibleInterface* Cell = Accessible(F.ResultsGrid())->tableInterface()->cellAt(0, Column);
+    const QList<QAccessibleInterface*> Headers = Cell->tableCellInterface()->columnHeaderCells();
+    return Headers.size() == 1 ? Headers[0] : nullptr;
+}
+
+// Presses the header of column Column through its accessible action; false when it has none.
+bool PressHeader(const TWindowFixture& F, int Column) {
+    QAccessibleInterface* Header = ColumnHeader(F, Column);
+    QAccessibleActionInterface* Actions = Header != nullptr ? Header->actionInterface() : nullptr;
+    if (Actions == nullptr || !Actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        return false;
+    }
+    Actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+QAccessibleEditableTextInterface* LimitText(const TWindowFixture& F, int Row) {
+    return Accessible(F.RegsVLEditor())->tableInterface()->cellAt(Row, 1)->editableTextInterface();
+}
+
+// The worked example from 90 with the non-optimal variants shown: three rows, by units ascending.
+void ShowAllThreeVariants(TWindowFixture& F) {
+    F.SetAlreadyDone(QStringLiteral("90"));
+    F.ClickShowBad();
+    F.PressCalc();
+    QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
+}
+
+const QStringList ByCostDescending{"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"};
+
+} // namespace
+
+class TScreenReaderTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ProcessNumberFormat() = TNumberFormat{',', " "}; }
+
+    // A column header's press sorts as a click does: by that column, then the other way, the header's
+    // description following. The cells have no such action, nor the hidden row headers.
+    void headerPressSortsAsAClick() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariants(F);
+        QAccessibleInterface* Cost = ColumnHeader(F, 1);
+        QVERIFY(Cost != nullptr);
+        QCOMPARE(Cost->text(QAccessible::Name), QStringLiteral("Стоимость"));
+        QVERIFY(PressHeader(F, 1));
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
+        QVERIFY(PressHeader(F, 1));
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        QCOMPARE(F.GridRows(), ByCostDescending);
+        QCOMPARE(ColumnHeader(F, 1)->text(QAccessible::Description),
+                 QStringLiteral("Список упорядочен по этому столбцу, по убыванию."));
+        QCOMPARE(ColumnHeader(F, 0)->text(QAccessible::Description),
+                 QStringLiteral("Щелчок упорядочивает список по этому столбцу."));
+
+        QAccessibleInterface* Grid = Accessible(F.ResultsGrid());
+        QVERIFY(!Grid->tableInterface()->cellAt(0, 1)->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        QAccessibleInterface* RowHeader =
+            Grid->tableInterface()->cellAt(0, 0)->tableCellInterface()->rowHeaderCells()[0];
+        QCOMPARE(RowHeader->role(), QAccessible::RowHeader);
+        QVERIFY(RowHeader->state().invisible);
+        QVERIFY(RowHeader->actionInterface() == nullptr);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // The table a reader walks keeps Qt's layout, which the view's own focus and selection events
+    // count on: the corner, then the column headers, then each row behind its row header.
+    void gridLayoutIsQtsLayout() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariants(F);
+        QAccessibleInterface* Grid = Accessible(F.ResultsGrid());
+        QCOMPARE(Grid->childCount(), 4 * 6);
+        QCOMPARE(Grid->child(2)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(Grid->child(2)->text(QAccessible::Name), QStringLiteral("Стоимость"));
+        QCOMPARE(Grid->child(6)->role(), QAccessible::RowHeader);
+        QCOMPARE(Grid->child(2 * 6 + 2)->text(QAccessible::Name), QStringLiteral("50"));
+        QCOMPARE(Grid->indexOfChild(Grid->tableInterface()->cellAt(1, 1)), 2 * 6 + 2);
+        F.ResultsGrid().setFocus();
+        F.ResultsGrid().setCurrentIndex(F.ResultsGrid().model()->index(2, 3));
+        QCOMPARE(Grid->focusChild(), Grid->tableInterface()->cellAt(2, 3));
+        QVERIFY(Grid->focusChild()->state().focused);
+        // A new answer leaves no cell standing for a row that is gone.
+        F.SetAlreadyDone(QStringLiteral("85"));
+        F.PressCalc();
+        QCOMPARE(Grid->tableInterface()->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("90"));
+    }
+
+    // While work runs, a header's press is refused as a click is, and so is a limit's text: after the
+    // work the rows, their order and the limits are as the work left them.
+    void pressAndTextAreRefusedDuringWork() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariants(F);
+        TLastingWork Lasting(std::chrono::milliseconds(1000));
+        bool Seen = false;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (Seen || ShownProgressDialog() == nullptr) {
+                return;
+            }
+            Seen = true;
+            PressHeader(F, 1);
+            LimitText(F, 0)->replaceText(0, 1, QStringLiteral("1"));
+        });
+        Watch.start(10);
+        F.PressCalc();
+        QVERIFY(Seen);
+        QCoreApplication::processEvents();
+        QCOMPARE(Lasting.Started, 1);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.GridRows().size(), 3);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // A limit set through the cell's editable text is in the editor as a typed one is, and is read
+    // and checked the same way by the next calculation; a name cell has no editable text.
+    void limitTakesTextAsTypingDoes_data() {
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<QStringList>("Rows");
+        QTest::addColumn<QString>("Report");
+        QTest::newRow("a limit") << QStringLiteral("1") << QStringList({"2 40 0 0 2", "2 50 1 1 1"})
+                                 << QString();
+        QTest::newRow("not a number")
+            << QStringLiteral("x") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
+            << QStringLiteral("\"x\" is an invalid integer");
+    }
+
+    void limitTakesTextAsTypingDoes() {
+        QFETCH(QString, Text);
+        QFETCH(QStringList, Rows);
+        QFETCH(QString, Report);
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariants(F);
+        QAccessibleInterface* Limits = Accessible(F.RegsVLEditor());
+        QVERIFY(Limits->tableInterface()->cellAt(0, 0)->editableTextInterface() == nullptr);
+        QAccessibleInterface* Cell = Limits->tableInterface()->cellAt(0, 1);
+        QVERIFY(Cell->editableTextInterface() != nullptr);
+        QVERIFY(Cell->state().editable);
+        QCOMPARE(Cell->textInterface()->text(0, -1), QStringLiteral("0"));
+        Cell->editableTextInterface()->replaceText(0, Cell->textInterface()->characterCount(), Text);
+        QCOMPARE(F.EditorColumn(1), QStringList({Text, "0"}));
+        QCOMPARE(Cell->text(QAccessible::Name), Text);
+        // Put in, not calculated: a reader sets each limit, then presses "Считать!".
+        QCOMPARE(F.GridRows().size(), 3);
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), Rows);
+        QCOMPARE(F.Messages.ErrorReports, Report.isEmpty() ? std::vector<std::string>()
+                                                           : std::vector<std::string>{Report.toStdString()});
+    }
+
+    // The keyboard sorts too: the grid's context menu (the Menu key, Shift+F10) sorts by the current
+    // cell's column, a second time the other way, and the current cell goes to the top of that column.
+    void keyboardSortsByTheCurrentColumn() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariants(F);
+        QTableView& Grid = F.ResultsGrid();
+        Grid.setFocus();
+        Grid.setCurrentIndex(Grid.model()->index(0, 0));
+        QTest::keyClick(&Grid, Qt::Key_Right);
+        QCOMPARE(Grid.currentIndex().column(), 1);
+        // What the window system sends for the Menu key; the menu is then worked with keys.
+        const auto SortFromMenu = [&] {
+            QTimer::singleShot(0, [] {
+                auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(Menu != nullptr);
+                // The underlined letter of "Упорядочить".
+                QTest::sendKeyEvent(QTest::Click, Menu, Qt::Key(0x0423), QStringLiteral("у"), Qt::NoModifier);
+            });
+            const QPoint Pos = Grid.visualRect(Grid.currentIndex()).center();
+            QContextMenuEvent Event(QContextMenuEvent::Keyboard, Pos, Grid.viewport()->mapToGlobal(Pos));
+            QApplication::sendEvent(&Grid, &Event);
+        };
+        SortFromMenu();
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        QCOMPARE(Grid.currentIndex(), Grid.model()->index(0, 1));
+        SortFromMenu();
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        QCOMPARE(F.GridRows(), ByCostDescending);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+};
+
+QF_UI_TEST_MAIN(TScreenReaderTest)
+#include "ScreenReader_test.moc"
