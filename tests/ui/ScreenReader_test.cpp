@@ -124,18 +124,23 @@ private slots:
         ShowAllThreeVariants(F);
         TLastingWork Lasting(std::chrono::milliseconds(1000));
         bool Seen = false;
+        bool Offered = false;
         QTimer Watch;
         QObject::connect(&Watch, &QTimer::timeout, [&] {
             if (Seen || ShownProgressDialog() == nullptr) {
                 return;
             }
             Seen = true;
-            PressHeader(F, 1);
-            LimitText(F, 0)->replaceText(0, 1, QStringLiteral("1"));
+            QAccessibleEditableTextInterface* Limit = LimitText(F, 0);
+            Offered = PressHeader(F, 1) && Limit != nullptr;
+            if (Limit != nullptr) {
+                Limit->replaceText(0, 1, QStringLiteral("1"));
+            }
         });
         Watch.start(10);
         F.PressCalc();
         QVERIFY(Seen);
+        QVERIFY(Offered);
         QCoreApplication::processEvents();
         QCOMPARE(Lasting.Started, 1);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
