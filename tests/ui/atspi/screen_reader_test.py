@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Drives the real window the way a screen reader does, through AT-SPI: finds each control by its
 role and name, reads the limits, types the percentage, presses "Считать!", reads the first row, the
-header and the line below the grid, toggles the box and leaves through the "Файл" menu.
+header and the line below the grid, toggles the box, sorts by a header's press, sets a limit through
+its editable text and calculates again, and leaves through the "Файл" menu.
 
 Run by run_screen_reader_test.sh, which gives it an X display and a private D-Bus session bus.
 Every wait is for a condition, with a deadline far beyond need: nothing depends on how fast the
@@ -163,6 +164,30 @@ def main(program):
         if not grid.getAccessibleAt(1, 0).description.startswith("Неоптимальный вариант"):
             raise AssertionError("a non-optimal row does not say so: %r" % grid.getAccessibleAt(1, 0).description)
         print("ok  a non-optimal row says why")
+
+        # Sorting by a header's action: by cost, then the other way; the grid and the header's
+        # description follow.
+        grid = grid_object.queryTable()
+        do_action(grid.getColumnHeader(1), "Press", "Click")
+        wait_for("the order by cost", lambda: grid_object.queryTable().getColumnHeader(1).description
+                 == "Список упорядочен по этому столбцу, по возрастанию.")
+        expect("first row by cost", row(grid_object.queryTable(), 0), ["2", "40", "0", "0", "2"])
+        do_action(grid_object.queryTable().getColumnHeader(1), "Press", "Click")
+        wait_for("the order by cost, descending", lambda: grid_object.queryTable().getColumnHeader(1).description
+                 == "Список упорядочен по этому столбцу, по убыванию.")
+        expect("rows by cost, descending", [row(grid_object.queryTable(), r) for r in range(3)],
+               [["2", "60", "2", "2", "0"], ["2", "50", "1", "1", "1"], ["2", "40", "0", "0", "2"]])
+
+        # A limit set through the cell's editable text, then "Считать!".
+        cell = limits.getAccessibleAt(0, 1)
+        cell.queryEditableText().setTextContents("1")
+        wait_for("the limit in the editor", lambda: limits.getAccessibleAt(0, 1).name == "1")
+        print("ok  limit of A set to 1")
+        do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
+        wait_for("the answer with the limit", lambda: answer.name == "Вариантов: 2, из них неоптимальных: 1 (показаны)")
+        print("ok  line below the grid: %r" % answer.name)
+        expect("rows with the limit", [row(grid_object.queryTable(), r) for r in range(grid_object.queryTable().nRows)],
+               [["2", "40", "0", "0", "2"], ["2", "50", "1", "1", "1"]])
 
         do_action(must_find(app, [pyatspi.ROLE_MENU_ITEM], name="Выход"), "Press", "Click")
         PROGRAM = None
