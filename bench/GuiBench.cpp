@@ -225,8 +225,42 @@ void StopLatency(benchmark::State& State, int Case, int DelayMs) {
     State.counters["ended_before_stop"] = EndedFirst;
 }
 
+// The window's own thread after a large answer, every variant shown: from the work's return (its end
+// hook) to the rows painted, the time the window takes no input. Case 0: "Считать!" from 85; 1: a
+// header click on those rows (cost, the two directions in turn).
+void WindowThreadAfterWork(benchmark::State& State, int Case) {
+    TWindow W("85");
+    W.Window->findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->click();
+    W.CalcBut().click();
+    TClock::time_point Back;
+    BackgroundWorkEndHook() = [&Back](TCalcProgress&) { Back = TClock::now(); };
+    double Worst = 0;
+    for (auto _ : State) {
+        if (Case == 0)
+            W.CalcBut().click();
+        else
+            emit W.Grid().horizontalHeader()->sectionClicked(1);
+        QApplication::processEvents();
+        W.Window->repaint();
+        const double Seconds = std::chrono::duration<double>(TClock::now() - Back).count();
+        Worst = std::max(Worst, Seconds);
+        State.SetIterationTime(Seconds);
+    }
+    BackgroundWorkEndHook() = nullptr;
+    State.counters["worst_ms"] = Worst * 1000;
+    State.counters["rows"] = W.Grid().model()->rowCount();
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(WindowThreadAfterWork, calculation_from_85, 0)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowThreadAfterWork, sort_by_cost, 1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ButtonToRows, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeaderClick, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ButtonToRows, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
