@@ -10,9 +10,11 @@ machine is."""
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -25,6 +27,11 @@ CONFIG = (
     "RecipeName: Меч; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n"
 )
 DEADLINE_SECONDS = 120
+
+# libatspi gives up on a call after 0.8 s once a program has run 15 s, and then reports no error: a
+# count reads -1 and a row reads as empty. A busy window (a sanitizer build on a loaded machine) is
+# slow, not wrong, so every call may wait as long as any condition does.
+pyatspi.setTimeout(DEADLINE_SECONDS * 1000, DEADLINE_SECONDS * 1000)
 
 
 PROGRAM = None
@@ -94,8 +101,15 @@ def labelled_by(obj):
     return []
 
 
+def count(what, value):
+    """A count read from the program; -1 is libatspi's word for a call that failed."""
+    if value < 0:
+        raise AssertionError("reading %s failed" % what)
+    return value
+
+
 def row(table, r):
-    return [table.getAccessibleAt(r, c).name for c in range(table.nColumns)]
+    return [table.getAccessibleAt(r, c).name for c in range(count("the columns", table.nColumns))]
 
 
 def main(program):
@@ -124,7 +138,7 @@ def main(program):
         must_find(app, [pyatspi.ROLE_COMBO_BOX], name="Меч")
 
         limits = must_find(app, [pyatspi.ROLE_TABLE], name="Ограничения реагентов").queryTable()
-        expect("limits", [row(limits, r) for r in range(limits.nRows)], [["A", "0"], ["B", "0"]])
+        expect("limits", [row(limits, r) for r in range(count("the limits", limits.nRows))], [["A", "0"], ["B", "0"]])
         expect(
             "a limit's description",
             limits.getAccessibleAt(0, 1).description,
@@ -144,7 +158,7 @@ def main(program):
         grid = grid_object.queryTable()
         expect(
             "header",
-            [grid.getColumnHeader(c).name for c in range(grid.nColumns)],
+            [grid.getColumnHeader(c).name for c in range(count("the columns", grid.nColumns))],
             ["Количество", "Стоимость", "Потери %", "A", "B"],
         )
         expect(
@@ -159,7 +173,7 @@ def main(program):
         wait_for("the box ticked", lambda: box.getState().contains(pyatspi.STATE_CHECKED))
         wait_for("the non-optimal rows", lambda: answer.name.endswith("(показаны)"))
         grid = grid_object.queryTable()
-        expect("rows with the non-optimal", grid.nRows, 3)
+        expect("rows with the non-optimal", count("the rows", grid.nRows), 3)
         expect("second row", row(grid, 1), ["2", "50", "1", "1", "1"])
         if not grid.getAccessibleAt(1, 0).description.startswith("Неоптимальный вариант"):
             raise AssertionError("a non-optimal row does not say so: %r" % grid.getAccessibleAt(1, 0).description)
@@ -186,8 +200,13 @@ def main(program):
         do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
         wait_for("the answer with the limit", lambda: answer.name == "Вариантов: 2, из них неоптимальных: 1 (показаны)")
         print("ok  line below the grid: %r" % answer.name)
-        expect("rows with the limit", [row(grid_object.queryTable(), r) for r in range(grid_object.queryTable().nRows)],
+        expect("rows with the limit", [row(grid_object.queryTable(), r) for r in range(count("the rows", grid_object.queryTable().nRows))],
                [["2", "40", "0", "0", "2"], ["2", "50", "1", "1", "1"]])
+
+        # A window too busy to answer at once (here: stopped for 2 s) is waited for, not misread.
+        os.kill(process.pid, signal.SIGSTOP)
+        threading.Timer(2.0, os.kill, (process.pid, signal.SIGCONT)).start()
+        expect("first row of a busy window", row(grid_object.queryTable(), 0), ["2", "40", "0", "0", "2"])
 
         do_action(must_find(app, [pyatspi.ROLE_MENU_ITEM], name="Выход"), "Press", "Click")
         PROGRAM = None
