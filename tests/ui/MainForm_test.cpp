@@ -995,7 +995,7 @@ private slots:
         Accessible(F.Child<QWidget>("ShowBadResultsChB"))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::toggleAction());
-        QCOMPARE(F.GridRows().size(), 3);
+        QTRY_COMPARE(F.GridRows().size(), 3);
         QVERIFY(Grid->tableInterface()
                     ->cellAt(1, 0)
                     ->text(QAccessible::Description)

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -146,6 +147,44 @@ private slots:
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
         QCOMPARE(F.GridRows().size(), 3);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // A reader's toggle of the box, and its press, return before the box's handler runs: the best-rows
+    // search it starts (1 s here) would otherwise hold the reader's call, which the reader abandons.
+    // The box then changes as a click changes it, with its rows and its state.
+    void showBadBoxActionsReturnAtOnce_data() {
+        QTest::addColumn<QString>("Action");
+        QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+        QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+    }
+
+    void showBadBoxActionsReturnAtOnce() {
+        QFETCH(QString, Action);
+        TWindowFixture F(WorkedExampleConfig);
+        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        // Room for two of the three variants: the box searches the best ones again.
+        Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QVERIFY(Engine.BestOf.has_value());
+        QCheckBox& Box = F.Child<QCheckBox>("ShowBadResultsChB");
+        QAccessibleInterface* Accessibility = Accessible(Box);
+        QVERIFY(Accessibility->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        QCOMPARE(Accessibility->text(QAccessible::Name), QStringLiteral("Показывать неоптимальные варианты"));
+        QCOMPARE(Accessibility->role(), QAccessible::CheckBox);
+        QVERIFY(Accessibility->state().checkable && !Accessibility->state().checked);
+
+        TLastingWork Lasting(std::chrono::milliseconds(1000));
+        Accessibility->actionInterface()->doAction(Action);
+        QCOMPARE(Lasting.Started, 0);
+        QTRY_COMPARE(Lasting.Started, 1);
+        QTRY_VERIFY(!BackgroundWorkRunning());
+        QVERIFY(Box.isChecked());
+        QVERIFY(Accessibility->state().checked);
+        QVERIFY(Engine.BestWithNonOptimal);
+        QCOMPARE(F.GridRows().size(), 2);
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
