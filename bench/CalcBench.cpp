@@ -113,7 +113,7 @@ const std::vector<TCase> Cases = {
     {"20,10,7.5,5/done:0", {20, 10, 7.5, 5}, 0},
     {"0.3,0.1/done:0", {0.3, 0.1}, 0},
     {"6,5/done:90", {6, 5}, 90},
-    // The large answers players get with the default limits: 135,751 and 744,972 variants, and one
+    // The large answers players get with the default limits: 135,751 and 468,044 variants, and one
     // that cannot fit (about 2.9 billion).
     {"1,1,1,1,1/done:60", {1, 1, 1, 1, 1}, 60, 107, 0, true, false},
     {"1,0.7,0.5,0.3,0.2,0.1/done:85", {1, 0.7, 0.5, 0.3, 0.2, 0.1}, 85, 0, 0, true, false},

@@ -23,8 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
-// The window on the largest answer of the default limits, six reagents from 85 percent (744,972
-// variants, 434,407 of them shown), and on one too large to keep, from 0 percent (about 4.3 billion,
+// The window on the largest answer of the default limits, six reagents from 85 percent (468,044
+// variants, every one of them optimal, so all shown), and on one too large to keep, from 0 percent (about 4.3 billion,
 // of which the window shows the best a page of 1,000 at a time): the time from a press of "Считать!" to the
 // rows on the screen, and per click on a column header, each with the repaint that follows. Offscreen,
 // optimised build.
@@ -191,7 +191,7 @@ private:
     std::thread FStopper;
 };
 
-// The stop of: a calculation from 85 (Case 0), a sort of its 744,972 rows by cost (1), the best rows'
+// The stop of: a calculation from 85 (Case 0), a sort of its 468,044 rows by cost (1), the best rows'
 // search of a calculation from 0 (2), of a header click on those best rows (3), and of clicks on their
 // loss column (4), whose descending order once met every variant and now ends in a blink.
 void StopLatency(benchmark::State& State, int Case, int DelayMs) {
@@ -286,7 +286,7 @@ BENCHMARK_CAPTURE(StopLatency, calculation_from_85, 0, 30)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StopLatency, sort_744972_by_cost, 1, 10)
+BENCHMARK_CAPTURE(StopLatency, sort_468044_by_cost, 1, 10)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
