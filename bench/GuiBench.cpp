@@ -286,7 +286,7 @@ BENCHMARK_CAPTURE(StopLatency, calculation_from_85, 0, 30)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StopLatency, sort_468044_by_cost, 1, 10)
+BENCHMARK_CAPTURE(StopLatency, sort_468044_by_cost, 1, 2)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
