@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableWidgetItem>
 #include <algorithm>
@@ -165,6 +166,16 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
             return;
         }
         RunGuarded([this] { ShowBadResultsChBClick(); });
+    });
+    // While work runs the percentage takes no typing, nor a screen reader's text: it keeps showing what
+    // the work was started with.
+    connect(m_ui->AlreadyDoneEd, &QLineEdit::textChanged, this, [this](const QString& Text) {
+        if (BackgroundWorkRunning()) {
+            const QSignalBlocker Quiet(m_ui->AlreadyDoneEd);
+            m_ui->AlreadyDoneEd->setText(FAlreadyDoneText);
+            return;
+        }
+        FAlreadyDoneText = Text;
     });
     connect(Header, &QHeaderView::sectionClicked, this, Guarded(this, &TMainF::ResultsGridHeaderClick));
     connect(m_ui->DebugMenu, &QAction::triggered, this, Guarded(this, &TMainF::DebugMenuClick));

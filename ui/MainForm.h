@@ -92,6 +92,8 @@ private:
     bool FCloseAfterWork = false;
     // A page of rows is asked for and will be loaded from the event loop.
     bool FLoadQueued = false;
+    // The percentage as it was last changed while no work ran.
+    QString FAlreadyDoneText;
 };
 
 // The configuration's bytes of the entry a drop-down list has selected (empty when none is).

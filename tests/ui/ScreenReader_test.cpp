@@ -118,8 +118,9 @@ private slots:
         QCOMPARE(Grid->tableInterface()->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("90"));
     }
 
-    // While work runs, a header's press is refused as a click is, and so is a limit's text: after the
-    // work the rows, their order and the limits are as the work left them.
+    // While work runs, a header's press is refused as a click is, and so are a limit's text and the
+    // percentage's: after the work the rows, their order, the limits and the percentage are as the
+    // work left them.
     void pressAndTextAreRefusedDuringWork() {
         TWindowFixture F(WorkedExampleConfig);
         ShowAllThreeVariants(F);
@@ -133,9 +134,14 @@ private slots:
             }
             Seen = true;
             QAccessibleEditableTextInterface* Limit = LimitText(F, 0);
-            Offered = PressHeader(F, 1) && Limit != nullptr;
+            QAccessibleEditableTextInterface* Done =
+                Accessible(F.Child<QLineEdit>("AlreadyDoneEd"))->editableTextInterface();
+            Offered = PressHeader(F, 1) && Limit != nullptr && Done != nullptr;
             if (Limit != nullptr) {
                 Limit->replaceText(0, 1, QStringLiteral("1"));
+            }
+            if (Done != nullptr) {
+                Done->replaceText(0, 2, QStringLiteral("50"));
             }
         });
         Watch.start(10);
@@ -146,6 +152,7 @@ private slots:
         QCOMPARE(Lasting.Started, 1);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("90"));
         QCOMPARE(F.GridRows().size(), 3);
         QVERIFY(F.Messages.ErrorReports.empty());
     }
