@@ -89,17 +89,9 @@ private:
     QCheckBox& Box() const { return *static_cast<QCheckBox*>(widget()); }
 };
 
-QAccessibleInterface* CheckBoxFactory(const QString&, QObject* Object) {
-    auto* Box = qobject_cast<QCheckBox*>(Object);
-    return Box != nullptr ? new TAccessibleCheckBox(Box) : nullptr;
-}
-
 } // namespace
 
-void InstallAccessibleCheckBoxes() {
-    static const bool Installed = [] {
-        QAccessible::installFactory(&CheckBoxFactory);
-        return true;
-    }();
-    (void)Installed;
+QAccessibleInterface* AccessibleCheckBoxFactory(const QString&, QObject* Object) {
+    auto* Box = qobject_cast<QCheckBox*>(Object);
+    return Box != nullptr ? new TAccessibleCheckBox(Box) : nullptr;
 }

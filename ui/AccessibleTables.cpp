@@ -536,17 +536,9 @@ private:
     mutable QHash<int, QAccessible::Id> FChildren;
 };
 
-QAccessibleInterface* TableFactory(const QString&, QObject* Object) {
-    auto* View = qobject_cast<QTableView*>(Object);
-    return View != nullptr ? new TAccessibleTable(View) : nullptr;
-}
-
 } // namespace
 
-void InstallAccessibleTables() {
-    static const bool Installed = [] {
-        QAccessible::installFactory(&TableFactory);
-        return true;
-    }();
-    (void)Installed;
+QAccessibleInterface* AccessibleTableFactory(const QString&, QObject* Object) {
+    auto* View = qobject_cast<QTableView*>(Object);
+    return View != nullptr ? new TAccessibleTable(View) : nullptr;
 }

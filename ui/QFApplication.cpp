@@ -3,9 +3,12 @@
 #include "ui/AccessibleCheckBoxes.h"
 #include "ui/AccessibleTables.h"
 
+#include <QAccessible>
+
 TQFApplication::TQFApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
-    InstallAccessibleTables();
-    InstallAccessibleCheckBoxes();
+    // Qt keeps the accessible interface it first made for a widget: ours are in before any window.
+    QAccessible::installFactory(&AccessibleTableFactory);
+    QAccessible::installFactory(&AccessibleCheckBoxFactory);
 }
 
 TQFApplication::~TQFApplication() = default;
