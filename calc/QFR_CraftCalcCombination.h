@@ -79,6 +79,24 @@ inline std::int32_t CalcUnitCost(const TRecipeInfo& Recipe, const RRecipeRegInfo
     return Reg.UpgradeCost == -1 ? Recipe.UpgradeCost : Reg.UpgradeCost;
 }
 
+// What a unit of each reagent costs, in the recipe's order.
+inline std::vector<std::int32_t> CalcUnitCosts(const TRecipeInfo& Recipe) {
+    std::vector<std::int32_t> Costs;
+    Costs.reserve(Recipe.Regs.size());
+    for (const RRecipeRegInfo& Reg : Recipe.Regs)
+        Costs.push_back(CalcUnitCost(Recipe, Reg));
+    return Costs;
+}
+
+// A variant is non-optimal when one of its units, moved to a later (weaker) reagent, gives another
+// variant that completes the craft and costs no more. The move changes the cost by the difference of
+// the two prices, whatever the rest of the variant, so whether it may count is a matter of the two
+// reagents alone. A move to a dearer reagent would name as better a variant that costs more, and hide
+// the cheaper one from a player who trusts the default view.
+inline bool MoveCostsNoMore(std::span<const std::int32_t> UnitCosts, std::size_t From, std::size_t To) {
+    return UnitCosts[To] <= UnitCosts[From];
+}
+
 // One step of a combination's total. Every way of forming a total goes through here, so the
 // enumeration and the searches accept exactly the same variants.
 inline TExactTotal AddToCraftTotal(TExactTotal Total, std::int64_t Count, std::int64_t Prcnt) {

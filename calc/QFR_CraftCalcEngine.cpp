@@ -148,7 +148,7 @@ void TCraftCalcEngine::Calculate() {
         AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7));
         std::int32_t Marked = 0;
         if (Results.size() > 1 && n > 1)
-            Marked = MarkNonOptimalResults(Results, Limits, Whole.Part(0.7, 0.95));
+            Marked = MarkNonOptimalResults(Results, Limits, CalcUnitCosts(*Recipe), Whole.Part(0.7, 0.95));
         Results.SetOrder(SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(0.95, 1)));
         BadResultsCount = Marked;
         Order = TListOrder();
@@ -249,7 +249,7 @@ void TCraftCalcEngine::MarkBadResults() {
     if (Results.size() <= 1 || n <= 1 || RegsMaxCount.size() < n)
         return;
     BadResultsCount = MarkNonOptimalResults(Results, std::span<const std::int32_t>(RegsMaxCount.data(), n),
-                                            TProgressSpan(Progress, 0, 1));
+                                            CalcUnitCosts(*Recipe), TProgressSpan(Progress, 0, 1));
 }
 
 bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortField,

@@ -1,6 +1,7 @@
 #include "calc/QFR_CraftCalcMarking.h"
 
 #include "calc/LargeVector.h"
+#include "calc/QFR_CraftCalcCombination.h"
 
 #include <algorithm>
 #include <bit>
@@ -94,8 +95,8 @@ private:
 // variant t makes variant s non-optimal, t being the first found trying j, then k, in order.
 template <class TCounts, class TOrder, class TFound>
 void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
-                        std::span<const std::int32_t> Limits, const TProgressSpan& Progress,
-                        const TFound& Found) {
+                        std::span<const std::int32_t> Limits, std::span<const std::int32_t> UnitCosts,
+                        const TProgressSpan& Progress, const TFound& Found) {
     const std::size_t n = Limits.size();
     std::vector<std::size_t> Cursors(n * (n - 1) / 2, 0);
     constexpr std::size_t CheckInterval = 1 << 14;
@@ -112,7 +113,7 @@ void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
                 continue;
             }
             for (std::size_t k = j + 1; k < n && !Marked; ++k, ++Pair) {
-                if (X[k] >= Limits[k])
+                if (X[k] >= Limits[k] || !MoveCostsNoMore(UnitCosts, j, k))
                     continue;
                 // The moved counts come before X in this order, so the cursor stops before s.
                 std::size_t& Cursor = Cursors[Pair];
@@ -131,21 +132,21 @@ void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
 
 template <class TCounts, class TFound>
 void FindBetter(std::size_t Count, const TCounts& Counts, std::span<const std::int32_t> Limits,
-                const TProgressSpan& Progress, const TFound& Found) {
+                std::span<const std::int32_t> UnitCosts, const TProgressSpan& Progress, const TFound& Found) {
     if (auto Packed = TPackedOrder::Of(Count, Counts, Limits.size())) {
-        FindBetterVariants(Count, Counts, *Packed, Limits, Progress, Found);
+        FindBetterVariants(Count, Counts, *Packed, Limits, UnitCosts, Progress, Found);
     } else {
         TLexicographicOrder<TCounts> Lexicographic(Counts, Limits.size());
-        FindBetterVariants(Count, Counts, Lexicographic, Limits, Progress, Found);
+        FindBetterVariants(Count, Counts, Lexicographic, Limits, UnitCosts, Progress, Found);
     }
 }
 
 } // namespace
 
 std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
-                                   const TProgressSpan& Progress) {
+                                   std::span<const std::int32_t> UnitCosts, const TProgressSpan& Progress) {
     const std::size_t n = Limits.size();
-    if (n < 2)
+    if (n < 2 || UnitCosts.size() < n)
         return 0;
 
     std::int32_t Marked = 0;
@@ -153,7 +154,7 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
         // The variants of one search are stored in the order the marking needs.
         const std::int32_t* Counts = Results.empty() ? nullptr : Results.CountsOf(0).data();
         FindBetter(
-            Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; }, Limits, Progress,
+            Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; }, Limits, UnitCosts, Progress,
             [&](std::size_t s, std::size_t Better) {
                 Results.MarkBad(static_cast<TResultId>(s), static_cast<TResultId>(Better));
                 ++Marked;
@@ -172,7 +173,7 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
         return std::lexicographical_compare(CountsA.begin(), CountsA.end(), CountsB.begin(), CountsB.end());
     });
     FindBetter(
-        Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, Limits, Progress,
+        Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, Limits, UnitCosts, Progress,
         [&](std::size_t s, std::size_t Better) {
             Results.MarkBad(Sorted[s], Sorted[Better]);
             ++Marked;

@@ -7,7 +7,7 @@
 
 TVariantMarker::TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                const TExactDecimal& Needed)
-    : FRecipe(Recipe), FLimits(Limits), FExact(Recipe, Needed) {
+    : FRecipe(Recipe), FLimits(Limits), FExact(Recipe, Needed), FUnitCosts(CalcUnitCosts(Recipe)) {
     FCanAccept = SearchCanAccept(Recipe, Limits, Needed);
     if (FCanAccept)
         FRising = std::all_of(FExact.Prcnts.begin(), FExact.Prcnts.end(),
@@ -42,7 +42,7 @@ bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts,
         if (Counts[j] <= 0)
             continue;
         for (std::size_t k = j + 1; k < n; ++k) {
-            if (Counts[k] >= FLimits[k])
+            if (Counts[k] >= FLimits[k] || !MoveCostsNoMore(FUnitCosts, j, k))
                 continue;
             if (FRising && TExactTotal{FExact.Prcnts[j]} - FExact.Prcnts[k] > Waste)
                 continue;

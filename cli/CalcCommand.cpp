@@ -296,7 +296,8 @@ TCommand AddCalcCommand(CLI::App& App) {
     Command->add_flag("--all", Options->All,
                       "Показать и неоптимальные варианты, каждый с номером строки варианта, который лучше "
                       "(с --top тот может не войти в выведенные строки: тогда в tsv поле better пусто, а в "
-                      "таблице стоит «—»)");
+                      "таблице стоит «—»). " +
+                          NonOptimalRule());
     Command
         ->add_option(
             "--top", Options->Top,

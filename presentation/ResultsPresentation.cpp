@@ -102,6 +102,13 @@ void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcRe
     Out.resize(static_cast<std::size_t>(End - Out.data()));
 }
 
+const std::string& NonOptimalRule() {
+    static const std::string Rule =
+        "Вариант неоптимален, когда другой вариант, в котором одна его единица заменена более слабым "
+        "реагентом, тоже завершает крафт и стоит не больше.";
+    return Rule;
+}
+
 std::string TResultsPresentation::NonOptimalReason(const ACraftCalcResults& Results, TResultId Id) const {
     if (!Results.IsBadOf(Id))
         return {};
@@ -130,6 +137,6 @@ std::string TResultsPresentation::NonOptimalReason(const ACraftCalcResults& Resu
                              ColumnTitle(FixedResultColumns + Taken) + "» даёт ";
     // A list of the best variants only may leave the better one out.
     if (!Results.BetterOf(Id))
-        return Move + "вариант (" + Listed + "), который не вошёл в показанные лучшие.";
-    return Move + "вариант из списка (" + Listed + ").";
+        return Move + "вариант не дороже этого (" + Listed + "), который не вошёл в показанные лучшие.";
+    return Move + "вариант из списка, не дороже этого (" + Listed + ").";
 }

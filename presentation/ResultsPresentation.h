@@ -29,6 +29,10 @@ std::size_t ColumnOfOrder(TCalcSortField Field, std::int32_t RegNum);
 // The names machine-readable output gives the fixed columns: total, cost, loss.
 const std::string& FixedMachineColumnName(std::size_t Column);
 
+// When a variant is non-optimal, in a sentence a player understands: what the check box, the manual
+// and the checker's help say.
+const std::string& NonOptimalRule();
+
 class TResultsPresentation final {
 public:
     explicit TResultsPresentation(const ARecipeRegs& Regs);

@@ -5,6 +5,7 @@
 #include "platform/NumberConversion.h"
 #include "platform/ProcessStart.h"
 #include "presentation/AnswerSummary.h"
+#include "presentation/ResultsPresentation.h"
 #include "recipes/RecipeLookup.h"
 #include "ui/AboutForm.h"
 #include "ui/BackgroundWork.h"
@@ -189,6 +190,9 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     m_ui->CalcBut->setDefault(true);
     connect(m_ui->AlreadyDoneEd, &QLineEdit::returnPressed, m_ui->CalcBut, &QPushButton::click);
     connect(m_ui->RegsVLEditor, &TLimitsEditor::LimitEntered, m_ui->CalcBut, &QPushButton::click);
+
+    // The rule in a paragraph, so that the tooltip wraps instead of running across the screen.
+    m_ui->ShowBadResultsChB->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromStdString(NonOptimalRule())));
 
     new TFailedViewerReport(this);
     NameControlsForScreenReaders(*this);

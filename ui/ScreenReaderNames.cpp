@@ -1,5 +1,7 @@
 #include "ui/ScreenReaderNames.h"
 
+#include "presentation/ResultsPresentation.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -26,9 +28,7 @@ void NameControlsForScreenReaders(QWidget& Window) {
         {"AlreadyDoneEd", QStringLiteral("Сколько % уже есть"),
          QStringLiteral("Прогресс предмета в процентах. Enter считает.")},
         {"CalcBut", QString(), QStringLiteral("Найти все сочетания реагентов, которые завершают крафт.")},
-        {"ShowBadResultsChB", QString(),
-         QStringLiteral("Вариант неоптимален, когда замена одной его единицы более слабым реагентом даёт "
-                        "другой вариант из списка.")},
+        {"ShowBadResultsChB", QString(), QString::fromStdString(NonOptimalRule())},
         {"ResultsGrid", QStringLiteral("Варианты"),
          QStringLiteral("Найденные варианты, по строке на вариант: количество, стоимость, потери и "
                         "единицы каждого реагента. Щелчок по заголовку столбца или «Упорядочить по этому "

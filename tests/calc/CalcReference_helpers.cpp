@@ -126,7 +126,13 @@ void ReferenceMarkBadResults(TCraftCalcEngine& Engine) {
         return;
 
     // For each result, its candidates in the order of the reagent giving the unit, then the one
-    // taking it; the first candidate found in the list names the variant recorded as better.
+    // taking it; the first candidate found in the list names the variant recorded as better. A
+    // candidate counts only when it costs no more than the result: a unit of the reagent taking it
+    // no dearer than one of the reagent giving it.
+    const TRecipeInfo& Recipe = *Engine.Recipe;
+    const auto PriceOf = [&Recipe](std::size_t i) -> std::int64_t {
+        return Recipe.Regs[i].UpgradeCost == -1 ? Recipe.UpgradeCost : Recipe.Regs[i].UpgradeCost;
+    };
     const ACraftCalcResults& Results = Engine.Results;
     for (std::size_t x = 0; x < Results.size(); ++x) {
         const TCraftCalcResult X = Results[x];
@@ -137,7 +143,7 @@ void ReferenceMarkBadResults(TCraftCalcEngine& Engine) {
             if (X.RegCounts[j] == 0)
                 continue;
             for (std::size_t k = j + 1; k < n && !Better; ++k) {
-                if (X.RegCounts[k] >= Engine.RegsMaxCount[k])
+                if (X.RegCounts[k] >= Engine.RegsMaxCount[k] || PriceOf(k) > PriceOf(j))
                     continue;
                 ALongInts Candidate(X.RegCounts.begin(), X.RegCounts.end());
                 Candidate[j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(Candidate[j]) - 1u);

@@ -86,8 +86,8 @@ TEST(ResultsPresentationTest, ANonOptimalVariantNamesTheOneThatBeatsIt) {
     EXPECT_EQ(
         Reasons,
         (std::vector<std::string>{
-            "", "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка (A: 0, B: 2).",
-            "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка (A: 1, B: 1)."}));
+            "", "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка, не дороже этого (A: 0, B: 2).",
+            "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка, не дороже этого (A: 1, B: 1)."}));
 
     // Marked by hand, with no variant recorded.
     TCraftCalcEngine Hand;

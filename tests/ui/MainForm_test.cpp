@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(ShownText(Answer.toolTip()), Answer.text());
         // The better variant of the second row is the first.
         QVERIFY(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
-                    .endsWith(QStringLiteral("даёт вариант из списка (A: 0, B: 2).")));
+                    .endsWith(QStringLiteral("даёт вариант из списка, не дороже этого (A: 0, B: 2).")));
 
         F.ClickHeader(1);
         F.ClickHeader(1);
@@ -326,8 +326,8 @@ private slots:
         // Beaten by a variant that is not among the rows: the tooltip names it and says so.
         QCOMPARE(
             ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
-            QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант (A: 0, B: "
-                           "2), который не вошёл в показанные лучшие."));
+            QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант не дороже этого "
+                           "(A: 0, B: 2), который не вошёл в показанные лучшие."));
 
         BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
         F.ClickHeader(0);

@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!Model.data(Model.index(0, 0), Qt::ToolTipRole).isValid());
         QCOMPARE(ShownText(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString()),
                  QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из "
-                                "списка (A: 1, B: 1)."));
+                                "списка, не дороже этого (A: 1, B: 1)."));
     }
 
     // Names from the configuration show as written in every tooltip, whatever markup they hold, and
@@ -170,8 +170,8 @@ private slots:
         const QString Reason = Model.data(Model.index(2, 3), Qt::ToolTipRole).toString();
         QCOMPARE(ShownText(Reason),
                  QStringLiteral("Неоптимальный вариант: замена одной единицы «<i>Пыль</i> & "
-                                "<br>» на «<b>Руда</b>» даёт вариант из списка (<i>Пыль</i> "
-                                "& <br>: 1, <b>Руда</b>: 1)."));
+                                "<br>» на «<b>Руда</b>» даёт вариант из списка, не дороже этого "
+                                "(<i>Пыль</i> & <br>: 1, <b>Руда</b>: 1)."));
         // Kept on one line, as a plain tooltip is, not wrapped into a narrow column.
         QVERIFY(Reason.contains(QStringLiteral("white-space:pre")));
     }
