@@ -133,7 +133,8 @@ public:
     // Grows with empty results or drops the last positions of the list.
     void SetResultsCount(std::uint32_t Count);
     // Marks X when moving one unit of X to a later, weaker reagent within its limit gives another
-    // listed variant that costs no more, and records that variant. Needs Recipe and the effective limits in RegsMaxCount.
+    // listed variant that costs no more, and records that variant. Needs Recipe and the effective limits in
+    // RegsMaxCount.
     void MarkBadResults();
 
 private:

@@ -154,7 +154,8 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
         // The variants of one search are stored in the order the marking needs.
         const std::int32_t* Counts = Results.empty() ? nullptr : Results.CountsOf(0).data();
         FindBetter(
-            Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; }, Limits, UnitCosts, Progress,
+            Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; }, Limits, UnitCosts,
+            Progress,
             [&](std::size_t s, std::size_t Better) {
                 Results.MarkBad(static_cast<TResultId>(s), static_cast<TResultId>(Better));
                 ++Marked;
@@ -173,7 +174,8 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
         return std::lexicographical_compare(CountsA.begin(), CountsA.end(), CountsB.begin(), CountsB.end());
     });
     FindBetter(
-        Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, Limits, UnitCosts, Progress,
+        Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, Limits, UnitCosts,
+        Progress,
         [&](std::size_t s, std::size_t Better) {
             Results.MarkBad(Sorted[s], Sorted[Better]);
             ++Marked;

@@ -11,8 +11,8 @@
 // non-optimal exactly when one of its one-unit moves from a reagent j to a later reagent k (count j
 // above 0, count k below its effective limit, a unit of k no dearer than one of j) gives a
 // combination that the calculation accepts, and acceptance depends on that combination's counts
-// alone, evaluated with the calculation's own arithmetic. So a search can mark each variant as it meets it, with the marks and the better
-// variants the list's marking gives, without holding the list.
+// alone, evaluated with the calculation's own arithmetic. So a search can mark each variant as it meets it,
+// with the marks and the better variants the list's marking gives, without holding the list.
 class TVariantMarker final {
 public:
     // Limits are the effective limits (after the calculation's rewrite of 0 and -1), one per reagent

@@ -192,7 +192,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     connect(m_ui->RegsVLEditor, &TLimitsEditor::LimitEntered, m_ui->CalcBut, &QPushButton::click);
 
     // The rule in a paragraph, so that the tooltip wraps instead of running across the screen.
-    m_ui->ShowBadResultsChB->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromStdString(NonOptimalRule())));
+    m_ui->ShowBadResultsChB->setToolTip(
+        QStringLiteral("<p>%1</p>").arg(QString::fromStdString(NonOptimalRule())));
 
     new TFailedViewerReport(this);
     NameControlsForScreenReaders(*this);

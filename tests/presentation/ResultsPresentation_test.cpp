@@ -83,11 +83,11 @@ TEST(ResultsPresentationTest, ANonOptimalVariantNamesTheOneThatBeatsIt) {
     std::vector<std::string> Reasons;
     for (std::size_t Position = 0; Position < Engine.Results.size(); ++Position)
         Reasons.push_back(Presentation.NonOptimalReason(Engine.Results, Engine.Results.IdAt(Position)));
-    EXPECT_EQ(
-        Reasons,
-        (std::vector<std::string>{
-            "", "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка, не дороже этого (A: 0, B: 2).",
-            "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из списка, не дороже этого (A: 1, B: 1)."}));
+    EXPECT_EQ(Reasons, (std::vector<std::string>{"",
+                                                 "Неоптимальный вариант: замена одной единицы «A» на «B» "
+                                                 "даёт вариант из списка, не дороже этого (A: 0, B: 2).",
+                                                 "Неоптимальный вариант: замена одной единицы «A» на «B» "
+                                                 "даёт вариант из списка, не дороже этого (A: 1, B: 1)."}));
 
     // Marked by hand, with no variant recorded.
     TCraftCalcEngine Hand;

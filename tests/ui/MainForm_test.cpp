@@ -324,10 +324,10 @@ private slots:
                  QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Стоимость», по "
                                 "убыванию), из них неоптимальных: 2"));
         // Beaten by a variant that is not among the rows: the tooltip names it and says so.
-        QCOMPARE(
-            ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
-            QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант не дороже этого "
-                           "(A: 0, B: 2), который не вошёл в показанные лучшие."));
+        QCOMPARE(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
+                 QStringLiteral(
+                     "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант не дороже этого "
+                     "(A: 0, B: 2), который не вошёл в показанные лучшие."));
 
         BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
         F.ClickHeader(0);
