@@ -6,9 +6,9 @@
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
 #include "calc/VariantCountEstimate.h"
+#include "calc/VariantCounts.h"
 #include "calc/VariantMark.h"
 #include "platform/CountText.h"
-#include "platform/SystemMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,22 +20,16 @@
 
 namespace {
 
-// When the system does not tell its memory size, a size any machine running the program has.
-constexpr std::uint64_t FallbackPhysicalMemory = std::uint64_t{2} << 30;
-
-std::uint64_t DefaultResultsMemoryBudget() {
-    const std::uint64_t Physical = PhysicalMemoryBytes();
-    return (Physical != 0 ? Physical : FallbackPhysicalMemory) / 4;
-}
-
-std::string TooManyVariantsText(std::uint64_t MaxCount, std::optional<double> EstimatedCount) {
+std::string TooManyVariantsText(std::uint64_t MaxCount, std::optional<double> EstimatedCount, bool Counted) {
     const std::string Advice = " Задайте максимальное количество реагентов вместо 0 (или больше процентов, "
                                "которые уже есть) и посчитайте снова.";
+    const std::string Most = "список целиком составляется не больше чем из " + GroupedCount(MaxCount) + ".";
     if (EstimatedCount && *EstimatedCount > static_cast<double>(MaxCount))
-        return "Слишком много вариантов: около " + RoughCount(*EstimatedCount) +
-               ", столько не поместится в памяти." + Advice;
-    return "Слишком много вариантов: больше " + std::to_string(MaxCount) +
-           ", столько не поместится в памяти." + Advice;
+        return "Слишком много вариантов: " +
+               (Counted ? GroupedCount(static_cast<std::uint64_t>(*EstimatedCount))
+                        : "около " + RoughCount(*EstimatedCount)) +
+               ", а " + Most + Advice;
+    return "Слишком много вариантов: " + Most + Advice;
 }
 
 // How sure an estimate must be over the room before a calculation is refused without counting.
@@ -47,10 +41,11 @@ double RefusalMargin(const TVariantCountEstimate& Estimate) {
 
 } // namespace
 
-ETooManyVariants::ETooManyVariants(std::uint64_t Count, std::optional<double> Estimated)
-    : std::runtime_error(TooManyVariantsText(Count, Estimated)), MaxCount(Count), EstimatedCount(Estimated) {}
+ETooManyVariants::ETooManyVariants(std::uint64_t Count, std::optional<double> Estimated, bool IsCounted)
+    : std::runtime_error(TooManyVariantsText(Count, Estimated, IsCounted)), MaxCount(Count),
+      EstimatedCount(Estimated), Counted(IsCounted) {}
 
-TCraftCalcEngine::TCraftCalcEngine() : ResultsMemoryBudget(DefaultResultsMemoryBudget()) {
+TCraftCalcEngine::TCraftCalcEngine() {
     Clear();
 }
 
@@ -110,27 +105,35 @@ bool TCraftCalcEngine::ResolveLimits() {
     return true;
 }
 
-void TCraftCalcEngine::Calculate() {
+void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     if (!ResolveLimits())
         return;
     const std::size_t n = Recipe->Regs.size();
     const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
     const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
 
-    // A list that cannot fit is refused before it is built: an estimate in integer arithmetic turns
-    // away the hopeless ones at once, a count settles the rest and lets the list be allocated once.
-    const std::uint64_t MaxCount = MaxResultsCount(n);
+    // A list that cannot fit is refused before it is built, and one that can is allocated once: the
+    // count on the grid of totals tells its length at once; where that would take too long, an
+    // estimate turns away the hopeless ones and a count through the weakest reagent settles the rest.
+    const std::uint64_t MaxCount = std::min(MaxResultsCount(n), MostResults);
     const std::uint64_t Room = MaxCount - std::min<std::uint64_t>(MaxCount, Results.size());
     const TProgressSpan Whole(Progress, 0, 1);
-    const auto Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
-    const std::optional<double> EstimatedCount =
-        Estimate ? std::optional<double>(Estimate->Count) : std::nullopt;
-    if (Estimate && Estimate->Count > static_cast<double>(Room) * RefusalMargin(*Estimate))
-        throw ETooManyVariants(MaxCount, EstimatedCount);
-    const std::uint64_t Count = CountAcceptedCombinations(*Recipe, Limits, Needed, Room,
-                                                          EstimatedCount.value_or(0), Whole.Part(0, 0.15));
-    if (Count > Room)
-        throw ETooManyVariants(MaxCount, EstimatedCount);
+    std::uint64_t Count = 0;
+    if (const auto Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05))) {
+        if (Counts->All > Room)
+            throw ETooManyVariants(MaxCount, static_cast<double>(Counts->All), true);
+        Count = Counts->All;
+    } else {
+        const auto Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
+        const std::optional<double> EstimatedCount =
+            Estimate ? std::optional<double>(Estimate->Count) : std::nullopt;
+        if (Estimate && Estimate->Count > static_cast<double>(Room) * RefusalMargin(*Estimate))
+            throw ETooManyVariants(MaxCount, EstimatedCount);
+        Count = CountAcceptedCombinations(*Recipe, Limits, Needed, Room, EstimatedCount.value_or(0),
+                                          Whole.Part(0.05, 0.15));
+        if (Count > Room)
+            throw ETooManyVariants(MaxCount, EstimatedCount);
+    }
 
     // Whatever stops the calculation from here on, nobody sees half a list: what this run appended
     // goes again, the earlier variants get their marks back, and the order is applied last.
@@ -156,7 +159,7 @@ void TCraftCalcEngine::Calculate() {
         BestWithNonOptimal = false;
         BestHasMore = false;
     } catch (const std::bad_alloc&) {
-        // The budget is a quarter of the memory, but other programs may hold the rest.
+        // The budget is the same on every machine, and this one may have less memory free.
         Undo();
         throw ETooManyVariants(CountBefore, static_cast<double>(CountBefore + Count));
     } catch (...) {
@@ -170,15 +173,19 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     for (const TSortKey& Key : NewOrder.Keys())
         CheckSortKey(Key.Field, Key.RegNum, Recipe != nullptr ? Recipe->Regs.size() : 0);
     TBestVariants Best;
+    std::optional<TVariantCounts> Counts;
     std::optional<TVariantCountEstimate> Estimate;
     std::int32_t Bad = 0;
     if (BestReady()) {
         const std::size_t n = Recipe->Regs.size();
         const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
         const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
-        Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
-        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal,
-                                TProgressSpan(Progress, 0, 1));
+        const TProgressSpan Whole(Progress, 0, 1);
+        Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05));
+        if (!Counts)
+            Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
+        Best =
+            FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, Whole.Part(0.05, 1));
         if (WithNonOptimal) {
             TBestPage Page = MarkBestPage(ACraftCalcResults(), std::move(Best), Count,
                                           TVariantMarker(*Recipe, Limits, Needed), true);
@@ -193,10 +200,16 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         Best.Complete = true;
     }
     TAllVariantsCount All{static_cast<double>(Best.Met), TAllVariantsCount::TKind::Counted};
-    if (!Best.Complete) {
+    if (Counts) {
+        All.Count = static_cast<double>(Counts->All);
+        All.NonOptimal = Counts->NonOptimal;
+    } else if (!Best.Complete) {
         All.Kind = Estimate ? TAllVariantsCount::TKind::Estimated : TAllVariantsCount::TKind::AtLeast;
         if (Estimate)
             All.Count = std::max(All.Count, Estimate->Count);
+    } else if (WithNonOptimal && Best.Rows.size() == Best.Met) {
+        // Every variant is among the rows, marked.
+        All.NonOptimal = static_cast<std::uint64_t>(Bad);
     }
     const bool More = Best.Rows.size() >= Count;
     Results = std::move(Best.Rows);
@@ -238,7 +251,8 @@ void TCraftCalcEngine::AppendBest(const TBestPage& Page) {
     BestHasMore = Page.Found.Rows.size() >= Page.Asked;
     // The list has ended, so every variant is among the rows when the non-optimal ones are.
     if (!BestHasMore && BestWithNonOptimal)
-        BestOf = TAllVariantsCount{static_cast<double>(Results.size()), TAllVariantsCount::TKind::Counted};
+        BestOf = TAllVariantsCount{static_cast<double>(Results.size()), TAllVariantsCount::TKind::Counted,
+                                   static_cast<std::uint64_t>(BadResultsCount)};
 }
 
 void TCraftCalcEngine::MarkBadResults() {

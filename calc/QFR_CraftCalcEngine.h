@@ -1,7 +1,8 @@
 #pragma once
 
 // The calculation, and where each of its steps lives:
-//   estimate  VariantCountEstimate     how many variants, roughly, without listing them
+//   counts    VariantCounts            how many variants and non-optimal ones, exactly, on the grid of totals
+//   estimate  VariantCountEstimate     how many variants, roughly, where the grid is too fine to count on
 //   count     QFR_CraftCalcSearch      how many exactly, skipping through the weakest reagent
 //   list      QFR_CraftCalcSearch      every variant, in the order of its counts
 //   mark      QFR_CraftCalcMarking     the non-optimal ones, by one pass over that order
@@ -20,31 +21,37 @@
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-// A calculation that would list more variants than the memory can hold. The message is for the
-// player: it says so, roughly how many there would be when that is known, and asks for limits.
+// A calculation that would list more variants than a whole list may hold. The message is for the
+// player: it says so, how many there would be (exactly where counted, otherwise roughly) when that is
+// known, and asks for limits.
 class ETooManyVariants final : public std::runtime_error {
 public:
-    ETooManyVariants(std::uint64_t MaxCount, std::optional<double> EstimatedCount);
+    ETooManyVariants(std::uint64_t MaxCount, std::optional<double> EstimatedCount, bool Counted = false);
     const std::uint64_t MaxCount;
     const std::optional<double> EstimatedCount;
+    const bool Counted;
 };
 
 // How many variants a calculation has in all, when its list holds only the best of them.
 struct TAllVariantsCount {
     enum class TKind : std::uint8_t {
-        // The search met every variant.
+        // Exactly: counted on the grid of totals (CountVariants), or met one by one by the search.
         Counted,
-        // It skipped those that could not be among the best: the count is an estimate.
+        // Counting would have cost more than the search, which skipped the variants that could not be
+        // among the best: the count is an estimate.
         Estimated,
         // No estimate could be made: there are at least Count, the variants the search met.
         AtLeast,
     };
     double Count = 0;
     TKind Kind = TKind::Counted;
+    // How many of them are non-optimal, where that was counted too.
+    std::optional<std::uint64_t> NonOptimal;
 };
 
 class TCraftCalcEngine final {
@@ -67,10 +74,11 @@ public:
     // With BestOf: the whole list may hold rows after the last of Results (CalculateMoreBest).
     bool BestHasMore = false;
     // Bytes the result list may take. A calculation whose list would outgrow it stops with
-    // ETooManyVariants and leaves Results as they were before it. By default a quarter of the
-    // physical memory: the list, its sorting, its marking and the window's index of shown rows
-    // then stay in memory with room for the rest of the system. Clear keeps it.
-    std::uint64_t ResultsMemoryBudget;
+    // ETooManyVariants and leaves Results as they were before it. By default DefaultResultsMemoryBudget,
+    // the same on every machine, so that the same inputs give the same answer everywhere. Clear keeps it.
+    std::uint64_t ResultsMemoryBudget = DefaultResultsMemoryBudget;
+    // A gibibyte: a list of some 15 million variants of six reagents, with its sorting and marking.
+    static constexpr std::uint64_t DefaultResultsMemoryBudget = std::uint64_t{1} << 30;
     // Where a long Calculate or sort reports how far it has got and learns that it should stop; it
     // then throws ECalcCancelled and leaves Results as they were. Borrowed, optional; Clear keeps it.
     TCalcProgress* Progress = nullptr;
@@ -87,9 +95,9 @@ public:
     // it is complete: until then the previous answer stays readable and sortable.
     void SwapAnswer(TCraftCalcEngine& Other) noexcept;
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
-    // The work grows with the number of variants, not with the product of the limits; a list that
-    // cannot fit is refused before it is built.
-    void Calculate();
+    // The work grows with the number of variants, not with the product of the limits; a list longer
+    // than MaxCount or than the budget allows is refused (ETooManyVariants) before it is built.
+    void Calculate(std::uint64_t MaxCount = std::numeric_limits<std::uint64_t>::max());
     // Rewrites RegsMaxCount, read as entered, into EffectiveLimits, as Calculate does first; false, with
     // nothing rewritten, when there is nothing to calculate (no recipe, no reagents, too few limits,
     // 100 % or more done). Not to be called twice: the limits it leaves are no longer as entered.

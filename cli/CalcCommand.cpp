@@ -5,6 +5,7 @@
 #include "cli/Output.h"
 #include "cli/SortKeys.h"
 #include "cli/TerminalProgress.h"
+#include "platform/CountText.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 #include "presentation/AnswerSummary.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 
@@ -93,6 +95,76 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
             Line += std::to_string(BetterRow);
         Out.EndLine();
     });
+}
+
+// A string of JSON. Names come from the configuration, not necessarily UTF-8: bytes that are not
+// become U+FFFD instead of ending the run.
+std::string JsonString(const std::string& Text) {
+    return nlohmann::json(Text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// How many variants the answer holds, and how many of them are non-optimal, as the line below the
+// grid says them: exactly where they were counted.
+void AppendJsonCounts(std::string& Out, const TCraftCalcEngine& Engine) {
+    std::uint64_t Variants = Engine.Results.size();
+    std::optional<std::uint64_t> NonOptimal = static_cast<std::uint64_t>(Engine.BadResultsCount);
+    const char* Kind = "exact";
+    if (Engine.BestOf) {
+        const TAllVariantsCount& All = *Engine.BestOf;
+        Variants = static_cast<std::uint64_t>(All.Count);
+        NonOptimal = All.NonOptimal;
+        Kind = All.Kind == TAllVariantsCount::TKind::Counted     ? "exact"
+               : All.Kind == TAllVariantsCount::TKind::Estimated ? "estimate"
+                                                                 : "at_least";
+    }
+    Out += "  \"variants\": " + std::to_string(Variants) + ",\n  \"variants_kind\": \"" + Kind +
+           "\",\n  \"non_optimal\": " + (NonOptimal ? std::to_string(*NonOptimal) : std::string("null")) +
+           ",\n";
+}
+
+// One object: the reagents, the rows as tsv gives them (the loss a decimal number, the counts in the
+// recipe's order, the better variant's row or null), the counts and the line below the grid.
+void PrintJson(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
+               std::ostream& Stream) {
+    TOutputBuffer Out(Stream);
+    std::string& Text = Out.Text();
+    Text += "{\n  \"reagents\": [";
+    for (std::size_t Column = FixedResultColumns; Column < Presentation.ColumnCount(); ++Column) {
+        if (Column > FixedResultColumns)
+            Text += ", ";
+        Text += JsonString(Presentation.MachineColumnName(Column));
+    }
+    Text += "],\n  \"rows\": [";
+    Out.EndLine();
+    bool First = true;
+    TPrintedVariants(Engine.Results, All).ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
+        const TCraftCalcResult Result = Engine.Results[Position];
+        Text += First ? "    {" : ",\n    {";
+        First = false;
+        for (std::size_t Column = 0; Column < FixedResultColumns; ++Column) {
+            Text += '"';
+            Text += FixedMachineColumnName(Column);
+            Text += "\": ";
+            Presentation.AppendMachineCellText(Text, Result, Column);
+            Text += ", ";
+        }
+        Text += "\"counts\": [";
+        for (std::size_t Reg = 0; Reg < Result.RegCounts.size(); ++Reg) {
+            if (Reg > 0)
+                Text += ", ";
+            Text += std::to_string(Result.RegCounts[Reg]);
+        }
+        Text += Result.IsBad ? "], \"bad\": true, \"better\": " : "], \"bad\": false, \"better\": ";
+        Text +=
+            BetterRow != 0 && BetterRow != BetterNotPrinted ? std::to_string(BetterRow) : std::string("null");
+        Text += '}';
+        if (Text.size() > (1 << 16))
+            Out.Flush();
+    });
+    Text += First ? "],\n" : "\n  ],\n";
+    AppendJsonCounts(Text, Engine);
+    Text += "  \"summary\": " + JsonString(AnswerSummary(Engine, All)) + "\n}";
+    Out.EndLine();
 }
 
 // The cells of the text table: the presentation's columns, then with the non-optimal variants the
@@ -223,6 +295,9 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
                               ": такого реагента нет, " + RecipeHas};
 
     TCraftCalcEngine Engine;
+    const std::uint64_t MostRows = Engine.MaxResultsCount(Recipe->Regs.size());
+    if (Options.Top > MostRows)
+        throw TUsageError{"--top: не больше " + GroupedCount(MostRows) + ", когда " + RecipeHas};
     try {
         // Gone from the terminal before anything else is written, or a run that a closed pipe ends
         // would leave it there.
@@ -263,6 +338,8 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
 
     if (Options.Format == "tsv")
         PrintTsv(Engine, Presentation, Options.All, std::cout);
+    else if (Options.Format == "json")
+        PrintJson(Engine, Presentation, Options.All, std::cout);
     else
         PrintText(Engine, Presentation, Options.All, std::cout);
     return ExitAccepted;
@@ -274,7 +351,9 @@ TCommand AddCalcCommand(CLI::App& App) {
     CLI::App* Command = App.add_subcommand(
         "calc", "Рассчитать варианты, которыми можно завершить крафт по рецепту, как кнопка «Считать!» "
                 "(код завершения 0 — готово, 1 — файл не принят, рецепта нет или расчёт не удался, 2 — "
-                "командная строка не подходит)");
+                "командная строка не подходит). Список целиком составляется не длиннее, чем помещается в "
+                "1 ГиБ: 2^30 / (4 × число реагентов + 40) вариантов, для шести реагентов 16 777 216, на "
+                "любой машине одинаково; более длинный отклоняется до расчёта (тогда помогает --top)");
     auto Config = std::make_shared<TConfigOption>(*Command);
     auto Options = std::make_shared<TCalcOptions>();
     Command->add_option("--server", Options->Server, "Обязательный: тип сервера рецепта")
@@ -302,9 +381,11 @@ TCommand AddCalcCommand(CLI::App& App) {
         ->add_option(
             "--top", Options->Top,
             "Вывести только первые N строк того, что вывел бы расчёт с теми же --sort и --all, не "
-            "составляя весь список: так отвечает и расчёт, у которого вариантов больше, чем "
-            "поместится в памяти; число всех вариантов тогда оценивается. Продолжения после заданной "
-            "строки нет: за следующими строками вызовите снова с большим N")
+            "составляя весь список: так отвечает и расчёт, у которого вариантов больше, чем список "
+            "целиком может составить. Число всех вариантов и неоптимальных среди них подсчитывается "
+            "точно, а там, где точный подсчёт занял бы слишком долго, оценивается. N — не больше, чем "
+            "вариантов в списке целиком. Продолжения после заданной строки нет: за следующими строками "
+            "вызовите снова с большим N")
         ->option_text("N")
         ->check(CLI::PositiveNumber);
     const CLI::Validator SortKeyCheck(
@@ -327,9 +408,12 @@ TCommand AddCalcCommand(CLI::App& App) {
                 "text (по умолчанию): выровненная таблица, как в окне, и под ней строка итога, как под "
                 "таблицей окна; tsv: строка заголовка, "
                 "затем по строке на вариант, поля через табуляцию; ") +
-                TsvEscapesHelp)
-        ->option_text("text|tsv")
-        ->check(OneOf({"text", "tsv"}));
+                TsvEscapesHelp +
+                "; json: объект {reagents, rows: [{total, cost, loss, counts, bad, better}], variants, "
+                "variants_kind (exact — точно, estimate — оценка, at_least — не меньше), non_optimal "
+                "(null, если не подсчитано), summary — строка итога}")
+        ->option_text("text|tsv|json")
+        ->check(OneOf({"text", "tsv", "json"}));
     return {Command, [Config, Options] {
                 try {
                     return RunCalc(*Options, Config->ConfigPath());

@@ -57,6 +57,14 @@ std::string_view VariantsAfterOf(double Count) {
     return NounAfter(static_cast<std::uint64_t>(Whole), VariantsGenitive);
 }
 
+// How many of the variants are non-optimal, and whether they are shown.
+std::string NonOptimalPart(std::uint64_t NonOptimal, bool Shown) {
+    std::string Text = ", из них неоптимальных: " + GroupedCount(NonOptimal);
+    if (NonOptimal > 0)
+        Text += Shown ? " (показаны)" : " (скрыты)";
+    return Text;
+}
+
 // The line for a list of the best variants only: how many are shown, of how many, by which column.
 std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCount& All) {
     const std::size_t Rows = Engine.Results.size();
@@ -84,10 +92,15 @@ std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCo
             Text += " (по столбцу «" + Presentation.ColumnTitle(Column) + "»" +
                     (Key.Descending ? ", по убыванию)" : ")");
     }
-    if (!Engine.BestWithNonOptimal)
+    if (All.NonOptimal)
+        Text += NonOptimalPart(*All.NonOptimal, Engine.BestWithNonOptimal);
+    else if (!Engine.BestWithNonOptimal)
         Text += ", неоптимальные скрыты";
     else if (Engine.BadResultsCount > 0)
         Text += ", из них неоптимальных: " + GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
+    if (Rough)
+        Text +=
+            ". Число вариантов оценено: точный подсчёт при таких дробных процентах занял бы слишком долго.";
     return Text;
 }
 
@@ -98,9 +111,6 @@ std::string AnswerSummary(const TCraftCalcEngine& Engine, bool ShowBad) {
         return EmptyAnswerReason(Engine);
     if (Engine.BestOf)
         return BestRowsSummary(Engine, *Engine.BestOf);
-    std::string Text = "Вариантов: " + GroupedCount(Engine.Results.size()) + ", из них неоптимальных: " +
-                       GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
-    if (Engine.BadResultsCount > 0)
-        Text += ShowBad ? " (показаны)" : " (скрыты)";
-    return Text;
+    return "Вариантов: " + GroupedCount(Engine.Results.size()) +
+           NonOptimalPart(static_cast<std::uint64_t>(Engine.BadResultsCount), ShowBad);
 }

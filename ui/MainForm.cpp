@@ -43,9 +43,13 @@ constexpr int ClientHeight = 687;
 constexpr int ReagentColumnWidth = 264;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
-// A calculation whose whole list cannot be kept shows its best variants a page at a time: the first
-// page on a press, a header click or the check box, each next one when the player scrolls to the end.
-// A page of this size takes a blink to find in every order, and fills many screens.
+// The longest list the window makes whole: it is worked out, marked and sorted within a click
+// (468,044 variants of six reagents take about 0.15 s from the press to the rows), and held in some
+// 30 MB. The same on every machine, so that the same inputs show the same answer everywhere.
+constexpr std::uint64_t WindowWholeListRows = 500'000;
+// A longer list shows its best variants a page at a time: the first page on a press, a header click
+// or the check box, each next one when the player scrolls to the end. A page of this size takes a
+// blink to find in every order, and fills many screens.
 constexpr std::uint64_t WindowBestPage = 1000;
 
 // Entries keep the configuration's bytes beside their display text, so lookups stay exact even
@@ -333,10 +337,10 @@ void TMainF::CalcButClick() {
     const bool Replaced = ReplaceAnswer(
         Inputs, QStringLiteral("Расчёт вариантов..."), [&Inputs, WithNonOptimal](TCraftCalcEngine& Next) {
             try {
-                Next.Calculate();
+                Next.Calculate(WindowWholeListRows);
             } catch (const ETooManyVariants&) {
-                // Too many to keep, which only a calculation with limits to work within can be: the
-                // best ones then, within those limits.
+                // Too many to list within a click, which only a calculation with limits to work within
+                // can be: the best ones then, within those limits.
                 Next.RegsMaxCount =
                     EffectiveLimits(*Inputs.Recipe, Inputs.Limits, Inputs.AlreadyDone).value();
                 Next.CalculateBest(BestRowsOf(Next), TListOrder(), WithNonOptimal);

@@ -1,4 +1,6 @@
+#include "calc/BestVariants.h"
 #include "calc/CalcTestSupport.h"
+#include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "calc/RandomCalcCases.h"
 
@@ -143,7 +145,15 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
                 ASSERT_TRUE(Best.BestOf.has_value());
                 if (Best.BestOf->Kind == TAllVariantsCount::TKind::Counted)
                     EXPECT_EQ(Best.BestOf->Count, static_cast<double>(Whole.Results.size()));
-                else
+                if (Best.BestOf->NonOptimal)
+                    EXPECT_EQ(*Best.BestOf->NonOptimal, static_cast<std::uint64_t>(Whole.BadResultsCount));
+                // Whether the search itself skipped variants that could not make the head.
+                const std::size_t n = Inputs.Recipe->Regs.size();
+                if (!FindBestVariants(*Inputs.Recipe,
+                                      std::span<const std::int32_t>(Whole.RegsMaxCount.data(), n),
+                                      CalcNeededPrcnt(Inputs.AlreadyDone), Count, Order, WithNonOptimal,
+                                      TProgressSpan(nullptr, 0, 1))
+                         .Complete)
                     ++Skips;
                 ++Compared;
             }

@@ -1,6 +1,6 @@
 #include "calc/CalcTestSupport.h"
 #include "calc/QFR_CraftCalcEngine.h"
-#include "platform/SystemMemory.h"
+#include "platform/CountText.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,13 +12,11 @@ std::unique_ptr<TRecipeInfo> ManyVariantsRecipe() {
     return MakeRecipe({{1}, {1}, {1}, {1}, {1}});
 }
 
-TEST(ResultsLimit, DefaultBudgetIsAQuarterOfThePhysicalMemory) {
+// The same inputs give the same answer on every machine: the budget is not the machine's.
+TEST(ResultsLimit, DefaultBudgetIsTheSameEverywhere) {
     const TCraftCalcEngine Engine;
-    ASSERT_GT(PhysicalMemoryBytes(), 0u);
-    EXPECT_EQ(Engine.ResultsMemoryBudget, PhysicalMemoryBytes() / 4);
-    // Millions of variants on any machine the program runs on, never more rows than a grid can number.
-    EXPECT_GT(Engine.MaxResultsCount(6), 1'000'000u);
-    EXPECT_LE(Engine.MaxResultsCount(1), 2147483647u);
+    EXPECT_EQ(Engine.ResultsMemoryBudget, std::uint64_t{1} << 30);
+    EXPECT_EQ(Engine.MaxResultsCount(6), 16'777'216u);
 }
 
 TEST(ResultsLimit, ACalculationOutgrowingTheBudgetStopsAndLeavesTheListAsItWas) {
@@ -46,10 +44,11 @@ TEST(ResultsLimit, ACalculationOutgrowingTheBudgetStopsAndLeavesTheListAsItWas) 
     } catch (const ETooManyVariants& Error) {
         EXPECT_EQ(Error.MaxCount, Max);
         EXPECT_EQ(Error.EstimatedCount, 135751.0);
-        EXPECT_STREQ(Error.what(),
-                     "Слишком много вариантов: около 140 000, столько не поместится в памяти. "
-                     "Задайте максимальное количество реагентов вместо 0 (или больше процентов, "
-                     "которые уже есть) и посчитайте снова.");
+        EXPECT_EQ(Error.what(),
+                  "Слишком много вариантов: 135 751, а список целиком составляется не больше чем из " +
+                      GroupedCount(Max) +
+                      ". Задайте максимальное количество реагентов вместо 0 (или больше процентов, "
+                      "которые уже есть) и посчитайте снова.");
     }
     EXPECT_EQ(RowsOf(Engine.Results), Before);
     EXPECT_EQ(Engine.BadResultsCount, 2);
@@ -82,8 +81,8 @@ TEST(ResultsLimit, AListThatFitsExactlyIsComplete) {
     EXPECT_TRUE(Engine.Results.empty());
 }
 
-// Six reagents of 0,5 from nothing make C(205, 5) variants: refused from the estimate alone, which
-// counts them exactly, instead of after billions of steps of a search.
+// Six reagents of 0,5 from nothing make C(205, 5) variants: refused from their count on the grid of
+// totals, instead of after billions of steps of a search.
 TEST(ResultsLimit, AHopelessCalculationIsRefusedFromItsEstimate) {
     const auto Recipe = MakeRecipe(std::vector<TRegSpec>(6, TRegSpec{0.5}));
     TCraftCalcEngine Engine;
@@ -95,26 +94,28 @@ TEST(ResultsLimit, AHopelessCalculationIsRefusedFromItsEstimate) {
         FAIL() << "expected the calculation to be refused";
     } catch (const ETooManyVariants& Error) {
         EXPECT_EQ(Error.EstimatedCount, 2872408791.0);
-        EXPECT_TRUE(std::string(Error.what()).starts_with("Слишком много вариантов: около 2 900 000 000, "));
+        EXPECT_TRUE(std::string(Error.what()).starts_with("Слишком много вариантов: 2 872 408 791, "));
     }
     EXPECT_TRUE(Engine.Results.empty());
 }
 
-// A reagent that can lower a total leaves nothing to estimate: the count alone decides, and names
-// the limit it passed.
+// A reagent that can lower a total leaves a long list nothing to estimate or count on the grid: the
+// count through the weakest reagent alone decides, and names the limit it passed.
 TEST(ResultsLimit, WithoutAnEstimateTheCountRefuses) {
-    const auto Recipe = MakeRecipe({{-1}, {1}, {1}, {1}});
+    const auto Recipe = MakeRecipe({{-1}, {1}, {1}, {1}, {1}});
     TCraftCalcEngine Engine;
-    Engine.ResultsMemoryBudget = 100 * TCraftCalcEngine::PeakBytesPerResult(4);
+    Engine.ResultsMemoryBudget = 100 * TCraftCalcEngine::PeakBytesPerResult(5);
     Engine.Recipe = Recipe.get();
-    Engine.RegsMaxCount = {3, 0, 0, 0};
-    Engine.AlreadyDone = 80_dec;
+    Engine.RegsMaxCount = {3, 0, 0, 0, 0};
+    Engine.AlreadyDone = 50_dec;
     try {
         Engine.Calculate();
         FAIL() << "expected the calculation to stop";
     } catch (const ETooManyVariants& Error) {
         EXPECT_FALSE(Error.EstimatedCount.has_value());
-        EXPECT_TRUE(std::string(Error.what()).starts_with("Слишком много вариантов: больше 100, "));
+        EXPECT_TRUE(
+            std::string(Error.what())
+                .starts_with("Слишком много вариантов: список целиком составляется не больше чем из 100."));
     }
 }
 

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CalcCommandErrorTest, ::testing::Values(
                       "--sort: «reg:-1» не подходит: можно total (количество), cost (стоимость), loss (потери) или "
                       "reg:I (реагент I, считая от 0), с :desc на конце — по убыванию.\n" + CalcHelpHint},
     TCalcCliErrorCase{"UnknownFormat", "Семь", {"--format", "csv"}, 2,
-                      "--format: «csv» не подходит: можно text или tsv.\n" + CalcHelpHint}),
+                      "--format: «csv» не подходит: можно text, tsv или json.\n" + CalcHelpHint}),
     [](const ::testing::TestParamInfo<TCalcCliErrorCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
@@ -231,8 +231,34 @@ TEST(CalcCommandTest, TopSaysWhatItShowsAndMarksABetterVariantLeftOut) {
     EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  Сталь  Медь  Лучше\n"
                        "         2         60         2      2     0      2\n"
                        "         2         50         1      1     1      —\n"
-                       "Показаны лучшие 2 из около 3 вариантов (по столбцу «Стоимость», по убыванию), из них "
-                       "неоптимальных: 2\n");
+                       "Показаны лучшие 2 из 3 вариантов (по столбцу «Стоимость», по убыванию), из них "
+                       "неоптимальных: 2 (показаны)\n");
+}
+
+// The same answer for programs: the rows as tsv gives them, the counts, and the line below the grid.
+TEST(CalcCommandTest, JsonGivesTheRowsAndTheCounts) {
+    const TCliRun Run = RunCalc("Шесть и пять", {"--done", "90", "--all", "--format", "json"});
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Out, "{\n"
+                       "  \"reagents\": [\"Сталь\", \"Медь\"],\n"
+                       "  \"rows\": [\n"
+                       "    {\"total\": 2, \"cost\": 40, \"loss\": 0, \"counts\": [0, 2], \"bad\": false, "
+                       "\"better\": null},\n"
+                       "    {\"total\": 2, \"cost\": 50, \"loss\": 1, \"counts\": [1, 1], \"bad\": true, "
+                       "\"better\": 1},\n"
+                       "    {\"total\": 2, \"cost\": 60, \"loss\": 2, \"counts\": [2, 0], \"bad\": true, "
+                       "\"better\": 2}\n"
+                       "  ],\n"
+                       "  \"variants\": 3,\n"
+                       "  \"variants_kind\": \"exact\",\n"
+                       "  \"non_optimal\": 2,\n"
+                       "  \"summary\": \"Вариантов: 3, из них неоптимальных: 2 (показаны)\"\n"
+                       "}\n");
+    const TCliRun Top = RunCalc("Шесть и пять", {"--done", "90", "--top", "1", "--format", "json"});
+    EXPECT_EQ(Top.ExitStatus, 0);
+    EXPECT_NE(Top.Out.find("  \"variants\": 3,\n  \"variants_kind\": \"exact\",\n  \"non_optimal\": 2,\n"),
+              std::string::npos)
+        << Top.Out;
 }
 
 // Billions of variants: the whole list is refused, naming --top, and the best ones come at once.
@@ -247,7 +273,10 @@ TEST(CalcCommandTest, ListTooLongForMemoryIsRefusedAndItsBestRowsAreNot) {
                                            "S",    "--recipe", "Шесть"};
     const TCliRun Whole = RunCli(Args);
     EXPECT_EQ(Whole.ExitStatus, 1);
-    EXPECT_TRUE(Whole.Err.starts_with("Слишком много вариантов: около 4 300 000 000, ")) << Whole.Err;
+    EXPECT_TRUE(
+        Whole.Err.starts_with("Слишком много вариантов: 4 253 271 038, а список целиком составляется не "
+                              "больше чем из 16 777 216. "))
+        << Whole.Err;
     EXPECT_TRUE(Whole.Err.ends_with(" Или выведите только лучшие варианты: --top N.\n")) << Whole.Err;
 
     std::vector<std::string> Top = Args;
@@ -259,8 +288,15 @@ TEST(CalcCommandTest, ListTooLongForMemoryIsRefusedAndItsBestRowsAreNot) {
                         "       100      10000         0  100   0   0   0   0   0\n"
                         "       101      10100         0   99   0   2   0   0   0\n"
                         "       101      10100         0   99   1   0   1   0   0\n"
-                        "Показаны лучшие 3 из около 4 300 000 000 вариантов (по столбцу «Стоимость»), "
-                        "неоптимальные скрыты\n");
+                        "Показаны лучшие 3 из 4 253 271 038 вариантов (по столбцу «Стоимость»), из них "
+                        "неоптимальных: 0\n");
+
+    // The best rows are bounded as the whole list is, whatever the machine.
+    Top = Args;
+    Top.insert(Top.end(), {"--top", "16777217"});
+    const TCliRun TooMany = RunCli(Top);
+    EXPECT_EQ(TooMany.ExitStatus, 2);
+    EXPECT_EQ(TooMany.Err, "--top: не больше 16 777 216, когда в рецепте 6 реагентов.\n");
 }
 
 } // namespace

@@ -52,11 +52,13 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest, ::testing::Values(
 // The words in Latin letters that a help may hold: the program's, the commands' and options' names,
 // the values they take and the field names of machine formats.
 const std::set<std::string> MachineWords{
-    "quillforge", "cli",    "check",   "recipes", "calc",    "h",      "help",     "version", "config",
-    "configs",    "ini",    "server",  "recipe",  "limit",   "N",      "done",     "all",     "sort",
-    "total",      "cost",   "loss",    "reg",     "I",       "desc",   "format",   "text",    "tsv",
-    "json",       "strict", "file",    "line",    "section", "record", "severity", "message", "null",
-    "head",       "error",  "warning", "t",       "r",       "n",      "top",      "better"};
+    "quillforge", "cli",     "check",   "recipes",  "calc",    "h",      "help",     "version", "config",
+    "configs",    "ini",     "server",  "recipe",   "limit",   "N",      "done",     "all",     "sort",
+    "total",      "cost",    "loss",    "reg",      "I",       "desc",   "format",   "text",    "tsv",
+    "json",       "strict",  "file",    "line",     "section", "record", "severity", "message", "null",
+    "head",       "error",   "warning", "t",        "r",       "n",      "top",      "better",  "reagents",
+    "rows",       "counts",  "bad",     "variants", "kind",    "exact",  "estimate", "at",      "least",
+    "non",        "optimal", "summary"};
 
 TEST(HelpTest, EveryWordAPersonReadsIsRussian) {
     for (const std::vector<std::string>& Args : std::vector<std::vector<std::string>>{

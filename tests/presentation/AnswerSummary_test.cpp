@@ -39,12 +39,21 @@ TEST(AnswerSummary, SentencesAgreeWithTheirNumbers) {
          "Показаны лучшие 2 из 111 вариантов (по столбцу «Количество»)"},
         {2, 0, TAllVariantsCount{1001, TKind::AtLeast}, false,
          "Показаны лучшие 2 из более чем 1 001 варианта (по столбцу «Количество»), неоптимальные скрыты"},
+        // Counted on the grid of totals: the non-optimal ones among all of them, as for a whole list.
+        {2, 0, TAllVariantsCount{48217438, TKind::Counted, 0}, false,
+         "Показаны лучшие 2 из 48 217 438 вариантов (по столбцу «Количество»), из них неоптимальных: 0"},
+        {2, 1, TAllVariantsCount{21, TKind::Counted, 17}, true,
+         "Показаны лучшие 2 из 21 варианта (по столбцу «Количество»), из них неоптимальных: 17 (показаны)"},
+        {2, 0, TAllVariantsCount{21, TKind::Counted, 17}, false,
+         "Показаны лучшие 2 из 21 варианта (по столбцу «Количество»), из них неоптимальных: 17 (скрыты)"},
+        // Only estimated: the line says so, and why.
         {1000, 0, TAllVariantsCount{21, TKind::Estimated}, false,
-         "Показаны лучшие 1 000 из около 21 варианта (по столбцу «Количество»), неоптимальные скрыты"},
+         "Показаны лучшие 1 000 из около 21 варианта (по столбцу «Количество»), неоптимальные скрыты. Число "
+         "вариантов оценено: точный подсчёт при таких дробных процентах занял бы слишком долго."},
         // A rough count of a hundred or more ends in zeros.
         {3000, 0, TAllVariantsCount{4.31e9, TKind::Estimated}, false,
          "Показаны лучшие 3 000 из около 4 300 000 000 вариантов (по столбцу «Количество»), неоптимальные "
-         "скрыты"},
+         "скрыты. Число вариантов оценено: точный подсчёт при таких дробных процентах занял бы слишком долго."},
     };
     const auto Recipe = MakeRecipe({{2}, {1}});
     for (const TSummaryCase& Case : Cases) {

@@ -40,6 +40,16 @@ const std::string ListsConfig =
            "RecipeName: X; RegName: X1; CraftPrcnt: 2\r\nRegName: X2; CraftPrcnt: 3\r\n"
            "RecipeName: Y; RegName: Y1\r\nRecipeName: Z; RegName: Z1\r\n");
 
+// Six small reagents with falling prices: 468,044 variants from 85 %, 1,774,932 from 80 %, some
+// 4.3 billion from 0 %.
+const std::string SixSmallReagentsConfig = Config("Name: R; ServerType: S; UpgradeCost: 50\r\n",
+                                                  "RecipeName: R; RegName: A; CraftPrcnt: 1\r\n"
+                                                  "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\n"
+                                                  "RegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
+                                                  "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\n"
+                                                  "RegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
+                                                  "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n");
+
 // The worked example from 90 with the non-optimal variants shown: three rows.
 void ShowAllThreeVariants(TWindowFixture& F) {
     F.SetAlreadyDone(QStringLiteral("90"));
@@ -309,8 +319,8 @@ private slots:
         QVERIFY(F.Messages.ErrorReports.empty());
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
         QCOMPARE(Answer.text(),
-                 QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Количество»), из "
-                                "них неоптимальных: 1"));
+                 QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Количество»), из "
+                                "них неоптимальных: 2 (показаны)"));
         QCOMPARE(ShownText(Answer.toolTip()), Answer.text());
         // The better variant of the second row is the first.
         QVERIFY(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
@@ -321,8 +331,8 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1"}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
         QCOMPARE(Answer.text(),
-                 QStringLiteral("Показаны лучшие 2 из около 3 вариантов (по столбцу «Стоимость», по "
-                                "убыванию), из них неоптимальных: 2"));
+                 QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Стоимость», по "
+                                "убыванию), из них неоптимальных: 2 (показаны)"));
         // Beaten by a variant that is not among the rows: the tooltip names it and says so.
         QCOMPARE(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
                  QStringLiteral(
@@ -343,7 +353,7 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2"}));
         QCOMPARE(Answer.text(),
                  QStringLiteral("Показан лучший из 3 вариантов (по столбцу «Стоимость», по убыванию), "
-                                "неоптимальные скрыты"));
+                                "из них неоптимальных: 2 (скрыты)"));
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
@@ -379,18 +389,33 @@ private slots:
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
+    // The window lists a whole answer up to a fixed size, the same on every machine, and answers a
+    // longer one with pages of its best rows; both say exactly how many variants there are.
+    void wholeListUpToAFixedSizeAndPagesBeyond() {
+        TWindowFixture F(SixSmallReagentsConfig);
+        const QLabel& Answer = F.Child<QLabel>("AnswerLab");
+        const TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        F.SetAlreadyDone(QStringLiteral("85"));
+        F.PressCalc();
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 468044);
+        QVERIFY(!Engine.BestOf);
+        QCOMPARE(Answer.text(), QStringLiteral("Вариантов: 468 044, из них неоптимальных: 0"));
+
+        F.SetAlreadyDone(QStringLiteral("80"));
+        F.PressCalc();
+        QCOMPARE(F.ResultsGrid().model()->rowCount(), 1000);
+        QVERIFY(Engine.BestOf.has_value());
+        QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 1 000 из 1 774 932 вариантов (по столбцу "
+                                               "«Количество»), из них неоптимальных: 0"));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
     // Billions of variants: the grid shows the first page of the best ones and loads the next page,
     // the exact continuation of the order, when the player scrolls to the end, with the keyboard or
     // the wheel; a header click and the check box start again from a first page; "Отмена" of a page
     // keeps the rows loaded.
     void bestRowsLoadAPageAtATimeAsTheGridScrolls() {
-        TWindowFixture F(Config("Name: R; ServerType: S; UpgradeCost: 50\r\n",
-                                "RecipeName: R; RegName: A; CraftPrcnt: 1\r\n"
-                                "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\n"
-                                "RegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
-                                "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\n"
-                                "RegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
-                                "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n"));
+        TWindowFixture F(SixSmallReagentsConfig);
         const QLabel& Answer = F.Child<QLabel>("AnswerLab");
         QTableView& Grid = F.ResultsGrid();
         QAbstractItemModel& Model = *Grid.model();
@@ -418,12 +443,12 @@ private slots:
         F.SetAlreadyDone(QStringLiteral("0"));
         F.PressCalc();
         QCOMPARE(Model.rowCount(), 1000);
-        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 1 000 из около ")));
+        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 1 000 из 4 253 271 038 вариантов ")));
 
         Grid.setFocus();
         ScrollToEnd();
         QTRY_COMPARE(Model.rowCount(), 2000);
-        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 2 000 из около ")));
+        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 2 000 из 4 253 271 038 вариантов ")));
         QVERIFY(IsTheHead(2000));
 
         // The wheel, a notch at a time from a few rows before the end.
