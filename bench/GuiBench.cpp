@@ -18,15 +18,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 // The window on the largest answer of the default limits, six reagents from 85 percent (468,044
-// variants, every one of them optimal, so all shown), and on one too large to keep, from 0 percent (about 4.3 billion,
-// of which the window shows the best a page of 1,000 at a time): the time from a press of "Считать!" to the
-// rows on the screen, and per click on a column header, each with the repaint that follows. Offscreen,
+// variants, every one of them optimal, so all shown), and on one too large to keep, from 0 percent (about 4.3
+// billion, of which the window shows the best a page of 1,000 at a time): the time from a press of "Считать!"
+// to the rows on the screen, and per click on a column header, each with the repaint that follows. Offscreen,
 // optimised build.
 
 namespace {
@@ -41,14 +42,22 @@ const char* const Config =
     "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\nRegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
     "RegName: F; CraftPrcnt: 0,1; UpgradeCost: 4\r\n";
 
+// Eight reagents of 5 down to 0,5 % with the recipe's price: some 84 million variants from 0 %.
+const char* const EightConfig =
+    "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
+    "[Recipes]\r\nName: Восемь; ServerType: S; UpgradeCost: 10\r\n[RecipesRegs]\r\n"
+    "RecipeName: Восемь; RegName: A; CraftPrcnt: 5\r\nRegName: B; CraftPrcnt: 4\r\n"
+    "RegName: C; CraftPrcnt: 3\r\nRegName: D; CraftPrcnt: 2,5\r\nRegName: E; CraftPrcnt: 2\r\n"
+    "RegName: F; CraftPrcnt: 1,5\r\nRegName: G; CraftPrcnt: 1\r\nRegName: H; CraftPrcnt: 0,5\r\n";
+
 class TWindow final {
 public:
-    explicit TWindow(const char* Done) {
+    explicit TWindow(const char* Done, const char* ConfigText = Config) {
         QDir(FDir.path()).mkdir(QStringLiteral("configs"));
         QFile File(FDir.filePath(QStringLiteral("configs/config.ini")));
         if (!File.open(QIODevice::WriteOnly))
             qFatal("Cannot write the configuration");
-        File.write(Config);
+        File.write(ConfigText);
         File.close();
         Window = std::make_unique<TMainF>(QDir::toNativeSeparators(FDir.path()).toStdString());
         Window->show();
@@ -88,6 +97,53 @@ double ResidentBytes() {
     double Resident = 0;
     Statm >> Pages >> Resident;
     return Resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The process's peak resident memory since the last reset, in bytes (Linux), and the reset.
+double PeakResidentBytes() {
+    std::ifstream Status("/proc/self/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("VmHWM:", 0) == 0)
+            return std::stod(Line.substr(6)) * 1024;
+    return 0;
+}
+
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Every answer a player may ask of the six reagents (or with Eight of the eight), from the "%" given:
+// "Считать!" to the rows painted, then every column's header clicked twice (both directions), then the
+// check box twice; the worst time of each, and the peak memory of the window above its rest meanwhile.
+void EveryAnswer(benchmark::State& State, bool Eight) {
+    const std::string Done = std::to_string(State.range(0));
+    TWindow W(Done.c_str(), Eight ? EightConfig : Config);
+    QCheckBox& Box = *W.Window->findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"));
+    double Press = 0;
+    double Click = 0;
+    double Toggle = 0;
+    double Peak = 0;
+    for (auto _ : State) {
+        const double Rest = ResidentBytes();
+        ResetPeakResident();
+        Press = W.Time([&] { W.CalcBut().click(); });
+        const int Columns = W.Grid().model()->columnCount();
+        for (int Column = 0; Column < Columns; ++Column)
+            for (int Twice = 0; Twice < 2; ++Twice)
+                Click = std::max(Click,
+                                 W.Time([&] { emit W.Grid().horizontalHeader()->sectionClicked(Column); }));
+        for (int Twice = 0; Twice < 2; ++Twice)
+            Toggle = std::max(Toggle, W.Time([&] { Box.click(); }));
+        Peak = PeakResidentBytes() - Rest;
+        State.SetIterationTime(Press);
+    }
+    State.counters["rows"] = W.Grid().model()->rowCount();
+    State.counters["paged"] = W.Window->Logic->Engine->BestOf ? 1 : 0;
+    State.counters["press_ms"] = Press * 1000;
+    State.counters["worst_click_ms"] = Click * 1000;
+    State.counters["worst_box_ms"] = Toggle * 1000;
+    State.counters["peak_MB_above_rest"] = Peak / 1e6;
 }
 
 // Cost up, cost down, one reagent's column, losses, back to totals; with every variant shown. Of the
@@ -260,6 +316,17 @@ BENCHMARK_CAPTURE(WindowThreadAfterWork, calculation_from_85, 0)
 BENCHMARK_CAPTURE(WindowThreadAfterWork, sort_by_cost, 1)
     ->UseManualTime()
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAnswer, six, false)
+    ->DenseRange(0, 95, 5)
+    ->Arg(99)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAnswer, eight, true)
+    ->Arg(0)
+    ->Iterations(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ButtonToRows, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeaderClick, done : 85, "85")->UseManualTime()->Unit(benchmark::kMillisecond);
