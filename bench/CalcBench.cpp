@@ -1,6 +1,8 @@
 #include "calc/CalcReference.h"
 #include "calc/CalcTestSupport.h"
+#include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
+#include "calc/VariantCounts.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -331,6 +334,34 @@ void RunBestPage(benchmark::State& State, const TCase& Case, std::uint64_t Count
     State.counters["results"] = static_cast<double>(Engine.Results.size());
 }
 
+// How many variants a case has and how many of them are non-optimal, counted without the list, as
+// the line below the window's grid says them; with the heap the count takes at its peak.
+void RunCounts(benchmark::State& State, const TCase& Case) {
+    const TRecipeInfo& Recipe = RecipeFor(Case);
+    TCraftCalcEngine Engine;
+    SetInputs(Engine, Recipe, Case.AlreadyDone);
+    Engine.ResolveLimits();
+    const std::span<const std::int32_t> Limits(Engine.RegsMaxCount.data(), Recipe.Regs.size());
+    const TExactDecimal Needed = CalcNeededPrcnt(Engine.AlreadyDone);
+    std::optional<TVariantCounts> Counts;
+    std::size_t Peak = 0;
+    for (auto _ : State) {
+        const std::size_t Base = GLiveBytes;
+        GPeakBytes = GLiveBytes;
+        const auto Start = TClock::now();
+        Counts = CountVariants(Recipe, Limits, Needed, TProgressSpan(nullptr, 0, 1));
+        State.SetIterationTime(std::chrono::duration<double>(TClock::now() - Start).count());
+        Peak = GPeakBytes - Base;
+    }
+    State.counters["peak_KB"] = static_cast<double>(Peak) / 1e3;
+    if (Counts) {
+        State.counters["variants"] = static_cast<double>(Counts->All);
+        State.counters["non_optimal"] = static_cast<double>(Counts->NonOptimal);
+    } else {
+        State.SetLabel("not counted: the grid is too fine");
+    }
+}
+
 const TCase& CaseNamed(const std::string& Name) {
     return *std::find_if(Cases.begin(), Cases.end(), [&](const TCase& Case) { return Case.Name == Name; });
 }
@@ -407,6 +438,18 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    // The counts of the line below the grid: the six reagents with their prices from each tenth, the
+    // eight reagents from 0, five reagents of 1 from 60 (all but one non-optimal), and a grid too fine.
+    static std::vector<TCase> CountCases;
+    for (const int Done : {0, 10, 20, 30, 40, 50, 60, 70, 80, 90})
+        CountCases.push_back({"1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/done:" + std::to_string(Done),
+                              Priced.Prcnts, static_cast<double>(Done), 0, 0, false, false, Priced.Prices});
+    CountCases.push_back(
+        {"5,4,3,2.5,2,1.5,1,0.5/done:0", {5, 4, 3, 2.5, 2, 1.5, 1, 0.5}, 0, 0, 0, true, false});
+    CountCases.push_back(CaseNamed("1,1,1,1,1/done:60"));
+    CountCases.push_back({"0.0013,0.0007/done:0", {0.0013, 0.0007}, 0, 0, 0, true, false});
+    for (const TCase& Case : CountCases)
+        Register("Counts/" + Case.Name, RunCounts, Case);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

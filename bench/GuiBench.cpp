@@ -318,8 +318,7 @@ BENCHMARK_CAPTURE(WindowThreadAfterWork, sort_by_cost, 1)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EveryAnswer, six, false)
-    ->DenseRange(0, 95, 5)
-    ->Arg(99)
+    ->DenseRange(0, 99, 1)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
