@@ -48,8 +48,11 @@ struct TAllVariantsCount {
         // No estimate could be made: there are at least Count, the variants the search met.
         AtLeast,
     };
-    double Count = 0;
-    TKind Kind = TKind::Counted;
+    TAllVariantsCount(double AllCount = 0, TKind CountKind = TKind::Counted,
+                      std::optional<std::uint64_t> NonOptimalCount = std::nullopt)
+        : Count(AllCount), Kind(CountKind), NonOptimal(NonOptimalCount) {}
+    double Count;
+    TKind Kind;
     // How many of them are non-optimal, where that was counted too.
     std::optional<std::uint64_t> NonOptimal;
 };

@@ -143,10 +143,12 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
                     std::count_if(Head.begin(), Head.end(), [](const TShownRow& R) { return R.Row.Bad; });
                 EXPECT_EQ(Best.BadResultsCount, Bad);
                 ASSERT_TRUE(Best.BestOf.has_value());
-                if (Best.BestOf->Kind == TAllVariantsCount::TKind::Counted)
+                if (Best.BestOf->Kind == TAllVariantsCount::TKind::Counted) {
                     EXPECT_EQ(Best.BestOf->Count, static_cast<double>(Whole.Results.size()));
-                if (Best.BestOf->NonOptimal)
+                }
+                if (Best.BestOf->NonOptimal) {
                     EXPECT_EQ(*Best.BestOf->NonOptimal, static_cast<std::uint64_t>(Whole.BadResultsCount));
+                }
                 // Whether the search itself skipped variants that could not make the head.
                 const std::size_t n = Inputs.Recipe->Regs.size();
                 if (!FindBestVariants(*Inputs.Recipe,
