@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -51,6 +52,10 @@ public:
         if (auto* Button = findChild<QPushButton*>()) {
             Button->setAutoDefault(false);
             Button->setDefault(false);
+        }
+        // Qt leaves the bar unnamed; its value changes reach a reader as they come.
+        if (auto* Bar = findChild<QProgressBar*>()) {
+            Bar->setAccessibleName(QStringLiteral("Ход расчёта"));
         }
         connect(this, &QProgressDialog::canceled, this, [this] {
             setLabelText(QStringLiteral("Остановка..."));

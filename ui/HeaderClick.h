@@ -13,6 +13,8 @@ class QTableView;
 void ClickHeaderSectionLater(QHeaderView& Header, int Section, std::function<void()> Then = {});
 
 // The grid's context menu (the Menu key, Shift+F10) offers "Упорядочить по этому столбцу": a click on
-// the header of the current cell's column. The new rows take the current cell to the first row, in
-// the same column: the player goes on from the top of the new order.
-void OfferSortingByCurrentColumn(QTableView& Grid);
+// the header of the current cell's column; and "Упорядочить по", a submenu of every column by its
+// title, the one the list is ordered by checked and its direction named, each a click on that
+// column's header. The new rows take the current cell to the first row, in the sorted column: the
+// player goes on from the top of the new order. Grid's model is a TResultsTableModel.
+void OfferSortingFromTheContextMenu(QTableView& Grid);

@@ -3,13 +3,16 @@
 #include "calc/EffectiveLimits.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberConversion.h"
+#include "platform/NumberFormat.h"
 #include "platform/ProcessStart.h"
 #include "presentation/AnswerSummary.h"
 #include "presentation/ResultsPresentation.h"
 #include "recipes/RecipeLookup.h"
 #include "ui/AboutForm.h"
+#include "ui/AnswerLine.h"
 #include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
+#include "ui/CurrentCellFrame.h"
 #include "ui/FailedViewerReport.h"
 #include "ui/GuardedHandler.h"
 #include "ui/HeaderClick.h"
@@ -29,7 +32,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QTableWidgetItem>
 #include <algorithm>
 #include <stdexcept>
@@ -101,19 +103,17 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
       Logic(std::make_unique<TQFR_LogicClass>(
           [](const std::string& Text) { UserMessages::ShowLoaderError(Text); }, AppDirectory)),
       m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)),
-      FAnswerLab(new QLabel(this)) {
+      FAnswerLab(new TAnswerLine(this)) {
     m_ui->setupUi(this);
     // The executable carries the icon on Windows only; the window carries it everywhere.
     Q_INIT_RESOURCE(quillforge);
     setWindowIcon(QIcon(QStringLiteral(":/quillforge/quillforge.png")));
     m_ui->DelimMenu1->setSeparator(true);
     m_ui->DelimMenu2->setSeparator(true);
-    // The line about the answer goes below the page, which keeps its size: the window grows by it.
-    FAnswerLab->setObjectName(QStringLiteral("AnswerLab"));
-    FAnswerLab->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(FAnswerLab, 1);
-    resize(ClientWidth,
-           ClientHeight + m_ui->MainF_Menu->sizeHint().height() + statusBar()->sizeHint().height());
+    // The line about the answer goes below the page, which keeps its designed size at first: the window
+    // grows by a line. A longer text takes more lines from the page, whose grid gives up the room.
+    m_ui->MainFClientLayout->addWidget(FAnswerLab);
+    resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height() + FAnswerLab->minimumHeight());
 
     QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
     m_ui->RegsVLEditor->setColumnWidth(0, ReagentColumnWidth);
@@ -132,6 +132,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     ShowEmptyReagentRow();
 
     m_ui->ResultsGrid->setModel(FResultsModel);
+    FrameTheCurrentCell(*m_ui->ResultsGrid);
     FResultsModel->SetRowLoader([this] { return !FLoadQueued && CanLoadMoreRows(); },
                                 [this] {
                                     FLoadQueued = true;
@@ -144,7 +145,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
                                         Qt::QueuedConnection);
                                 });
     m_ui->ResultsGrid->addAction(m_ui->CopyResultsMenu);
-    OfferSortingByCurrentColumn(*m_ui->ResultsGrid);
+    OfferSortingFromTheContextMenu(*m_ui->ResultsGrid);
     // The next page of best rows is asked for when the last screen of rows comes into view, by the
     // wheel, the keys or the bar alike.
     connect(m_ui->ResultsGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int Value) {
@@ -181,12 +182,19 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
             return;
         }
         FAlreadyDoneText = Text;
+        RunGuarded([this] { FollowInputs(); });
     });
+    connect(m_ui->RegsVLEditor, &QTableWidget::itemChanged, this,
+            [this] { RunGuarded([this] { FollowInputs(); }); });
     connect(Header, &QHeaderView::sectionClicked, this, Guarded(this, &TMainF::ResultsGridHeaderClick));
     connect(m_ui->DebugMenu, &QAction::triggered, this, Guarded(this, &TMainF::DebugMenuClick));
     connect(m_ui->ExitMenu, &QAction::triggered, this, Guarded(this, &TMainF::ExitMenuClick));
-    connect(m_ui->ManualMenu, &QAction::triggered, this, Guarded(this, &TMainF::ManualMenuClick));
-    connect(m_ui->AboutMenu, &QAction::triggered, this, Guarded(this, &TMainF::AboutMenuClick));
+    // From the event loop: a screen reader's press of the entry returns before the dialog (or a report
+    // that the viewer failed) waits for the player.
+    connect(m_ui->ManualMenu, &QAction::triggered, this, Guarded(this, &TMainF::ManualMenuClick),
+            Qt::QueuedConnection);
+    connect(m_ui->AboutMenu, &QAction::triggered, this, Guarded(this, &TMainF::AboutMenuClick),
+            Qt::QueuedConnection);
     connect(m_ui->CopyResultsMenu, &QAction::triggered, this, Guarded(this, &TMainF::CopyResultsMenuClick));
 
     // "Считать!" is the window's default button: Enter in the percentage field calculates, and so does
@@ -334,6 +342,7 @@ void TMainF::CalcButClick() {
         Inputs.AlreadyDone = StrToExactDecimal(m_ui->AlreadyDoneEd->text().toStdString());
     }
     const bool WithNonOptimal = m_ui->ShowBadResultsChB->isChecked();
+    const TScreenInputs OnScreen = InputsOnScreen();
     const bool Replaced = ReplaceAnswer(
         Inputs, QStringLiteral("Расчёт вариантов..."), [&Inputs, WithNonOptimal](TCraftCalcEngine& Next) {
             try {
@@ -347,10 +356,17 @@ void TMainF::CalcButClick() {
             }
         });
     if (!Replaced) {
+        // Stopped: the answer on view stays, and the line says whether it is still the one asked for.
+        if (FAnswerInputs) {
+            ShowAnswerLine();
+            FAnswerLab->Announce();
+        }
         return;
     }
+    FAnswerInputs = OnScreen;
     FillResultsGrid();
     FResultsModel->SetSortMark(0, false);
+    FAnswerLab->Announce();
 }
 
 std::uint64_t TMainF::BestRowsOf(const TCraftCalcEngine& Engine) {
@@ -406,7 +422,7 @@ bool TMainF::ReplaceAnswer(const TAnswerInputs& Inputs, const QString& Title,
         return false;
     }
     // The grid lets go of the previous list before it leaves the engine.
-    ClearResults();
+    FResultsModel->Clear();
     Engine.SwapAnswer(Next);
     return true;
 }
@@ -458,14 +474,20 @@ void TMainF::ManualMenuClick() {
 }
 
 void TMainF::AboutMenuClick() {
+    // A second press that was on its way when the first opened the dialog.
+    if (FAboutOpen) {
+        return;
+    }
+    FAboutOpen = true;
     const auto AboutF = std::make_unique<TAboutF>(*Logic, this);
     AboutF->exec();
+    FAboutOpen = false;
 }
 
 void TMainF::ClearResults() {
     FResultsModel->Clear();
     FAnswerLab->clear();
-    FAnswerLab->setToolTip(QString());
+    FAnswerInputs.reset();
 }
 
 void TMainF::FillResultsGrid() {
@@ -473,7 +495,7 @@ void TMainF::FillResultsGrid() {
     const bool ShowBad = m_ui->ShowBadResultsChB->isChecked();
     const auto Count = static_cast<std::int64_t>(Engine.Results.size());
     const std::int64_t Shown = ShowBad ? Count : Count - Engine.BadResultsCount;
-    ClearResults();
+    FResultsModel->Clear();
     ShowAnswerLine();
     if (Shown <= 0) {
         return;
@@ -487,11 +509,54 @@ void TMainF::FillResultsGrid() {
 }
 
 void TMainF::ShowAnswerLine() {
-    const QString Summary =
+    QString Line =
         QString::fromStdString(AnswerSummary(*Logic->Engine, m_ui->ShowBadResultsChB->isChecked()));
-    FAnswerLab->setText(Summary);
-    // A narrow window cuts the line; the whole of it is a hover away.
-    FAnswerLab->setToolTip(PlainTextForQt(Summary));
+    // A stop, a refused input or plain typing leaves on view the answer to other inputs than those on
+    // screen: the line says which answer it is.
+    if (FAnswerInputs && !(*FAnswerInputs == InputsOnScreen())) {
+        Line = QStringLiteral("Ответ для %1 %; ввод изменён — нажмите «Считать!». %2")
+                   .arg(QString::fromStdString(ExactDecimalToStr(Logic->Engine->AlreadyDone,
+                                                                 ProcessNumberFormat().DecimalSeparator)),
+                        Line);
+    }
+    FAnswerLab->setText(Line);
+}
+
+void TMainF::FollowInputs() {
+    if (FAnswerInputs && !BackgroundWorkRunning()) {
+        ShowAnswerLine();
+    }
+}
+
+TMainF::TScreenInputs TMainF::InputsOnScreen() const {
+    TScreenInputs Inputs;
+    Inputs.ServerType = SelectedText(*m_ui->ServerTypeCB);
+    Inputs.Recipe = SelectedText(*m_ui->RecipeCB);
+    for (int Row = 0; Row < m_ui->RegsVLEditor->rowCount(); ++Row) {
+        const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, 1);
+        Inputs.Limits.push_back(Item != nullptr ? Item->text().trimmed() : QString());
+    }
+    Inputs.Done = m_ui->AlreadyDoneEd->text().trimmed();
+    return Inputs;
+}
+
+bool TMainF::TScreenInputs::operator==(const TScreenInputs& Other) const {
+    // Numbers written another way ("072", "72,0") are the same input.
+    const auto SameLimit = [](const QString& A, const QString& B) {
+        const auto X = TryStrToInt(A.toStdString());
+        const auto Y = TryStrToInt(B.toStdString());
+        return X && Y ? *X == *Y : A == B;
+    };
+    const auto SameDone = [](const QString& A, const QString& B) {
+        const TExactDecimalText X = TryStrToExactDecimal(A.toStdString());
+        const TExactDecimalText Y = TryStrToExactDecimal(B.toStdString());
+        return X.Status == TExactDecimalText::TStatus::Exact && Y.Status == TExactDecimalText::TStatus::Exact
+                   ? X.Value == Y.Value
+                   : A == B;
+    };
+    return ServerType == Other.ServerType && Recipe == Other.Recipe &&
+           std::equal(Limits.begin(), Limits.end(), Other.Limits.begin(), Other.Limits.end(), SameLimit) &&
+           SameDone(Done, Other.Done);
 }
 
 void TMainF::ShowBadResultsChBClick() {

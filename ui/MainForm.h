@@ -3,17 +3,19 @@
 #include "core/QFR_LogicClass.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Ui {
 class TMainF;
 }
 class QComboBox;
-class QLabel;
+class TAnswerLine;
 class TResultsTableModel;
 
 // The program's only working window: choice of server type and recipe, the limits, the
@@ -77,6 +79,18 @@ private:
     bool CanLoadMoreRows() const;
     void LoadMoreRows();
     void ShowAnswerLine();
+    // The inputs on screen as they were typed or chosen, to tell whether the answer on view is theirs.
+    struct TScreenInputs {
+        std::string ServerType;
+        std::string Recipe;
+        std::vector<QString> Limits;
+        QString Done;
+        // The same inputs, numbers compared by value.
+        bool operator==(const TScreenInputs& Other) const;
+    };
+    TScreenInputs InputsOnScreen() const;
+    // An input changed: the line says whether the answer on view is still the inputs'.
+    void FollowInputs();
     // Replaces the answer with the best variants of the same calculation in Order; false, with the
     // answer as it was, when stopped.
     bool RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title);
@@ -86,7 +100,10 @@ private:
     // The rows on view, and the column and direction they are ordered by.
     TResultsTableModel* const FResultsModel;
     // Under the page: how many variants the answer holds, or why it has none.
-    QLabel* const FAnswerLab;
+    TAnswerLine* const FAnswerLab;
+    // The inputs on screen when the answer on view was asked for; none without an answer.
+    std::optional<TScreenInputs> FAnswerInputs;
+    bool FAboutOpen = false;
     bool FFirstShowDone = false;
     bool FConfigLoadFailed = false;
     bool FCloseAfterWork = false;

@@ -2,6 +2,8 @@
 
 #include "ui/AccessibleCheckBoxes.h"
 #include "ui/AccessibleTables.h"
+#include "ui/AnswerLine.h"
+#include "ui/ContextMenuKey.h"
 
 #include <QAccessible>
 
@@ -9,6 +11,8 @@ TQFApplication::TQFApplication(int& Argc, char** Argv) : QApplication(Argc, Argv
     // Qt keeps the accessible interface it first made for a widget: ours are in before any window.
     QAccessible::installFactory(&AccessibleTableFactory);
     QAccessible::installFactory(&AccessibleCheckBoxFactory);
+    QAccessible::installFactory(&AccessibleAnswerLineFactory);
+    OpenContextMenusWithShiftF10(*this);
 }
 
 TQFApplication::~TQFApplication() = default;

@@ -28,6 +28,9 @@ namespace {
 
 const char* const Header = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n";
 
+// The page of the window's design: 728 × 687 pixels of window client, less its frame of 3 pixels.
+const QSize DesignedPage(722, 681);
+
 std::string Config(const std::string& Recipes, const std::string& Regs) {
     return std::string(Header) + "[Recipes]\r\n" + Recipes + "[RecipesRegs]\r\n" + Regs;
 }
@@ -72,7 +75,8 @@ private slots:
         QCOMPARE(F.Window->windowTitle(), QStringLiteral("MainF"));
         QVERIFY(!F.Window->windowIcon().isNull());
         QCOMPARE(F.Window->windowIcon().availableSizes(), QList<QSize>({QSize(256, 256)}));
-        QCOMPARE(F.Window->centralWidget()->size(), QSize(728, 687));
+        // The page keeps its designed size; the line below it adds to the window.
+        QCOMPARE(F.Child<QWidget>("MainFPager").size(), DesignedPage);
         const auto& Pager = F.Child<QTabWidget>("MainFPager");
         QCOMPARE(Pager.count(), 1);
         QCOMPARE(Pager.tabText(0), QStringLiteral("Калькулятор крафта"));
@@ -92,9 +96,9 @@ private slots:
             }
         }
         QCOMPARE(Menus,
-                 QStringList({"FileMenu=Файл", "DebugMenuТестировать (если не знаете зачем - не нажимайте!)",
-                              "DelimMenu1|", "ExitMenuВыход", "HelpMenu=Справка",
-                              "ManualMenuПочитать инструкцию...", "DelimMenu2|", "AboutMenuО программе..."}));
+                 QStringList({"FileMenu=&Файл", "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)",
+                              "DelimMenu1|", "ExitMenu&Выход", "HelpMenu=&Справка",
+                              "ManualMenu&Почитать инструкцию...", "DelimMenu2|", "AboutMenu&О программе..."}));
     }
 
     // Every label, button and check box shows its whole text and no two controls overlap, after a
@@ -107,7 +111,7 @@ private slots:
         F.PressCalc();
         const QStringList Problems = LayoutProblems(*F.Window);
         QVERIFY2(Problems.isEmpty(), qPrintable(Problems.join(QStringLiteral("; "))));
-        QCOMPARE(F.Window->centralWidget()->size(), QSize(728, 687));
+        QCOMPARE(F.Child<QWidget>("MainFPager").size(), DesignedPage);
     }
 
     void pageAndGridGrowWithTheWindow() {
@@ -321,7 +325,6 @@ private slots:
         QCOMPARE(Answer.text(),
                  QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Количество»), из "
                                 "них неоптимальных: 2 (показаны)"));
-        QCOMPARE(ShownText(Answer.toolTip()), Answer.text());
         // The better variant of the second row is the first.
         QVERIFY(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
                     .endsWith(QStringLiteral("даёт вариант из списка, не дороже этого (A: 0, B: 2).")));
@@ -1130,8 +1133,9 @@ private slots:
         F.PressCalc();
         QCOMPARE(Answer.text(), Line);
         QVERIFY(Answer.isVisible());
-        // The page keeps its size: the line is below it.
-        QCOMPARE(F.Window->centralWidget()->size(), QSize(728, 687));
+        // The line is below the page, whole: a longer one takes its lines from the page's height.
+        QTRY_VERIFY(Answer.height() >= Answer.heightForWidth(Answer.width()));
+        QCOMPARE(F.Child<QWidget>("MainFPager").width(), DesignedPage.width());
         if (Line.endsWith(QStringLiteral("(скрыты)"))) {
             F.ClickShowBad();
             QCOMPARE(Answer.text(), QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));

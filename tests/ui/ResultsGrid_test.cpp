@@ -193,7 +193,7 @@ private slots:
         const QString Expected =
             QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t40\t0\t0\t2\n2\t60\t2\t2\t0\n");
         QCOMPARE(QGuiApplication::clipboard()->text(), Expected);
-        QCOMPARE(F.Child<QAction>("CopyResultsMenu").text(), QStringLiteral("Копировать"));
+        QCOMPARE(F.Child<QAction>("CopyResultsMenu").text(), QStringLiteral("&Копировать"));
         QVERIFY(Grid.actions().contains(&F.Child<QAction>("CopyResultsMenu")));
     }
 };

@@ -62,10 +62,11 @@ struct TOpening {
     bool Modal = false;
 };
 
-// Opens the dialog through the Help menu's handler; a timer inside its modal loop reads it and
-// presses its close button.
+// Opens the dialog through the Help menu's entry, which opens it from the event loop; a timer inside
+// its modal loop reads it and presses its close button.
 TOpening OpenAndClose(TMainF& Window) {
     TOpening Seen;
+    bool Closed = false;
     std::function<void()> Inspect = [&] {
         auto* Dialog = qobject_cast<TAboutF*>(QApplication::activeModalWidget());
         if (Dialog == nullptr || !Dialog->isVisible()) {
@@ -76,9 +77,14 @@ TOpening OpenAndClose(TMainF& Window) {
         Seen.Labels = LabelTexts(*Dialog);
         Seen.Modal = Dialog->isModal() && Dialog->parentWidget() == &Window;
         QTest::mouseClick(&Child<QPushButton>(*Dialog, "CloseBut"), Qt::LeftButton);
+        Closed = true;
     };
     QTimer::singleShot(0, Inspect);
     Window.findChild<QAction*>(QStringLiteral("AboutMenu"))->trigger();
+    // Not seen to close: the callers' check of the dialog's modality fails.
+    if (!QTest::qWaitFor([&] { return Closed && Seen.Dialog.isNull(); })) {
+        Seen.Modal = false;
+    }
     return Seen;
 }
 
@@ -185,7 +191,9 @@ private slots:
         TStartRecorder Recorder;
         QVERIFY(QString::fromStdString(Dir.AppDir()).contains(QStringLiteral("Папка с пробелами")));
         Child<QAction>(*Dir.Window, "ManualMenu").trigger();
-        QCOMPARE(Recorder.Starts, std::vector<TStart>({{DocumentViewer, Dir.AppDir() + "readme.txt"}}));
+        // From the event loop, so that a screen reader's press of the entry returns at once.
+        QVERIFY(Recorder.Starts.empty());
+        QTRY_COMPARE(Recorder.Starts, std::vector<TStart>({{DocumentViewer, Dir.AppDir() + "readme.txt"}}));
     }
 
     // The desktop's opener starts, finds no program for the document and exits with failure: the
@@ -208,6 +216,7 @@ private slots:
         const QByteArray SavedPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(Bin.path()) + ':' + SavedPath);
         Child<QAction>(*Dir.Window, "ManualMenu").trigger();
+        QCoreApplication::processEvents();
         qputenv("PATH", SavedPath);
         const std::string ReadmePath = Dir.AppDir() + "readme.txt";
         QTRY_COMPARE(Messages.ErrorReports,
@@ -225,7 +234,7 @@ private slots:
         const TProgramDir Dir;
         TMessageRecorder Messages;
         Child<QAction>(*Dir.Window, "ManualMenu").trigger();
-        QCOMPARE(Messages.ErrorReports,
+        QTRY_COMPARE(Messages.ErrorReports,
                  std::vector<std::string>({"Не удалось открыть " +
                                            CommandLineText(DocumentViewer, Dir.AppDir() + "readme.txt") +
                                            ": файл не найден"}));

@@ -117,6 +117,8 @@ void OpenManual(const TProgramDir& Dir) {
     QAction* Manual = Dir.Window->findChild<QAction*>(QStringLiteral("ManualMenu"));
     QVERIFY(Manual != nullptr);
     Manual->trigger();
+    // The entry opens the manual from the event loop.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
