@@ -16,6 +16,7 @@
 #include "ui/FailedViewerReport.h"
 #include "ui/GuardedHandler.h"
 #include "ui/HeaderClick.h"
+#include "ui/KeptContextMenu.h"
 #include "ui/PlainText.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/ScreenReaderNames.h"
@@ -146,6 +147,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
                                 });
     m_ui->ResultsGrid->addAction(m_ui->CopyResultsMenu);
     OfferSortingFromTheContextMenu(*m_ui->ResultsGrid);
+    ShowActionsInAKeptMenu(*m_ui->ResultsGrid);
     // The next page of best rows is asked for when the last screen of rows comes into view, by the
     // wheel, the keys or the bar alike.
     connect(m_ui->ResultsGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int Value) {
