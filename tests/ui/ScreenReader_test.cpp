@@ -8,10 +8,14 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTimer>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 // What a screen reader does beyond reading (the accessible actions and texts of the grid's headers
 // and of the limits), and the keyboard's way to sort: each does what its mouse or typing does.
@@ -57,6 +61,34 @@ void ShowAllThreeVariants(TWindowFixture& F) {
 }
 
 const QStringList ByCostDescending{"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"};
+
+// Counts the times Widget is shown, and keeps what its accessible interface says then: its role and
+// name. Qt's accessibility events themselves go only to a platform's bridge (AT-SPI, UI Automation),
+// which the offscreen platform of these suites has not; the screen reader test hears them on Linux.
+class TShowings final : public QObject {
+public:
+    explicit TShowings(QWidget& Widget) : FWidget(Widget) { Widget.installEventFilter(this); }
+    ~TShowings() override { FWidget.removeEventFilter(this); }
+    TShowings(const TShowings&) = delete;
+    TShowings& operator=(const TShowings&) = delete;
+
+    struct TShowing {
+        QAccessible::Role Role;
+        QString Name;
+    };
+    std::vector<TShowing> Seen;
+
+    bool eventFilter(QObject* Object, QEvent* Event) override {
+        if (Object == &FWidget && Event->type() == QEvent::Show) {
+            QAccessibleInterface* Interface = Accessible(FWidget);
+            Seen.push_back({Interface->role(), Interface->text(QAccessible::Name)});
+        }
+        return false;
+    }
+
+private:
+    QWidget& FWidget;
+};
 
 } // namespace
 
@@ -229,6 +261,95 @@ private slots:
         QCOMPARE(F.GridRows(), Rows);
         QCOMPARE(F.Messages.ErrorReports, Report.isEmpty() ? std::vector<std::string>()
                                                            : std::vector<std::string>{Report.toStdString()});
+    }
+
+    // The line below the grid is a notification, named by its text; a finished calculation shows it
+    // anew a moment later, which AT-SPI reports and a reader speaks ("notification", then the line).
+    void aFinishedCalculationAnnouncesItself() {
+        TWindowFixture F(WorkedExampleConfig);
+        QLabel& Line = F.Child<QLabel>("AnswerLab");
+        QCOMPARE(Accessible(Line)->role(), QAccessible::Notification);
+        QCOMPARE(Accessible(Line)->text(QAccessible::Description), QStringLiteral("Итог расчёта"));
+        const TShowings Showings(Line);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        const QString Answer = QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (скрыты)");
+        QTRY_COMPARE(Showings.Seen.size(), 1u);
+        QCOMPARE(Showings.Seen.front().Role, QAccessible::Notification);
+        QCOMPARE(Showings.Seen.front().Name, Answer);
+        QVERIFY(Line.isVisible());
+
+        // Stopped: the reader hears which answer is still on view.
+        F.SetAlreadyDone(QStringLiteral("72"));
+        BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
+        F.PressCalc();
+        BackgroundWorkStartHook() = nullptr;
+        QTRY_COMPARE(Showings.Seen.size(), 2u);
+        QCOMPARE(Showings.Seen.back().Name,
+                 QStringLiteral("Ответ для 90 %; ввод изменён — нажмите «Считать!». ") + Answer);
+        // Nothing more is said without a calculation.
+        QTest::qWait(600);
+        QCOMPARE(Showings.Seen.size(), 2u);
+    }
+
+    // The progress dialog's bar has a name, and shows the work's progress as it comes: Qt tells a
+    // reader of each value a visible bar takes.
+    void theProgressBarIsNamedAndFollowsTheWork() {
+        TWindowFixture F(WorkedExampleConfig);
+        TCalcProgress Progress;
+        QString BarName;
+        QList<int> Values;
+        QTimer Watch;
+        QObject::connect(&Watch, &QTimer::timeout, [&] {
+            QProgressDialog* Dialog = ShownProgressDialog();
+            auto* Bar = Dialog != nullptr ? Dialog->findChild<QProgressBar*>() : nullptr;
+            if (Bar != nullptr && Bar->isVisible()) {
+                BarName = Accessible(*Bar)->text(QAccessible::Name);
+                if (Values.isEmpty() || Values.back() != Bar->value())
+                    Values.push_back(Bar->value());
+            }
+        });
+        Watch.start(10);
+        RunInBackground(F.Window.get(), QStringLiteral("Расчёт вариантов..."), Progress, [&Progress] {
+            for (int Step = 1; Step <= 20; ++Step) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                Progress.Report(Step / 20.0);
+            }
+        });
+        QCOMPARE(BarName, QStringLiteral("Ход расчёта"));
+        QVERIFY2(Values.size() >= 3, qPrintable(QStringLiteral("%1 values seen").arg(Values.size())));
+    }
+
+    // A reader's press of "О программе..." returns at once: the dialog opens from the event loop, and
+    // the reader is free to read it.
+    void aboutFromTheMenuReturnsAtOnce() {
+        TWindowFixture F(WorkedExampleConfig);
+        QAction& About = F.Child<QAction>("AboutMenu");
+        auto& Help = F.Child<QMenu>("HelpMenu");
+        QAccessibleInterface* Entry = nullptr;
+        QAccessibleInterface* Menu = Accessible(Help);
+        for (int i = 0; i < Menu->childCount(); ++i)
+            if (Menu->child(i)->text(QAccessible::Name) == QStringLiteral("О программе..."))
+                Entry = Menu->child(i);
+        QVERIFY(Entry != nullptr && Entry->actionInterface() != nullptr);
+        bool Returned = false;
+        bool OpenDuringCall = false;
+        bool Closed = false;
+        QTimer Closer;
+        QObject::connect(&Closer, &QTimer::timeout, [&] {
+            QWidget* Dialog = QApplication::activeModalWidget();
+            if (Dialog != nullptr && Dialog->isVisible() && !Closed) {
+                OpenDuringCall = !Returned;
+                Closed = true;
+                Dialog->close();
+            }
+        });
+        Closer.start(20);
+        Entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        Returned = true;
+        QTRY_VERIFY(Closed);
+        QVERIFY(!OpenDuringCall);
+        QVERIFY(!About.text().isEmpty());
     }
 
     // The keyboard sorts too: the grid's context menu (the Menu key, Shift+F10) sorts by the current

@@ -218,10 +218,15 @@ bool IsControl(const QWidget& Widget) {
            qobject_cast<const QAbstractItemView*>(&Widget) != nullptr;
 }
 
-// The width a label's or button's text has, and the width it needs; a button's size hint counts the
-// style's minimum width besides the text, so a button is measured by its contents' rectangle.
+// The width a label's or button's text has, and the width it needs (a wrapping label's height); a button's
+// size hint counts the style's minimum width besides the text, so a button is measured by its contents'
+// rectangle.
 std::pair<int, int> TextRoom(const QWidget& Widget) {
     if (const auto* Label = qobject_cast<const QLabel*>(&Widget)) {
+        // A label that wraps needs the height of its lines at its width.
+        if (Label->wordWrap()) {
+            return {Label->height(), Label->heightForWidth(Label->width())};
+        }
         return {Label->width(), Label->sizeHint().width()};
     }
     const auto* Button = qobject_cast<const QAbstractButton*>(&Widget);

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Drives the real window the way a screen reader does, through AT-SPI: finds each control by its
-role and name, reads the limits, types the percentage, presses "Считать!", reads the first row, the
-header and the line below the grid, toggles the box, sorts by a header's press, sets a limit through
-its editable text and calculates again, and leaves through the "Файл" menu.
+role and name, reads the limits, types the percentage, presses "Считать!", hears the line below the
+grid announce itself, reads the first row, the header and the line, toggles the box, sorts by a
+header's press, sorts with real keys of the X server (xdotool: a click on a cell, Shift+F10 and the
+menu's letters), sets a limit through its editable text and calculates again, and leaves through the
+"Файл" menu.
 
-Run by run_screen_reader_test.sh, which gives it an X display and a private D-Bus session bus.
-Every wait is for a condition, with a deadline far beyond need: nothing depends on how fast the
-machine is."""
+Run by run_screen_reader_test.sh, which gives it an X display and a private D-Bus session bus, and
+with QF_WINDOW_MANAGER set, a window manager on that display. Every wait is for a condition, with a
+deadline far beyond need: nothing depends on how fast the machine is."""
 
 import os
 import shutil
@@ -18,6 +20,7 @@ import threading
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 CONFIG = (
     "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
@@ -37,9 +40,59 @@ pyatspi.setTimeout(DEADLINE_SECONDS * 1000, DEADLINE_SECONDS * 1000)
 PROGRAM = None
 
 
+# What AT-SPI reported, as a screen reader hears it: objects coming into view (role, name, showing)
+# and objects taking the focus (role, name). A menu is a popup, which is no child of the program's
+# object: a reader follows it by the focus of its entries.
+SHOWINGS = []
+FOCUSED = []
+
+
+def heard_showing(event):
+    try:
+        SHOWINGS.append((event.source.getRole(), event.source.name, event.detail1))
+    except Exception:  # an object that went away meanwhile
+        pass
+
+
+def heard_focus(event):
+    try:
+        if event.detail1 == 1:
+            FOCUSED.append((event.source.getRole(), event.source.name))
+    except Exception:
+        pass
+
+
+def press_for_focus(key, role_names, name):
+    """Presses key and waits until an object of one of role_names named name takes the focus after it."""
+    start = len(FOCUSED)
+    xdotool("key", key)
+    try:
+        wait_for("the focus on %r" % name, lambda: any(r in role_names and n == name for r, n in FOCUSED[start:]))
+    except AssertionError:
+        print("focus after %s: %r; shown: %r" % (key, FOCUSED[start:], SHOWINGS[-6:]))
+        raise
+
+
+def open_menu(key):
+    """Presses key and waits for a menu to show. Qt's bridge holds each key until the bus has seen it
+    and only then hands it on, to the widget that was to have it when it came: a key pressed before
+    the menu shows would go to the window under it."""
+    start = len(SHOWINGS)
+    xdotool("key", key)
+    wait_for("a menu shown", lambda: any(r == pyatspi.ROLE_POPUP_MENU and shown for r, _, shown in SHOWINGS[start:]))
+
+
+def pump_events():
+    """Lets the events that arrived from the bus reach their listeners."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(what, condition):
     deadline = time.monotonic() + DEADLINE_SECONDS
     while True:
+        pump_events()
         if PROGRAM is not None and PROGRAM.poll() is not None:
             raise AssertionError("the program ended (status %d) while waiting for %s" % (PROGRAM.returncode, what))
         try:
@@ -101,6 +154,17 @@ def labelled_by(obj):
     return []
 
 
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+def click(obj):
+    """A real click of the X server's pointer in the middle of obj."""
+    box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2))
+    xdotool("click", "1")
+
+
 def count(what, value):
     """A count read from the program; -1 is libatspi's word for a call that failed."""
     if value < 0:
@@ -126,6 +190,8 @@ def main(program):
         global PROGRAM
         PROGRAM = process
 
+        pyatspi.Registry.registerEventListener(heard_showing, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(heard_focus, "object:state-changed:focused")
         desktop = pyatspi.Registry.getDesktop(0)
         app = wait_for(
             "the program on the accessibility bus",
@@ -150,9 +216,20 @@ def main(program):
         expect("percentage typed", done.queryText().getText(0, -1), "90")
 
         do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
-        answer = must_find(app, [pyatspi.ROLE_LABEL], description="Итог расчёта")
+        answer = must_find(app, [pyatspi.ROLE_NOTIFICATION], description="Итог расчёта")
         wait_for("the answer", lambda: answer.name.startswith("Вариантов"))
         expect("line below the grid", answer.name, "Вариантов: 3, из них неоптимальных: 2 (скрыты)")
+        # What a reader speaks when the calculation ends: a notification showing with the line.
+        wait_for("the answer announced", lambda: (pyatspi.ROLE_NOTIFICATION, answer.name, 1) in SHOWINGS)
+        print("ok  the finished calculation announced itself: %r" % answer.name)
+
+        # Typing another percentage leaves the answer for 90 on view: the line says so, then no more
+        # once the field says 90 again.
+        done.queryEditableText().setTextContents("72")
+        wait_for("the line about other inputs", lambda: answer.name.startswith("Ответ для 90 %; ввод изменён"))
+        print("ok  line with other inputs: %r" % answer.name)
+        done.queryEditableText().setTextContents("90")
+        wait_for("the line for the inputs", lambda: answer.name == "Вариантов: 3, из них неоптимальных: 2 (скрыты)")
 
         grid_object = must_find(app, [pyatspi.ROLE_TABLE], name="Варианты")
         grid = grid_object.queryTable()
@@ -192,6 +269,33 @@ def main(program):
         expect("rows by cost, descending", [row(grid_object.queryTable(), r) for r in range(3)],
                [["2", "60", "2", "2", "0"], ["2", "50", "1", "1", "1"], ["2", "40", "0", "0", "2"]])
 
+        # The keyboard of the X server: a click on a cell of A's column makes it the current cell,
+        # Shift+F10 opens the grid's menu (a reader hears its entries as the arrows reach them) and
+        # its letter У sorts by that column.
+        cell = grid_object.queryTable().getAccessibleAt(0, 3)
+        click(cell)
+        wait_for("the clicked row selected", lambda: cell.getState().contains(pyatspi.STATE_SELECTED))
+        open_menu("shift+F10")
+        press_for_focus("Down", [pyatspi.ROLE_MENU_ITEM], "Копировать")
+        xdotool("key", "Cyrillic_u")
+        wait_for("the order by A from the keyboard", lambda: grid_object.queryTable().getColumnHeader(3).description
+                 == "Список упорядочен по этому столбцу, по возрастанию.")
+        print("ok  Shift+F10, У sorted by the current cell's column")
+        # The menu's "Упорядочить по" names every column: П opens it on its first, the arrow goes to the cost.
+        open_menu("shift+F10")
+        press_for_focus("Cyrillic_pe", [pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_MENU_ITEM], "Количество")
+        press_for_focus("Down", [pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_MENU_ITEM], "Стоимость")
+        xdotool("key", "Return")
+        wait_for("the order by cost from the menu", lambda: grid_object.queryTable().getColumnHeader(1).description
+                 == "Список упорядочен по этому столбцу, по возрастанию.")
+        expect("rows by cost", [row(grid_object.queryTable(), r) for r in range(3)],
+               [["2", "40", "0", "0", "2"], ["2", "50", "1", "1", "1"], ["2", "60", "2", "2", "0"]])
+        # Alt and the underlined letter, while the window has the keyboard: Alt+Ф opens "Файл" on its
+        # first entry.
+        press_for_focus("alt+Cyrillic_ef", [pyatspi.ROLE_MENU_ITEM], "Тестировать (если не знаете зачем - не нажимайте!)")
+        xdotool("key", "Escape", "Escape")
+        print("ok  Alt+Ф opened the file menu")
+
         # A limit set through the cell's editable text, then "Считать!".
         cell = limits.getAccessibleAt(0, 1)
         cell.queryEditableText().setTextContents("1")
@@ -207,6 +311,15 @@ def main(program):
         os.kill(process.pid, signal.SIGSTOP)
         threading.Timer(2.0, os.kill, (process.pid, signal.SIGCONT)).start()
         expect("first row of a busy window", row(grid_object.queryTable(), 0), ["2", "40", "0", "0", "2"])
+
+        # "О программе..." pressed returns at once (libatspi would wait for the dialog to close), and
+        # the dialog is there to be read and closed.
+        do_action(must_find(app, [pyatspi.ROLE_MENU_ITEM], name="О программе..."), "Press", "Click")
+        about = must_find(app, [pyatspi.ROLE_DIALOG], name="О программе")
+        do_action(must_find(about, [pyatspi.ROLE_PUSH_BUTTON], name="Закрыть"), "Press")
+        wait_for("the dialog closed", lambda: find(app, [pyatspi.ROLE_DIALOG], name="О программе") is None)
+        print("ok  О программе... opened and closed")
+
 
         do_action(must_find(app, [pyatspi.ROLE_MENU_ITEM], name="Выход"), "Press", "Click")
         PROGRAM = None

@@ -1,0 +1,254 @@
+#include "UiTestSupport.h"
+#include "platform/NumberFormat.h"
+#include "ui/BackgroundWork.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <functional>
+
+// A player with no mouse: every key is a real key event sent to the widget that has the focus, as the
+// window system sends it. The grid's context menu by Shift+F10, sorting by any column from it, the
+// current cell in view, the menus by their underlined letters, and a line below the grid that says
+// when the inputs on screen are not those of the answer on view.
+
+namespace {
+
+// A key as typed into whatever has the keyboard: an open menu, or the focused widget.
+void Type(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString& Text = QString()) {
+    QWidget* Target = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
+                                                                   : QApplication::focusWidget();
+    QTest::sendKeyEvent(QTest::Click, Target, Key, Text, Modifiers);
+}
+
+// Presses Shift+F10 in the focused widget; While runs in the menu's own loop once the menu shows,
+// with the menu, and must close it (by choosing an entry or Escape).
+void ShiftF10(const std::function<void(QMenu&)>& While) {
+    bool Seen = false;
+    QTimer Look;
+    QObject::connect(&Look, &QTimer::timeout, [&] {
+        auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (Menu == nullptr || !Menu->isVisible() || Seen) {
+            return;
+        }
+        Seen = true;
+        While(*Menu);
+    });
+    Look.start(10);
+    const QString Focus =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : "none";
+    Type(Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY2(Seen, qPrintable("Shift+F10 opened no menu in " + Focus));
+}
+
+// The entries of Menu as shown, submenus by their titles.
+QStringList EntryTexts(const QMenu& Menu) {
+    QStringList Texts;
+    for (const QAction* Action : Menu.actions()) {
+        Texts << (Action->isChecked() ? QStringLiteral("[x] ") : QString()) + Action->text();
+    }
+    return Texts;
+}
+
+// The worked example from 90 with the non-optimal variants shown, the grid focused on its first cell.
+void ShowAllThreeVariantsFocused(TWindowFixture& F) {
+    F.SetAlreadyDone(QStringLiteral("90"));
+    F.ClickShowBad();
+    F.PressCalc();
+    QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
+    F.Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+    QTableView& Grid = F.ResultsGrid();
+    Grid.setFocus();
+    Grid.setCurrentIndex(Grid.model()->index(0, 0));
+}
+
+} // namespace
+
+class TKeyboardTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ProcessNumberFormat() = TNumberFormat{',', " "}; }
+
+    // Shift+F10 opens the grid's menu where the current cell is, as the Menu key does; its letter
+    // У sorts by the current cell's column.
+    void shiftF10OpensTheGridsMenuAtTheCurrentCell() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariantsFocused(F);
+        QTableView& Grid = F.ResultsGrid();
+        Type(Qt::Key_Down);
+        Type(Qt::Key_Right);
+        QCOMPARE(Grid.currentIndex(), Grid.model()->index(1, 1));
+        const QRect Cell(Grid.viewport()->mapToGlobal(Grid.visualRect(Grid.currentIndex()).topLeft()),
+                         Grid.visualRect(Grid.currentIndex()).size());
+        ShiftF10([&](QMenu& Menu) {
+            QCOMPARE(EntryTexts(Menu),
+                     QStringList({"&Копировать", "&Упорядочить по этому столбцу", "Упорядочить &по"}));
+            QVERIFY2(Cell.contains(Menu.pos()), "the menu opened away from the current cell");
+            Type(Qt::Key(0x0423), Qt::NoModifier, QStringLiteral("у"));
+        });
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        QCOMPARE(Grid.currentIndex().column(), 1);
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // "Упорядочить по" lists every column by its title, the one the list is ordered by checked with
+    // its direction; an entry sorts as a click on that header does, a second time the other way.
+    void theMenuSortsByAnyColumnByName() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariantsFocused(F);
+        const auto SortByEntry = [&](int Downs, QStringList& Seen) {
+            // A desktop gives the keyboard back to the window when its menu closes. The offscreen
+            // platform activates each window it shows, a moment later: on a slow run that is the
+            // submenu, already closed (and a menu of the window counts as the window for
+            // qWaitForWindowActive). So the window is activated as a desktop would, and the focus
+            // must then be on the grid again.
+            F.Window->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), F.Window.get());
+            QCOMPARE(QApplication::focusWidget(), &F.ResultsGrid());
+            ShiftF10([&](QMenu&) {
+                Type(Qt::Key(0x041F), Qt::NoModifier, QStringLiteral("п"));
+                auto* Columns = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(Columns != nullptr);
+                Seen = EntryTexts(*Columns);
+                for (int Down = 0; Down < Downs; ++Down) {
+                    Type(Qt::Key_Down);
+                }
+                Type(Qt::Key_Return);
+            });
+        };
+        QStringList Entries;
+        // The submenu opens on its first entry: one down is the cost.
+        SortByEntry(1, Entries);
+        QCOMPARE(Entries,
+                 QStringList({"[x] Количество — по возрастанию", "Стоимость", "Потери %", "A", "B"}));
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        SortByEntry(1, Entries);
+        QCOMPARE(Entries,
+                 QStringList({"Количество", "[x] Стоимость — по возрастанию", "Потери %", "A", "B"}));
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
+        QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1", "2 40 0 0 2"}));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // A name with an ampersand is a name, not an underlined letter.
+    void columnNamesShowAsWrittenInTheMenu() {
+        TWindowFixture F("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
+                         "[Recipes]\r\nName: Меч; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n"
+                         "RecipeName: Меч; RegName: Соль & перец; CraftPrcnt: 5\r\n");
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        F.ResultsGrid().setFocus();
+        F.ResultsGrid().setCurrentIndex(F.ResultsGrid().model()->index(0, 0));
+        ShiftF10([&](QMenu&) {
+            Type(Qt::Key(0x041F), Qt::NoModifier, QStringLiteral("п"));
+            auto* Columns = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(Columns != nullptr);
+            QCOMPARE(Columns->actions().last()->text(), QStringLiteral("Соль && перец"));
+            Type(Qt::Key_Escape);
+            Type(Qt::Key_Escape);
+        });
+    }
+
+    // The grid selects whole rows; its current cell, which Left and Right move and "this column" means,
+    // shows as a frame while the grid has the focus.
+    void theCurrentCellShowsAFrame() {
+        TWindowFixture F(WorkedExampleConfig);
+        ShowAllThreeVariantsFocused(F);
+        QTableView& Grid = F.ResultsGrid();
+        const auto FrameAt = [&Grid](int Column) {
+            const QImage Image = Grid.viewport()->grab().toImage();
+            const QRect Cell = Grid.visualRect(Grid.model()->index(0, Column));
+            // The middle of the cell's left edge, inside the cell.
+            return Image.pixelColor(Cell.left() + 1, Cell.center().y());
+        };
+        const QColor Frame = Grid.palette().color(QPalette::Active, QPalette::HighlightedText);
+        QTRY_COMPARE(FrameAt(0), Frame);
+        QVERIFY(FrameAt(1) != Frame);
+        Type(Qt::Key_Right);
+        QTRY_COMPARE(FrameAt(1), Frame);
+        QVERIFY(FrameAt(0) != Frame);
+    }
+
+    // Alt and the underlined letter open the window's menus, and a letter chooses an entry.
+    void menusOpenByTheirLetters() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        F.Child<QLineEdit>("AlreadyDoneEd").setFocus();
+        Type(Qt::Key(0x0424), Qt::AltModifier, QStringLiteral("ф"));
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("FileMenu"));
+        Type(Qt::Key_Escape);
+        Type(Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        Type(Qt::Key(0x0421), Qt::AltModifier, QStringLiteral("с"));
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("HelpMenu"));
+        Type(Qt::Key_Escape);
+        Type(Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+
+    // The line says whose answer is on view whenever the inputs on screen are other: typed, after a
+    // stop, after a refused input; and no longer once they are the answer's again.
+    void theLineSaysWhenTheInputsAreNotTheAnswers() {
+        TWindowFixture F(WorkedExampleConfig);
+        const QLabel& Answer = F.Child<QLabel>("AnswerLab");
+        const QString Line = QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (скрыты)");
+        const QString Other = QStringLiteral("Ответ для 90 %; ввод изменён — нажмите «Считать!». ") + Line;
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QCOMPARE(Answer.text(), Line);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Done.setFocus();
+        Done.selectAll();
+        QTest::keyClicks(&Done, QStringLiteral("72"));
+        QCOMPARE(Answer.text(), Other);
+        // The same number written otherwise is the same input.
+        Done.selectAll();
+        QTest::keyClicks(&Done, QStringLiteral("90,0"));
+        QCOMPARE(Answer.text(), Line);
+
+        // Stopped: the answer for 90 stays, the field says 72.
+        Done.selectAll();
+        QTest::keyClicks(&Done, QStringLiteral("72"));
+        BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
+        QTest::keyClick(&Done, Qt::Key_Return);
+        BackgroundWorkStartHook() = nullptr;
+        QCOMPARE(F.GridRows().size(), 1);
+        QCOMPARE(Answer.text(), Other);
+
+        // A limit put in, then refused: the answer stays, and the line still says so.
+        Done.selectAll();
+        QTest::keyClicks(&Done, QStringLiteral("90"));
+        QCOMPARE(Answer.text(), Line);
+        F.SetLimit(0, QStringLiteral("x"));
+        QCOMPARE(Answer.text(), Other);
+        F.PressCalc();
+        QCOMPARE(F.Messages.ErrorReports.size(), 1u);
+        QCOMPARE(Answer.text(), Other);
+        F.SetLimit(0, QStringLiteral("0"));
+        QCOMPARE(Answer.text(), Line);
+
+        // Calculated: the answer is the inputs' again.
+        Done.selectAll();
+        QTest::keyClicks(&Done, QStringLiteral("95"));
+        QTest::keyClick(&Done, Qt::Key_Return);
+        QTRY_VERIFY(Answer.text().startsWith(QStringLiteral("Вариантов: ")));
+        QVERIFY(!Answer.text().contains(QStringLiteral("ввод изменён")));
+    }
+};
+
+QF_UI_TEST_MAIN(TKeyboardTest)
+#include "Keyboard_test.moc"
