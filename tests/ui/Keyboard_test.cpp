@@ -184,18 +184,20 @@ private slots:
         F.Window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
         F.Child<QLineEdit>("AlreadyDoneEd").setFocus();
-        Type(Qt::Key(0x0424), Qt::AltModifier, QStringLiteral("ф"));
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("FileMenu"));
-        Type(Qt::Key_Escape);
-        Type(Qt::Key_Escape);
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        Type(Qt::Key(0x0421), Qt::AltModifier, QStringLiteral("с"));
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("HelpMenu"));
-        Type(Qt::Key_Escape);
-        Type(Qt::Key_Escape);
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        const struct {
+            Qt::Key Key;
+            QString Letter;
+            QString Menu;
+        } Letters[] = {{Qt::Key(0x0424), QStringLiteral("ф"), QStringLiteral("FileMenu")},
+                       {Qt::Key(0x0421), QStringLiteral("с"), QStringLiteral("HelpMenu")}};
+        for (const auto& Letter : Letters) {
+            Type(Letter.Key, Qt::AltModifier, Letter.Letter);
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            QCOMPARE(QApplication::activePopupWidget()->objectName(), Letter.Menu);
+            Type(Qt::Key_Escape);
+            Type(Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        }
     }
 
     // The line says whose answer is on view whenever the inputs on screen are other: typed, after a

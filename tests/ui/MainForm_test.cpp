@@ -45,13 +45,13 @@ const std::string ListsConfig =
 
 // Six small reagents with falling prices: 468,044 variants from 85 %, 1,774,932 from 80 %, some
 // 4.3 billion from 0 %.
-const std::string SixSmallReagentsConfig =
-    Config("Name: R; ServerType: S; UpgradeCost: 50\r\n", "RecipeName: R; RegName: A; CraftPrcnt: 1\r\n"
-                                                          "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\n"
-                                                          "RegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
-                                                          "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\n"
-                                                          "RegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
-                                                          "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n");
+const std::string SixSmallReagentsConfig = Config("Name: R; ServerType: S; UpgradeCost: 50\r\n",
+                                                  "RecipeName: R; RegName: A; CraftPrcnt: 1\r\n"
+                                                  "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\n"
+                                                  "RegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
+                                                  "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\n"
+                                                  "RegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
+                                                  "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n");
 
 // The worked example from 90 with the non-optimal variants shown: three rows.
 void ShowAllThreeVariants(TWindowFixture& F) {
@@ -95,11 +95,10 @@ private slots:
                 Menus << Entry->objectName() + (Entry->isSeparator() ? QStringLiteral("|") : Entry->text());
             }
         }
-        QCOMPARE(
-            Menus,
-            QStringList({"FileMenu=&Файл", "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)",
-                         "DelimMenu1|", "ExitMenu&Выход", "HelpMenu=&Справка",
-                         "ManualMenu&Почитать инструкцию...", "DelimMenu2|", "AboutMenu&О программе..."}));
+        QCOMPARE(Menus,
+                 QStringList({"FileMenu=&Файл", "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)",
+                              "DelimMenu1|", "ExitMenu&Выход", "HelpMenu=&Справка",
+                              "ManualMenu&Почитать инструкцию...", "DelimMenu2|", "AboutMenu&О программе..."}));
     }
 
     // Every label, button and check box shows its whole text and no two controls overlap, after a
@@ -354,8 +353,9 @@ private slots:
         F.ClickHeader(1);
         QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1"}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
-        QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Стоимость», по "
-                                               "убыванию), из них неоптимальных: 2 (показаны)"));
+        QCOMPARE(Answer.text(),
+                 QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Стоимость», по "
+                                "убыванию), из них неоптимальных: 2 (показаны)"));
         // Beaten by a variant that is not among the rows: the tooltip names it and says so.
         QCOMPARE(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
                  QStringLiteral(
@@ -466,14 +466,12 @@ private slots:
         F.SetAlreadyDone(QStringLiteral("0"));
         F.PressCalc();
         QCOMPARE(Model.rowCount(), 1000);
-        QVERIFY(
-            Answer.text().startsWith(QStringLiteral("Показаны лучшие 1 000 из 4 253 271 038 вариантов ")));
+        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 1 000 из 4 253 271 038 вариантов ")));
 
         Grid.setFocus();
         ScrollToEnd();
         QTRY_COMPARE(Model.rowCount(), 2000);
-        QVERIFY(
-            Answer.text().startsWith(QStringLiteral("Показаны лучшие 2 000 из 4 253 271 038 вариантов ")));
+        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 2 000 из 4 253 271 038 вариантов ")));
         QVERIFY(IsTheHead(2000));
 
         // The wheel, a notch at a time from a few rows before the end.
