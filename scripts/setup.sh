@@ -16,7 +16,7 @@ packages=(
   xvfb xauth gettext xdg-utils desktop-file-utils appstream fonts-dejavu-core
   g++-mingw-w64-x86-64-posix wine64 dpkg-dev xz-utils python3 git
   clang libclang-rt-14-dev
-  at-spi2-core python3-pyatspi dbus libxcb1-dev xdotool openbox x11-utils
+  at-spi2-core python3-pyatspi dbus libxcb1-dev xdotool openbox x11-utils x11-xkb-utils
 )
 
 # Qt for the Windows build is compiled from Debian's own source package, which apt-get source fetches

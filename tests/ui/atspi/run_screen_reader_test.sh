@@ -27,4 +27,8 @@ if [ -n "${QF_WINDOW_MANAGER:-}" ]; then
     sleep 0.1
   done
 fi
+# A Russian keyboard, as the program's players have: the keys the test types (У, П, Alt+Ф) are then on
+# the keyboard. On Xvfb's own US layout xdotool gives a Cyrillic letter a spare key for the moment of
+# the press and takes it back at once, and a program that reads the key after that reads nothing.
+setxkbmap -layout ru
 dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$program"
