@@ -26,22 +26,23 @@ class TBestSearch final : private TSearchWalk {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
-                std::span<const std::int32_t> After, const TProgressSpan& Progress)
-        : TSearchWalk(Recipe, Limits, Needed, Progress), FRegCount(Recipe.Regs.size()),
+                std::span<const std::int32_t> After, const TProgressSpan& Progress,
+                std::span<const std::int32_t> Stock)
+        : TSearchWalk(Recipe, Limits, Needed, Progress, Stock), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
-          FMarker(Recipe, Limits, Needed), FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0),
+          FMarker(Recipe, Limits, Needed, Stock), FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0),
           FScratchKeys(FKeys.size()), FChildren(FRegCount) {
         // The bounds, like the ranges of counts, rest on totals that never fall as counts grow:
         // percentages of 0 or more. Only a hand-made list breaks that; it is searched through, as the
         // whole list's search does.
         FBounded = RisingFrom(0);
         if (FBounded)
-            FBounds.emplace(FLimits, FUnitCosts, FExact);
+            FBounds.emplace(FLimits, FPrices, FExact);
         FOrderChildren = FBounded;
         if (!After.empty()) {
             // The floor's keys are worked out as the search works out every variant's, so that the
             // variant itself compares equal to them and is left out.
-            const TCombinationSums Sums = CalcCombinationSums(Recipe, FExact, After);
+            const TCombinationSums Sums = CalcCombinationSums(FPrices, FExact, After);
             FFloorCounts.assign(After.begin(), After.end());
             FFloorKeys.resize(FKeys.size());
             KeysOf(FFloorKeys, FFloorCounts, Sums.Units, Sums.Cost, LossOf(Sums.Total));
@@ -331,13 +332,13 @@ private:
 TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
                                bool WithNonOptimal, const TProgressSpan& Progress,
-                               std::span<const std::int32_t> After) {
+                               std::span<const std::int32_t> After, std::span<const std::int32_t> Stock) {
     if (!SearchCanAccept(Recipe, Limits, Needed)) {
         TBestVariants Nothing;
         Nothing.Complete = true;
         return Nothing;
     }
-    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress).Run();
+    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress, Stock).Run();
 }
 
 namespace {

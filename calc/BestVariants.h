@@ -28,11 +28,13 @@ struct TBestVariants {
 // place. Whole ranges of counts whose variants cannot beat the Count-th best found so far are
 // skipped by bounds of each key over them. After, when not empty, holds the counts of an accepted
 // variant: the search then keeps only variants that come after it in Order, so the rows are the
-// next Count of the whole list after that variant (a page that continues the rows shown).
+// next Count of the whole list after that variant (a page that continues the rows shown). Stock holds
+// the units in stock per reagent (empty for none): costs are what is still to buy, as in the list.
 TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
                                bool WithNonOptimal, const TProgressSpan& Progress,
-                               std::span<const std::int32_t> After = {});
+                               std::span<const std::int32_t> After = {},
+                               std::span<const std::int32_t> Stock = {});
 
 // A page of best rows to be appended to the rows shown, its marks worked out against them: each
 // non-optimal row carries its better variant's counts (marked as elsewhere), and where that variant

@@ -37,8 +37,8 @@ TWideCost ToCost(double Value) {
 
 } // namespace
 
-TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits,
-                                     std::span<const std::int32_t> UnitCosts, const TExactPrcnts& Prcnts)
+TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits, const TReagentPrices& Prices,
+                                     const TExactPrcnts& Prcnts)
     : FNeeded(Prcnts.Needed), FMinPrcnt(static_cast<double>(Prcnts.MinPrcnt)),
       FExactMinPrcnt(Prcnts.MinPrcnt) {
     const std::size_t n = Prcnts.Prcnts.size();
@@ -46,8 +46,9 @@ TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits,
         const auto Prcnt = static_cast<double>(Prcnts.Prcnts[i]);
         FPrcnts.push_back(Prcnt);
         FInversePrcnts.push_back(Prcnt > 0 ? 1 / Prcnt : 0);
-        FUnitCosts.push_back(UnitCosts[i]);
+        FUnitCosts.push_back(Prices.UnitCost(i));
         FLimits.push_back(static_cast<double>(Limits[i]));
+        FStock.push_back(std::min(static_cast<double>(Prices.Stock(i)), FLimits.back()));
     }
     // The percentages and the missing amount reach doubles rounded, each by at most half a unit in its
     // last place; the slack is far above the sum of those errors over n reagents.
@@ -61,12 +62,15 @@ TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits,
         std::vector<std::size_t> Weakest = Rest;
         std::stable_sort(Weakest.begin(), Weakest.end(),
                          [this](std::size_t A, std::size_t B) { return FPrcnts[A] < FPrcnts[B]; });
-        std::vector<std::size_t> Cheapest;
+        std::vector<TPiece> Cheapest;
         for (const std::size_t i : Rest)
-            if (FPrcnts[i] > 0)
-                Cheapest.push_back(i);
-        std::stable_sort(Cheapest.begin(), Cheapest.end(), [this](std::size_t A, std::size_t B) {
-            return FUnitCosts[A] * FInversePrcnts[A] < FUnitCosts[B] * FInversePrcnts[B];
+            if (FPrcnts[i] > 0) {
+                if (FStock[i] > 0)
+                    Cheapest.push_back({i, true});
+                Cheapest.push_back({i, false});
+            }
+        std::stable_sort(Cheapest.begin(), Cheapest.end(), [this](const TPiece& A, const TPiece& B) {
+            return PriceOf(A) * FInversePrcnts[A.Reg] < PriceOf(B) * FInversePrcnts[B.Reg];
         });
         FStrongestFirst.push_back(std::move(Strongest));
         FWeakestFirst.push_back(std::move(Weakest));
@@ -120,10 +124,14 @@ std::int64_t TCompletionBounds::MaxUnits(std::size_t First, TExactTotal Total) c
 }
 
 // The least of Sign times the cost, over fractional counts whose points reach Need.Low and stay
-// within Need.High. Whatever lowers it (a price below 0 in its sense) is taken first, the most per
-// point first, as far as the room allows; whatever is left to reach the goal comes from the others,
-// the least per point first. Reagents of 0 % are taken whole when they lower it and left out
-// otherwise. Scale receives the size of the largest term, for the slack.
+// within Need.High. A reagent in stock is two pieces here: its units in stock at no cost, then the
+// rest of its units at its price. Every completion is such a choice of pieces with the same cost (the
+// units up to the stock in the first, the others in the second), so the least over the pieces is no
+// more than the least over the completions, and cuts off none of them. Whatever lowers it (a price
+// below 0 in its sense) is taken first, the most per point first, as far as the room allows; whatever
+// is left to reach the goal comes from the others, the least per point first. Reagents of 0 % are taken
+// whole when they lower it and left out otherwise. Scale receives the size of the largest term, for the
+// slack.
 double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, double Sign,
                                       double& Scale) const {
     const TNeed Need = NeedOf(Total);
@@ -135,15 +143,20 @@ double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, doub
     };
     for (std::size_t i = First; i < FPrcnts.size(); ++i)
         if (FPrcnts[i] <= 0 && Sign * FUnitCosts[i] < 0)
-            Add(Sign * FUnitCosts[i] * FLimits[i]);
-    const std::vector<std::size_t>& ByPrice = FCheapestFirst[First];
+            Add(Sign * FUnitCosts[i] * (FLimits[i] - FStock[i]));
+    const std::vector<TPiece>& ByPrice = FCheapestFirst[First];
     double Covered = 0;
-    const auto Take = [&](std::size_t i, double Points) {
+    const auto Take = [&](const TPiece& Piece, double Points) {
+        const std::size_t i = Piece.Reg;
+        const double Price = PriceOf(Piece);
         // What is left to cover may be a rounding error of the points taken before: its price, at
         // the scale of the whole amount, must fall within the slack.
-        Scale = std::max(Scale, std::fabs(FUnitCosts[i]) * std::fabs(Need.High) * FInversePrcnts[i]);
-        const double Taken = std::clamp(Points * FInversePrcnts[i], 0.0, CapOf(i, Need));
-        Add(Taken * Sign * FUnitCosts[i]);
+        Scale = std::max(Scale, std::fabs(Price) * std::fabs(Need.High) * FInversePrcnts[i]);
+        const double Cap = CapOf(i, Need);
+        const double InStock = std::min(FStock[i], Cap);
+        const double Taken =
+            std::clamp(Points * FInversePrcnts[i], 0.0, Piece.InStock ? InStock : Cap - InStock);
+        Add(Taken * Sign * Price);
         Covered += Taken * FPrcnts[i];
     };
     // Cheapest first for the least cost, dearest first for the most.
@@ -153,13 +166,13 @@ double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, doub
         else
             std::for_each(ByPrice.rbegin(), ByPrice.rend(), Step);
     };
-    Visit([&](std::size_t i) {
-        if (Sign * FUnitCosts[i] < 0 && Covered < Need.High)
-            Take(i, Need.High - Covered);
+    Visit([&](const TPiece& Piece) {
+        if (Sign * PriceOf(Piece) < 0 && Covered < Need.High)
+            Take(Piece, Need.High - Covered);
     });
-    Visit([&](std::size_t i) {
-        if (Sign * FUnitCosts[i] >= 0 && Covered < Need.Low)
-            Take(i, Need.Low - Covered);
+    Visit([&](const TPiece& Piece) {
+        if (Sign * PriceOf(Piece) >= 0 && Covered < Need.Low)
+            Take(Piece, Need.Low - Covered);
     });
     return Cost;
 }

@@ -14,8 +14,9 @@
 // little slack covers the rounding of that arithmetic. Meaningful only when no percentage is below 0.
 class TCompletionBounds final {
 public:
-    // Limits are the effective limits, none below 0, and UnitCosts the price of a unit, one per reagent.
-    TCompletionBounds(std::span<const std::int64_t> Limits, std::span<const std::int32_t> UnitCosts,
+    // Limits are the effective limits, none below 0, and Prices the price of a unit and the units in
+    // stock, one per reagent: a cost is what is still to buy.
+    TCompletionBounds(std::span<const std::int64_t> Limits, const TReagentPrices& Prices,
                       const TExactPrcnts& Prcnts);
 
     std::int64_t MinUnits(std::size_t First, TExactTotal Total) const;
@@ -37,6 +38,12 @@ private:
         double High;
     };
     TNeed NeedOf(TExactTotal Total) const;
+    // A reagent's units in stock, or the others.
+    struct TPiece {
+        std::size_t Reg;
+        bool InStock;
+    };
+    double PriceOf(const TPiece& Piece) const { return Piece.InStock ? 0.0 : FUnitCosts[Piece.Reg]; }
     // The most units of Reg that the rest may hold without wasting too much.
     double CapOf(std::size_t Reg, const TNeed& Need) const;
     // The extreme cost of the rest, Sign 1 for the least and -1 for the most (the least of the
@@ -48,14 +55,16 @@ private:
     std::vector<double> FInversePrcnts;
     std::vector<double> FUnitCosts;
     std::vector<double> FLimits;
+    // The units in stock, at most the limit.
+    std::vector<double> FStock;
     TExactTotal FNeeded;
     double FMinPrcnt;
     double FSlack;
     // Per First: the reagents from First on, strongest first, weakest first, and (those with a
-    // percentage above 0) cheapest per percentage point first.
+    // percentage above 0) their pieces cheapest per percentage point first.
     std::vector<std::vector<std::size_t>> FStrongestFirst;
     std::vector<std::vector<std::size_t>> FWeakestFirst;
-    std::vector<std::vector<std::size_t>> FCheapestFirst;
+    std::vector<std::vector<TPiece>> FCheapestFirst;
     // Per First: the greatest common divisor of the exact percentages from First on.
     std::vector<std::int64_t> FGridSteps;
     std::int64_t FExactMinPrcnt;

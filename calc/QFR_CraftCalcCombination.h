@@ -88,15 +88,6 @@ inline std::vector<std::int32_t> CalcUnitCosts(const TRecipeInfo& Recipe) {
     return Costs;
 }
 
-// A variant is non-optimal when one of its units, moved to a later (weaker) reagent, gives another
-// variant that completes the craft and costs no more. The move changes the cost by the difference of
-// the two prices, whatever the rest of the variant, so whether it may count is a matter of the two
-// reagents alone. A move to a dearer reagent would name as better a variant that costs more, and hide
-// the cheaper one from a player who trusts the default view.
-inline bool MoveCostsNoMore(std::span<const std::int32_t> UnitCosts, std::size_t From, std::size_t To) {
-    return UnitCosts[To] <= UnitCosts[From];
-}
-
 // One step of a combination's total. Every way of forming a total goes through here, so the
 // enumeration and the searches accept exactly the same variants.
 inline TExactTotal AddToCraftTotal(TExactTotal Total, std::int64_t Count, std::int64_t Prcnt) {
@@ -118,6 +109,58 @@ inline std::int64_t ClampCost(TWideCost Cost) {
     return Cost > Max ? Max : Cost < Min ? Min : static_cast<std::int64_t>(Cost);
 }
 
+// What the player still has to buy for a variant: the units of each reagent beyond those already in
+// stock, at the reagent's unit price. Units in stock cost nothing, so a cost is free up to the stock
+// and linear beyond it: never lower for a larger count where the price is 0 or more.
+class TReagentPrices final {
+public:
+    // Stock holds the units in stock per reagent, in the recipe's order; missing entries and entries
+    // below 0 count as none.
+    explicit TReagentPrices(const TRecipeInfo& Recipe, std::span<const std::int32_t> Stock = {})
+        : FUnitCosts(CalcUnitCosts(Recipe)), FStock(FUnitCosts.size(), 0) {
+        for (std::size_t i = 0; i < FStock.size() && i < Stock.size(); ++i)
+            FStock[i] = std::max(Stock[i], 0);
+    }
+
+    std::size_t size() const { return FUnitCosts.size(); }
+    std::int32_t UnitCost(std::size_t Reg) const { return FUnitCosts[Reg]; }
+    std::int32_t Stock(std::size_t Reg) const { return FStock[Reg]; }
+    bool AnyStock() const {
+        return std::any_of(FStock.begin(), FStock.end(), [](std::int32_t Units) { return Units > 0; });
+    }
+
+    // The units of Count that are still to buy.
+    std::int64_t ToBuy(std::size_t Reg, std::int64_t Count) const {
+        return std::max<std::int64_t>(Count - FStock[Reg], 0);
+    }
+    TWideCost CostOf(std::size_t Reg, std::int64_t Count) const {
+        return CalcCostOfUnits(ToBuy(Reg, Count), FUnitCosts[Reg]);
+    }
+    // What one unit less of Reg, at Count (above 0), saves: its price when that unit was bought.
+    std::int64_t SavedByOneLess(std::size_t Reg, std::int64_t Count) const {
+        return Count > FStock[Reg] ? FUnitCosts[Reg] : 0;
+    }
+    // What one unit more of Reg, at Count, costs: its price once the stock is used up.
+    std::int64_t PaidForOneMore(std::size_t Reg, std::int64_t Count) const {
+        return Count >= FStock[Reg] ? FUnitCosts[Reg] : 0;
+    }
+
+private:
+    std::vector<std::int32_t> FUnitCosts;
+    std::vector<std::int32_t> FStock;
+};
+
+// A variant is non-optimal when one of its units, moved to a later (weaker) reagent, gives another
+// variant that completes the craft and costs no more to buy. A move to a dearer reagent would name as
+// better a variant that costs more, and hide the cheaper one from a player who trusts the default
+// view. The move changes what is to buy only at the two reagents, by what the unit given up saves and
+// what the unit taken costs, so it is decided by their two counts alone; without stock, by their
+// prices alone.
+inline bool MoveCostsNoMore(const TReagentPrices& Prices, std::span<const std::int32_t> Counts,
+                            std::size_t From, std::size_t To) {
+    return Prices.PaidForOneMore(To, Counts[To]) <= Prices.SavedByOneLess(From, Counts[From]);
+}
+
 struct TCombinationSums {
     TExactTotal Total = 0;
     // Exact: the counts are never negative here, and six of them fit easily.
@@ -125,15 +168,15 @@ struct TCombinationSums {
     std::int64_t Cost = 0;
 };
 
-// Sums one combination. Counts holds one entry per reagent of Recipe, none below 0.
-inline TCombinationSums CalcCombinationSums(const TRecipeInfo& Recipe, const TExactPrcnts& Prcnts,
+// Sums one combination. Counts holds one entry per reagent of the recipe, none below 0.
+inline TCombinationSums CalcCombinationSums(const TReagentPrices& Prices, const TExactPrcnts& Prcnts,
                                             std::span<const std::int32_t> Counts) {
     TCombinationSums Sums;
     TWideCost Cost = 0;
     for (std::size_t i = 0; i < Counts.size(); ++i) {
         Sums.Total = AddToCraftTotal(Sums.Total, Counts[i], Prcnts.Prcnts[i]);
         Sums.Units += static_cast<std::uint64_t>(Counts[i]);
-        Cost += CalcCostOfUnits(Counts[i], CalcUnitCost(Recipe, Recipe.Regs[i]));
+        Cost += Prices.CostOf(i, Counts[i]);
     }
     Sums.Cost = ClampCost(Cost);
     return Sums;

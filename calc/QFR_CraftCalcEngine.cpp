@@ -72,6 +72,7 @@ void TCraftCalcEngine::Clear() {
     RegsMaxCount.clear();
     Recipe = nullptr;
     AlreadyDone = {};
+    RegsStock.clear();
     BadResultsCount = 0;
     Order = TListOrder();
     BestOf.reset();
@@ -84,6 +85,7 @@ void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
     std::swap(Results, Other.Results);
     std::swap(RegsMaxCount, Other.RegsMaxCount);
     std::swap(AlreadyDone, Other.AlreadyDone);
+    std::swap(RegsStock, Other.RegsStock);
     std::swap(BadResultsCount, Other.BadResultsCount);
     std::swap(Order, Other.Order);
     std::swap(BestOf, Other.BestOf);
@@ -119,7 +121,7 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     const std::uint64_t Room = MaxCount - std::min<std::uint64_t>(MaxCount, Results.size());
     const TProgressSpan Whole(Progress, 0, 1);
     std::uint64_t Count = 0;
-    if (const auto Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05))) {
+    if (const auto Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05), Stock())) {
         if (Counts->All > Room)
             throw ETooManyVariants(MaxCount, static_cast<double>(Counts->All), true);
         Count = Counts->All;
@@ -148,10 +150,11 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
         if (CountBefore > 0)
             MarksBefore = Results.SavedMarks();
         Results.Reserve(Count, n);
-        AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7));
+        AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7), Stock());
         std::int32_t Marked = 0;
         if (Results.size() > 1 && n > 1)
-            Marked = MarkNonOptimalResults(Results, Limits, CalcUnitCosts(*Recipe), Whole.Part(0.7, 0.95));
+            Marked = MarkNonOptimalResults(Results, Limits, TReagentPrices(*Recipe, Stock()),
+                                           Whole.Part(0.7, 0.95));
         Results.SetOrder(SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(0.95, 1)));
         BadResultsCount = Marked;
         Order = TListOrder();
@@ -181,14 +184,14 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
         const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
         const TProgressSpan Whole(Progress, 0, 1);
-        Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05));
+        Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05), Stock());
         if (!Counts)
             Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
-        Best =
-            FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, Whole.Part(0.05, 1));
+        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, Whole.Part(0.05, 1),
+                                {}, Stock());
         if (WithNonOptimal) {
             TBestPage Page = MarkBestPage(ACraftCalcResults(), std::move(Best), Count,
-                                          TVariantMarker(*Recipe, Limits, Needed), true);
+                                          TVariantMarker(*Recipe, Limits, Needed, Stock()), true);
             Best.Complete = Page.Found.Complete;
             Best.Met = Page.Found.Met;
             Bad = Page.BadCount;
@@ -220,6 +223,11 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     BestHasMore = More;
 }
 
+std::span<const std::int32_t> TCraftCalcEngine::Stock() const {
+    const std::size_t n = Recipe != nullptr ? Recipe->Regs.size() : 0;
+    return std::span<const std::int32_t>(RegsStock).first(std::min(n, RegsStock.size()));
+}
+
 bool TCraftCalcEngine::BestReady() const {
     return Recipe != nullptr && !Recipe->Regs.empty() && RegsMaxCount.size() >= Recipe->Regs.size() &&
            AlreadyDone < TExactDecimal{100, 0};
@@ -238,8 +246,8 @@ TBestPage TCraftCalcEngine::FindMoreBest(std::uint64_t Count) const {
     const std::vector<std::int32_t> Last(Results[Results.size() - 1].RegCounts.begin(),
                                          Results[Results.size() - 1].RegCounts.end());
     TBestVariants Found = FindBestVariants(*Recipe, Limits, Needed, Count, Order, BestWithNonOptimal,
-                                           TProgressSpan(Progress, 0, 1), Last);
-    return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(*Recipe, Limits, Needed),
+                                           TProgressSpan(Progress, 0, 1), Last, Stock());
+    return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(*Recipe, Limits, Needed, Stock()),
                         BestWithNonOptimal);
 }
 
@@ -263,7 +271,7 @@ void TCraftCalcEngine::MarkBadResults() {
     if (Results.size() <= 1 || n <= 1 || RegsMaxCount.size() < n)
         return;
     BadResultsCount = MarkNonOptimalResults(Results, std::span<const std::int32_t>(RegsMaxCount.data(), n),
-                                            CalcUnitCosts(*Recipe), TProgressSpan(Progress, 0, 1));
+                                            TReagentPrices(*Recipe, Stock()), TProgressSpan(Progress, 0, 1));
 }
 
 bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortField,

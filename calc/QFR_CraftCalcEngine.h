@@ -67,6 +67,9 @@ public:
     ALongInts RegsMaxCount;
     // Exact, as typed: the calculation's totals are exact decimals too.
     TExactDecimal AlreadyDone;
+    // Per reagent: the units the player already has, which cost nothing; a variant's cost is what is
+    // still to buy beyond them. Empty (or shorter than the reagents, or an entry of 0) for none.
+    ALongInts RegsStock;
     std::int32_t BadResultsCount = 0;
     // The order Results are in: a calculation's, then the sorts applied since.
     TListOrder Order;
@@ -92,10 +95,10 @@ public:
     TCraftCalcEngine& operator=(const TCraftCalcEngine&) = delete;
 
     void Clear();
-    // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, Results, BadResultsCount,
-    // Order, BestOf, BestWithNonOptimal, BestHasMore) with Other's; the budget and the progress stay where
-    // they are. A calculation worked out on a second engine so replaces the answer in one step, and only once
-    // it is complete: until then the previous answer stays readable and sortable.
+    // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, RegsStock, Results,
+    // BadResultsCount, Order, BestOf, BestWithNonOptimal, BestHasMore) with Other's; the budget and the
+    // progress stay where they are. A calculation worked out on a second engine so replaces the answer in one
+    // step, and only once it is complete: until then the previous answer stays readable and sortable.
     void SwapAnswer(TCraftCalcEngine& Other) noexcept;
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
     // The work grows with the number of variants, not with the product of the limits; a list longer
@@ -151,4 +154,6 @@ public:
 private:
     // Recipe, limits and progress allow a search of the best rows.
     bool BestReady() const;
+    // The stock of the reagents of Recipe.
+    std::span<const std::int32_t> Stock() const;
 };

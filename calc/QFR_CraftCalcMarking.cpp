@@ -95,7 +95,7 @@ private:
 // variant t makes variant s non-optimal, t being the first found trying j, then k, in order.
 template <class TCounts, class TOrder, class TFound>
 void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
-                        std::span<const std::int32_t> Limits, std::span<const std::int32_t> UnitCosts,
+                        std::span<const std::int32_t> Limits, const TReagentPrices& Prices,
                         const TProgressSpan& Progress, const TFound& Found) {
     const std::size_t n = Limits.size();
     std::vector<std::size_t> Cursors(n * (n - 1) / 2, 0);
@@ -113,7 +113,7 @@ void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
                 continue;
             }
             for (std::size_t k = j + 1; k < n && !Marked; ++k, ++Pair) {
-                if (X[k] >= Limits[k] || !MoveCostsNoMore(UnitCosts, j, k))
+                if (X[k] >= Limits[k] || !MoveCostsNoMore(Prices, std::span<const std::int32_t>(X, n), j, k))
                     continue;
                 // The moved counts come before X in this order, so the cursor stops before s.
                 std::size_t& Cursor = Cursors[Pair];
@@ -132,21 +132,21 @@ void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
 
 template <class TCounts, class TFound>
 void FindBetter(std::size_t Count, const TCounts& Counts, std::span<const std::int32_t> Limits,
-                std::span<const std::int32_t> UnitCosts, const TProgressSpan& Progress, const TFound& Found) {
+                const TReagentPrices& Prices, const TProgressSpan& Progress, const TFound& Found) {
     if (auto Packed = TPackedOrder::Of(Count, Counts, Limits.size())) {
-        FindBetterVariants(Count, Counts, *Packed, Limits, UnitCosts, Progress, Found);
+        FindBetterVariants(Count, Counts, *Packed, Limits, Prices, Progress, Found);
     } else {
         TLexicographicOrder<TCounts> Lexicographic(Counts, Limits.size());
-        FindBetterVariants(Count, Counts, Lexicographic, Limits, UnitCosts, Progress, Found);
+        FindBetterVariants(Count, Counts, Lexicographic, Limits, Prices, Progress, Found);
     }
 }
 
 } // namespace
 
 std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
-                                   std::span<const std::int32_t> UnitCosts, const TProgressSpan& Progress) {
+                                   const TReagentPrices& Prices, const TProgressSpan& Progress) {
     const std::size_t n = Limits.size();
-    if (n < 2 || UnitCosts.size() < n)
+    if (n < 2 || Prices.size() < n)
         return 0;
 
     std::int32_t Marked = 0;
@@ -154,8 +154,7 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
         // The variants of one search are stored in the order the marking needs.
         const std::int32_t* Counts = Results.empty() ? nullptr : Results.CountsOf(0).data();
         FindBetter(
-            Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; }, Limits, UnitCosts,
-            Progress,
+            Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; }, Limits, Prices, Progress,
             [&](std::size_t s, std::size_t Better) {
                 Results.MarkBad(static_cast<TResultId>(s), static_cast<TResultId>(Better));
                 ++Marked;
@@ -174,7 +173,7 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
         return std::lexicographical_compare(CountsA.begin(), CountsA.end(), CountsB.begin(), CountsB.end());
     });
     FindBetter(
-        Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, Limits, UnitCosts,
+        Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, Limits, Prices,
         Progress,
         [&](std::size_t s, std::size_t Better) {
             Results.MarkBad(Sorted[s], Sorted[Better]);

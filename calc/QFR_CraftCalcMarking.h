@@ -1,16 +1,17 @@
 #pragma once
 
 #include "calc/CalcProgress.h"
+#include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcResult.h"
 
 #include <cstdint>
 #include <span>
 
 // Marks every result that becomes another listed result when one of its units moves from a reagent
-// to a later, weaker one that is still below its limit and costs no more (Limits holds one effective
-// limit per reagent, UnitCosts one price per reagent: MoveCostsNoMore), records that other result (the first
+// to a later, weaker one that is still below its limit, and costs no more to buy (Limits holds one effective
+// limit per reagent, Prices the prices and stock: MoveCostsNoMore), records that other result (the first
 // found, trying the reagent that gives the unit, then the one that takes it, in list order), and returns how
 // many it marked. Results with another number of counts are neither marked nor found. Marks already set stay
 // set; the returned count covers this run only. When it is stopped, the marks found until then stay set.
 std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
-                                   std::span<const std::int32_t> UnitCosts, const TProgressSpan& Progress);
+                                   const TReagentPrices& Prices, const TProgressSpan& Progress);

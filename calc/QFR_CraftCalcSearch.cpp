@@ -22,9 +22,10 @@ struct TCountCapReached {};
 template <TSearchMode Mode> class TCombinationSearch final : private TSearchWalk {
 public:
     TCombinationSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                       const TExactDecimal& Needed, const TProgressSpan& Progress, double ExpectedCount)
-        : TSearchWalk(Recipe, Limits, Needed, Progress), FCount(Recipe.Regs.size()), FCounts(FCount, 0),
-          FExpectedCount(ExpectedCount) {}
+                       const TExactDecimal& Needed, const TProgressSpan& Progress, double ExpectedCount,
+                       std::span<const std::int32_t> Stock = {})
+        : TSearchWalk(Recipe, Limits, Needed, Progress, Stock), FCount(Recipe.Regs.size()),
+          FCounts(FCount, 0), FExpectedCount(ExpectedCount) {}
 
     // Lists into Results (Mode List), or counts up to Cap (Mode Count) and returns the count.
     std::uint64_t Run(ACraftCalcResults* Results, std::uint64_t Cap) {
@@ -104,10 +105,11 @@ std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<con
 
 void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                 const TExactDecimal& Needed, ACraftCalcResults& Results,
-                                std::uint64_t ExpectedCount, const TProgressSpan& Progress) {
+                                std::uint64_t ExpectedCount, const TProgressSpan& Progress,
+                                std::span<const std::int32_t> Stock) {
     if (!SearchCanAccept(Recipe, Limits, Needed))
         return;
     TCombinationSearch<TSearchMode::List>(Recipe, Limits, Needed, Progress,
-                                          static_cast<double>(ExpectedCount))
+                                          static_cast<double>(ExpectedCount), Stock)
         .Run(&Results, 0);
 }

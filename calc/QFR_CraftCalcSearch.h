@@ -24,8 +24,10 @@ std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<con
                                         const TExactDecimal& Needed, std::uint64_t Cap, double ExpectedCount,
                                         const TProgressSpan& Progress);
 
-// Appends every accepted combination to Results, with its exact units and cost and its loss. Progress
-// goes by ExpectedCount, the number it will append.
+// Appends every accepted combination to Results, with its exact units, its cost (what is still to buy
+// beyond Stock, the units in stock per reagent; empty for none) and its loss. Progress goes by
+// ExpectedCount, the number it will append.
 void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                 const TExactDecimal& Needed, ACraftCalcResults& Results,
-                                std::uint64_t ExpectedCount, const TProgressSpan& Progress);
+                                std::uint64_t ExpectedCount, const TProgressSpan& Progress,
+                                std::span<const std::int32_t> Stock = {});

@@ -11,13 +11,12 @@ bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Li
 }
 
 TSearchWalk::TSearchWalk(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                         const TExactDecimal& Needed, const TProgressSpan& Progress)
+                         const TExactDecimal& Needed, const TProgressSpan& Progress,
+                         std::span<const std::int32_t> Stock)
     : FExact(Recipe, Needed), FNeeded(FExact.Needed), FMinPrcnt(FExact.MinPrcnt), FPrcnts(FExact.Prcnts),
-      FProgress(Progress), FRisingFrom(Recipe.Regs.size() + 1, true) {
-    for (std::size_t i = 0; i < Recipe.Regs.size(); ++i) {
+      FPrices(Recipe, Stock), FProgress(Progress), FRisingFrom(Recipe.Regs.size() + 1, true) {
+    for (std::size_t i = 0; i < Recipe.Regs.size(); ++i)
         FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
-        FUnitCosts.push_back(CalcUnitCost(Recipe, Recipe.Regs[i]));
-    }
     for (std::size_t i = Recipe.Regs.size(); i-- > 0;)
         FRisingFrom[i] = FRisingFrom[i + 1] && FPrcnts[i] >= 0;
 }

@@ -81,7 +81,7 @@ struct TCountRange {
 // The steps of a walk over a recipe's combinations, reagent 0 outermost, that both searches take:
 // the totals, formed exactly in units of the calculation's places, the costs, the counts of each
 // level worth a visit, and the look up from the work. Limits are the effective limits, a limit below
-// 0 taken as 0.
+// 0 taken as 0; Stock the units in stock per reagent, which cost nothing (empty for none).
 //
 // The ranges rest on monotony: with percentages of 0 or more, a total never falls as a count grows,
 // nor as later reagents add to it. So a prefix whose total already wastes the weakest percentage or
@@ -90,16 +90,14 @@ struct TCountRange {
 class TSearchWalk {
 public:
     TSearchWalk(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
-                const TProgressSpan& Progress);
+                const TProgressSpan& Progress, std::span<const std::int32_t> Stock = {});
 
 protected:
     TExactTotal Step(TExactTotal Total, std::int64_t Count, std::size_t Reg) const {
         return AddToCraftTotal(Total, Count, FPrcnts[Reg]);
     }
 
-    TWideCost CostOf(std::int64_t Count, std::size_t Reg) const {
-        return CalcCostOfUnits(Count, FUnitCosts[Reg]);
-    }
+    TWideCost CostOf(std::int64_t Count, std::size_t Reg) const { return FPrices.CostOf(Reg, Count); }
 
     bool WastesTooMuch(TExactTotal Total) const { return !(Total - FNeeded < FMinPrcnt); }
 
@@ -181,7 +179,7 @@ protected:
     const std::int64_t FMinPrcnt;
     const std::vector<std::int64_t>& FPrcnts;
     std::vector<std::int64_t> FLimits;
-    std::vector<std::int32_t> FUnitCosts;
+    const TReagentPrices FPrices;
     const TProgressSpan& FProgress;
 
 private:

@@ -22,17 +22,20 @@
 //
 // Whether a variant is non-optimal is decided, as the marking decides it, by its one-unit moves from
 // a reagent j to a later reagent k: j has a unit (count above 0), k has room (count below its limit),
-// a unit of k costs no more than one of j, and the moved variant is accepted. With reagents ordered
+// the unit k takes costs no more to buy than the unit j gives up saves, and the moved variant is
+// accepted. What a unit given or taken costs depends on the reagent's own count alone: its price where
+// the count is beyond the player's stock, nothing within it. With reagents ordered
 // strongest first the moved total is the variant's total less p_j - p_k, never more, so it is accepted
 // exactly when the variant's waste is at least that gap. A variant is thus non-optimal exactly when its
 // waste reaches the least gap of its possible moves; and going through the reagents in order, that
 // least gap follows from a little state:
-// - for the reagents to come, which of the reagents so far have a unit and may give it to them: of two
-//   such reagents the later, whose unit costs no less, gives every move the earlier could, and with a
-//   smaller gap, so only a staircase of them is kept (later ones cheaper);
+// - for the reagents to come, which of the reagents so far have a unit and may give it to them, and
+//   what giving it saves: of two such reagents the later, whose unit saves no less, gives every move the
+//   earlier could, and with a smaller gap, so only a staircase of them is kept (later ones saving less);
 // - the least gap of the moves found so far.
-// Ways to reach each total are counted per such state; in the end a state's variants are accepted on
-// the range above, and non-optimal from its least gap on.
+// Ways to reach each total are counted per such state, adding a reagent's counts a range at a time:
+// none, those within the stock, the stock's own count, those beyond it, the limit. In the end a state's
+// variants are accepted on the range above, and non-optimal from its least gap on.
 
 namespace {
 
@@ -45,8 +48,10 @@ constexpr double MaxWork = double{1 << 24};
 constexpr std::uint64_t ShortList = 1 << 14;
 
 struct TCountState {
-    // The staircase of reagents that have a unit, as bits.
+    // The staircase of reagents that have a unit, as bits; and of them, those whose units are all from
+    // stock, so that giving one up saves nothing.
     std::uint64_t Givers = 0;
+    std::uint64_t FromStock = 0;
     // The least gap of a move found, in steps of the grid; the weakest percentage's steps for none.
     std::int64_t LeastGap = 0;
     bool operator==(const TCountState&) const = default;
@@ -100,9 +105,8 @@ private:
 
 class TGridCount final {
 public:
-    TGridCount(const TExactPrcnts& Exact, std::span<const std::int32_t> Limits,
-               std::span<const std::int32_t> UnitCosts)
-        : FLimits(Limits), FUnitCosts(UnitCosts) {
+    TGridCount(const TExactPrcnts& Exact, std::span<const std::int32_t> Limits, const TReagentPrices& Prices)
+        : FLimits(Limits), FPrices(Prices) {
         const std::size_t n = Exact.Prcnts.size();
         std::int64_t Step = 0;
         for (const std::int64_t Prcnt : Exact.Prcnts)
@@ -124,15 +128,17 @@ public:
         const auto Cells = static_cast<std::size_t>(FCells);
         std::vector<std::vector<std::uint64_t>> Store;
         TCountLayer Layer(Cells, Store);
-        Layer.Row({0, FNoGap})[0] = 1;
+        Layer.Row({0, 0, FNoGap})[0] = 1;
         std::vector<std::uint64_t> Running(Cells, 0);
         double Work = 0;
         for (std::size_t Reg = 0; Reg < FWeights.size(); ++Reg) {
             Progress.Report(static_cast<double>(Reg) / static_cast<double>(FWeights.size()));
             TCountLayer Next(Cells, Store);
+            const std::vector<TCountRange> Ranges = RangesOf(Reg);
             for (std::size_t i = 0; i < Layer.Size(); ++i) {
-                Work += 4 * static_cast<double>(Cells);
-                if (Work > MaxWork || !AddReagent(Reg, Layer.State(i), Layer.Ways(i), Running, Next))
+                Work += static_cast<double>(1 + std::max<std::size_t>(Ranges.size(), 3)) *
+                        static_cast<double>(Cells);
+                if (Work > MaxWork || !AddReagent(Reg, Ranges, Layer.State(i), Layer.Ways(i), Running, Next))
                     return std::nullopt;
             }
             Layer.Release();
@@ -165,78 +171,101 @@ private:
         return Combinations < 1e19;
     }
 
-    // The least gap after reagent Reg, left with room, meets the staircase of State.
-    std::int64_t GapWithRoom(std::size_t Reg, const TCountState& State) const {
+    // What giving up a unit of the giver in the staircase of State saves.
+    std::int64_t SavedBy(std::size_t Giver, const TCountState& State) const {
+        return (State.FromStock >> Giver & 1) != 0 ? 0 : FPrices.UnitCost(Giver);
+    }
+
+    // The least gap after reagent Reg, left with room where one unit more of it costs Paid, meets the
+    // staircase of State: the latest giver saving at least that, since later givers save less.
+    std::int64_t GapWithRoom(std::size_t Reg, std::int64_t Paid, const TCountState& State) const {
         for (std::uint64_t Givers = State.Givers; Givers != 0;) {
             const auto Giver = static_cast<std::size_t>(63 - std::countl_zero(Givers));
             Givers &= ~(std::uint64_t{1} << Giver);
-            if (MoveCostsNoMore(FUnitCosts, Giver, Reg))
+            if (Paid <= SavedBy(Giver, State))
                 return std::min(State.LeastGap, FWeights[Giver] - FWeights[Reg]);
         }
         return State.LeastGap;
     }
 
-    // The staircase once reagent Reg has a unit: it drops the givers whose unit costs no more.
-    std::uint64_t WithGiver(std::size_t Reg, std::uint64_t Givers) const {
-        for (std::uint64_t Rest = Givers; Rest != 0;) {
+    // The staircase once reagent Reg has a unit whose giving up saves Saved: it drops the givers that
+    // save no more.
+    TCountState WithGiver(std::size_t Reg, std::int64_t Saved, const TCountState& State) const {
+        TCountState Next = State;
+        for (std::uint64_t Rest = State.Givers; Rest != 0;) {
             const auto Giver = static_cast<std::size_t>(std::countr_zero(Rest));
             Rest &= Rest - 1;
-            if (FUnitCosts[Giver] <= FUnitCosts[Reg])
-                Givers &= ~(std::uint64_t{1} << Giver);
+            if (SavedBy(Giver, State) <= Saved) {
+                Next.Givers &= ~(std::uint64_t{1} << Giver);
+                Next.FromStock &= ~(std::uint64_t{1} << Giver);
+            }
         }
-        return Givers | (std::uint64_t{1} << Reg);
+        Next.Givers |= std::uint64_t{1} << Reg;
+        if (Saved != FPrices.UnitCost(Reg))
+            Next.FromStock |= std::uint64_t{1} << Reg;
+        return Next;
     }
 
-    // Adds to Next the ways of Ways followed by each count of reagent Reg: none, some with room left,
-    // or its limit. False when the states outgrow the cells allowed.
-    bool AddReagent(std::size_t Reg, const TCountState& State, const std::uint64_t* Ways,
-                    std::vector<std::uint64_t>& Running, TCountLayer& Next) const {
+    // The counts of reagent Reg in ranges over which it has a unit or not, room or not, and the same
+    // prices for a unit given up and a unit taken: none, within the stock, the stock's own count, beyond
+    // it, the limit (those that are there).
+    std::vector<TCountRange> RangesOf(std::size_t Reg) const {
+        const std::int64_t Limit = std::max(FLimits[Reg], 0);
+        const std::int64_t Stock = FPrices.Stock(Reg);
+        std::vector<std::int64_t> Starts{0, 1, Stock, Stock + 1, Limit};
+        std::sort(Starts.begin(), Starts.end());
+        Starts.erase(std::unique(Starts.begin(), Starts.end()), Starts.end());
+        std::vector<TCountRange> Ranges;
+        for (std::size_t i = 0; i < Starts.size() && Starts[i] <= Limit; ++i) {
+            const std::int64_t To = i + 1 < Starts.size() ? std::min(Starts[i + 1] - 1, Limit) : Limit;
+            Ranges.push_back({Starts[i], To});
+        }
+        return Ranges;
+    }
+
+    // Where the count c of a reagent of weight Weight moves a total, or the cells' end where that lies
+    // beyond them (formed without overflow).
+    static std::size_t ShiftOf(std::int64_t c, std::int64_t Weight, std::size_t Cells) {
+        const auto Whole = static_cast<std::int64_t>(Cells);
+        return c > Whole / Weight ? Cells : static_cast<std::size_t>(std::min(c * Weight, Whole));
+    }
+
+    // Adds to Next the ways of Ways followed by each count of reagent Reg, a range of Ranges at a time.
+    // False when the states outgrow the cells allowed.
+    bool AddReagent(std::size_t Reg, const std::vector<TCountRange>& Ranges, const TCountState& State,
+                    const std::uint64_t* Ways, std::vector<std::uint64_t>& Running, TCountLayer& Next) const {
         const std::int64_t Limit = std::max(FLimits[Reg], 0);
         const std::int64_t Weight = FWeights[Reg];
         const std::size_t Cells = Running.size();
-        const std::int64_t LeastGapWithRoom = GapWithRoom(Reg, State);
-
-        // None of it: room left when its limit is above 0.
-        std::uint64_t* None = Next.Row({State.Givers, Limit > 0 ? LeastGapWithRoom : State.LeastGap});
-        if (None == nullptr)
-            return false;
-        for (std::size_t t = 0; t < Cells; ++t)
-            None[t] += Ways[t];
-        if (Limit == 0)
-            return true;
-
-        const std::uint64_t Givers = WithGiver(Reg, State.Givers);
-        const auto W = static_cast<std::size_t>(Weight);
+        const auto W =
+            static_cast<std::size_t>(std::min<std::int64_t>(Weight, static_cast<std::int64_t>(Cells)));
         // Running[t]: the ways to reach t with any count of this reagent, Ways[t] + Ways[t - w] + ...
+        // (Modular sums: only ever subtracted from one another.)
         for (std::size_t t = 0; t < Cells; ++t)
-            Running[t] = Ways[t] + (t >= W ? Running[t - W] : 0);
-        // Its limit: no room left. Beyond the cells the shift need not be formed exactly (nor overflow).
-        const std::int64_t FullShift =
-            std::min<std::int64_t>(Limit, static_cast<std::int64_t>(Cells) / Weight + 1) * Weight;
-        if (FullShift < static_cast<std::int64_t>(Cells)) {
-            std::uint64_t* Full = Next.Row({Givers, State.LeastGap});
-            if (Full == nullptr)
+            Running[t] = Ways[t] + (t >= W && W < Cells ? Running[t - W] : 0);
+        for (const TCountRange& Range : Ranges) {
+            const std::size_t From = ShiftOf(Range.From, Weight, Cells);
+            if (From >= Cells)
+                continue;
+            const std::size_t To = ShiftOf(Range.To + 1, Weight, Cells);
+            TCountState Reached = State;
+            if (Range.From > 0)
+                Reached = WithGiver(Reg, FPrices.SavedByOneLess(Reg, Range.From), State);
+            Reached.LeastGap = Range.From < Limit
+                                   ? GapWithRoom(Reg, FPrices.PaidForOneMore(Reg, Range.From), State)
+                                   : State.LeastGap;
+            std::uint64_t* Row = Next.Row(Reached);
+            if (Row == nullptr)
                 return false;
-            for (auto t = static_cast<std::size_t>(FullShift); t < Cells; ++t)
-                Full[t] += Ways[t - static_cast<std::size_t>(FullShift)];
-        }
-        // From 1 to its limit less 1, with room: Running[t - w] - Running[t - Limit w].
-        if (Limit >= 2 && W < Cells) {
-            std::uint64_t* Some = Next.Row({Givers, LeastGapWithRoom});
-            if (Some == nullptr)
-                return false;
-            for (std::size_t t = W; t < Cells; ++t) {
-                std::uint64_t Sum = Running[t - W];
-                if (static_cast<std::int64_t>(t) >= FullShift)
-                    Sum -= Running[t - static_cast<std::size_t>(FullShift)];
-                Some[t] += Sum;
-            }
+            // The ways with a count in the range: Running[t - From] - Running[t - To].
+            for (std::size_t t = From; t < Cells; ++t)
+                Row[t] += Running[t - From] - (t >= To ? Running[t - To] : 0);
         }
         return true;
     }
 
     std::span<const std::int32_t> FLimits;
-    std::span<const std::int32_t> FUnitCosts;
+    const TReagentPrices& FPrices;
     std::vector<std::int64_t> FWeights;
     std::int64_t FNoGap = 0;
     std::int64_t FFirst = 0;
@@ -247,7 +276,8 @@ private:
 } // namespace
 
 std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                            const TExactDecimal& Needed, const TProgressSpan& Progress) {
+                                            const TExactDecimal& Needed, const TProgressSpan& Progress,
+                                            std::span<const std::int32_t> Stock) {
     if (!SearchCanAccept(Recipe, Limits, Needed))
         return TVariantCounts{};
     const std::size_t n = Recipe.Regs.size();
@@ -255,27 +285,27 @@ std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span
     const std::uint64_t Listed =
         CountAcceptedCombinations(Recipe, Effective, Needed, ShortList, 0, Progress.Part(0, 0.2));
     if (Listed > ShortList)
-        return CountVariantsOnGrid(Recipe, Limits, Needed, Progress.Part(0.2, 1));
+        return CountVariantsOnGrid(Recipe, Limits, Needed, Progress.Part(0.2, 1), Stock);
     ACraftCalcResults List;
     List.Reserve(Listed, n);
-    AppendAcceptedCombinations(Recipe, Effective, Needed, List, Listed, Progress.Part(0.2, 0.6));
+    AppendAcceptedCombinations(Recipe, Effective, Needed, List, Listed, Progress.Part(0.2, 0.6), Stock);
     const std::int32_t NonOptimal =
-        MarkNonOptimalResults(List, Effective, CalcUnitCosts(Recipe), Progress.Part(0.6, 1));
+        MarkNonOptimalResults(List, Effective, TReagentPrices(Recipe, Stock), Progress.Part(0.6, 1));
     return TVariantCounts{List.size(), static_cast<std::uint64_t>(NonOptimal)};
 }
 
 std::optional<TVariantCounts> CountVariantsOnGrid(const TRecipeInfo& Recipe,
                                                   std::span<const std::int32_t> Limits,
-                                                  const TExactDecimal& Needed,
-                                                  const TProgressSpan& Progress) {
+                                                  const TExactDecimal& Needed, const TProgressSpan& Progress,
+                                                  std::span<const std::int32_t> Stock) {
     if (!SearchCanAccept(Recipe, Limits, Needed))
         return TVariantCounts{};
     const TExactPrcnts Exact(Recipe, Needed);
     for (std::size_t i = 0; i < Exact.Prcnts.size(); ++i)
         if (Exact.Prcnts[i] <= 0 || (i > 0 && Exact.Prcnts[i] > Exact.Prcnts[i - 1]))
             return std::nullopt;
-    const std::vector<std::int32_t> UnitCosts = CalcUnitCosts(Recipe);
-    TGridCount Count(Exact, Limits.first(Exact.Prcnts.size()), UnitCosts);
+    const TReagentPrices Prices(Recipe, Stock);
+    TGridCount Count(Exact, Limits.first(Exact.Prcnts.size()), Prices);
     if (!Count.Bounded())
         return std::nullopt;
     return Count.Run(Progress);

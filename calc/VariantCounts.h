@@ -21,11 +21,14 @@ struct TVariantCounts {
 // number of variants. std::nullopt where that would cost more than a click (a goal of too many steps
 // of the percentages' grid, such as percentages of many decimal places that share no larger step),
 // where a count would not fit in 64 bits, and for long lists no load makes (a percentage of 0 or
-// below, or reagents not ordered strongest first).
+// below, or reagents not ordered strongest first). Stock, the units in stock per reagent (empty for
+// none), decides which moves cost nothing more to buy, as in the marking.
 std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                            const TExactDecimal& Needed, const TProgressSpan& Progress);
+                                            const TExactDecimal& Needed, const TProgressSpan& Progress,
+                                            std::span<const std::int32_t> Stock = {});
 
 // The count on the grid alone, for lists of any length.
 std::optional<TVariantCounts> CountVariantsOnGrid(const TRecipeInfo& Recipe,
                                                   std::span<const std::int32_t> Limits,
-                                                  const TExactDecimal& Needed, const TProgressSpan& Progress);
+                                                  const TExactDecimal& Needed, const TProgressSpan& Progress,
+                                                  std::span<const std::int32_t> Stock = {});

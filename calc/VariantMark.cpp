@@ -6,8 +6,8 @@
 #include <algorithm>
 
 TVariantMarker::TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                               const TExactDecimal& Needed)
-    : FRecipe(Recipe), FLimits(Limits), FExact(Recipe, Needed), FUnitCosts(CalcUnitCosts(Recipe)) {
+                               const TExactDecimal& Needed, std::span<const std::int32_t> Stock)
+    : FRecipe(Recipe), FLimits(Limits), FExact(Recipe, Needed), FPrices(Recipe, Stock) {
     FCanAccept = SearchCanAccept(Recipe, Limits, Needed);
     if (FCanAccept)
         FRising = std::all_of(FExact.Prcnts.begin(), FExact.Prcnts.end(),
@@ -21,7 +21,7 @@ bool TVariantMarker::Accepts(std::span<const std::int32_t> Counts) const {
     for (std::size_t i = 0; i < n; ++i)
         if (Counts[i] < 0 || Counts[i] > std::max(FLimits[i], 0))
             return false;
-    return IsAcceptedTotal(CalcCombinationSums(FRecipe, FExact, Counts).Total, FExact.Needed,
+    return IsAcceptedTotal(CalcCombinationSums(FPrices, FExact, Counts).Total, FExact.Needed,
                            FExact.MinPrcnt);
 }
 
@@ -37,12 +37,12 @@ bool TVariantMarker::IsNonOptimal(std::span<const std::int32_t> Counts,
     // percentage below 0 the partial totals may exceed the last one, and every move is evaluated.
     TExactTotal Waste = 0;
     if (FRising)
-        Waste = CalcCombinationSums(FRecipe, FExact, Counts).Total - FExact.Needed;
+        Waste = CalcCombinationSums(FPrices, FExact, Counts).Total - FExact.Needed;
     for (std::size_t j = 0; j < n; ++j) {
         if (Counts[j] <= 0)
             continue;
         for (std::size_t k = j + 1; k < n; ++k) {
-            if (Counts[k] >= FLimits[k] || !MoveCostsNoMore(FUnitCosts, j, k))
+            if (Counts[k] >= FLimits[k] || !MoveCostsNoMore(FPrices, Counts, j, k))
                 continue;
             if (FRising && TExactTotal{FExact.Prcnts[j]} - FExact.Prcnts[k] > Waste)
                 continue;

@@ -9,16 +9,17 @@
 
 // Whether a variant is non-optimal, decided from its own counts, without the list. A variant is
 // non-optimal exactly when one of its one-unit moves from a reagent j to a later reagent k (count j
-// above 0, count k below its effective limit, a unit of k no dearer than one of j) gives a
+// above 0, count k below its effective limit, the move costing nothing more to buy) gives a
 // combination that the calculation accepts, and acceptance depends on that combination's counts
 // alone, evaluated with the calculation's own arithmetic. So a search can mark each variant as it meets it,
 // with the marks and the better variants the list's marking gives, without holding the list.
 class TVariantMarker final {
 public:
     // Limits are the effective limits (after the calculation's rewrite of 0 and -1), one per reagent
-    // of Recipe, and Needed the percentage still missing; both are borrowed.
+    // of Recipe, and Needed the percentage still missing; both are borrowed. Stock holds the units in
+    // stock per reagent (empty for none), copied.
     TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                   const TExactDecimal& Needed);
+                   const TExactDecimal& Needed, std::span<const std::int32_t> Stock = {});
 
     // True when the calculation lists the combination Counts.
     bool Accepts(std::span<const std::int32_t> Counts) const;
@@ -32,7 +33,7 @@ private:
     const TRecipeInfo& FRecipe;
     const std::span<const std::int32_t> FLimits;
     const TExactPrcnts FExact;
-    const std::vector<std::int32_t> FUnitCosts;
+    const TReagentPrices FPrices;
     bool FCanAccept = false;
     // No percentage below 0: a move that lowers the total more than the variant wastes is never
     // accepted.
