@@ -154,7 +154,7 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
                 if (!FindBestVariants(*Inputs.Recipe,
                                       std::span<const std::int32_t>(Whole.RegsMaxCount.data(), n),
                                       CalcNeededPrcnt(Inputs.AlreadyDone), Count, Order, WithNonOptimal,
-                                      TProgressSpan(nullptr, 0, 1))
+                                      TProgressSpan(nullptr, 0, 1), {}, Inputs.Stock)
                          .Complete)
                     ++Skips;
                 ++Compared;

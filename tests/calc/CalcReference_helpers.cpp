@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -57,6 +58,23 @@ bool ReferenceCompare(bool Descending, TCalcSortField SortField, const TCraftCal
     throw std::runtime_error("Unknown SortField in TCraftCalcEngine.SortCompareFunction.");
 }
 
+// The units of reagent i the player has in stock.
+std::int64_t StockOf(const TCraftCalcEngine& Engine, std::size_t i) {
+    return i < Engine.RegsStock.size() ? std::max(Engine.RegsStock[i], 0) : 0;
+}
+
+std::int64_t PriceOf(const TRecipeInfo& Recipe, std::size_t i) {
+    return Recipe.Regs[i].UpgradeCost == -1 ? Recipe.UpgradeCost : Recipe.Regs[i].UpgradeCost;
+}
+
+// What is still to buy for Counts: every unit beyond the stock, at its price.
+TWide CostToBuy(const TCraftCalcEngine& Engine, std::span<const std::int32_t> Counts) {
+    TWide Cost = 0;
+    for (std::size_t i = 0; i < Counts.size(); ++i)
+        Cost += std::max<TWide>(Counts[i] - StockOf(Engine, i), 0) * PriceOf(*Engine.Recipe, i);
+    return Cost;
+}
+
 } // namespace
 
 void ReferenceCalculate(TCraftCalcEngine& Engine) {
@@ -96,14 +114,12 @@ void ReferenceCalculate(TCraftCalcEngine& Engine) {
             continue;
         }
         TWide Total = 0;
-        TWide Cost = 0;
         std::uint64_t Units = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const RRecipeRegInfo& Reg = Recipe.Regs[i];
-            Total += Counts[i] * Nano(Reg.CraftPrcnt);
-            Cost += TWide{Counts[i]} * (Reg.UpgradeCost == -1 ? Recipe.UpgradeCost : Reg.UpgradeCost);
+            Total += Counts[i] * Nano(Recipe.Regs[i].CraftPrcnt);
             Units += static_cast<std::uint64_t>(Counts[i]);
         }
+        const TWide Cost = CostToBuy(Engine, Counts);
         if (!(Total >= Needed && Total - Needed < MinPrcnt))
             continue;
         const auto Clamped = static_cast<std::int64_t>(std::clamp<TWide>(
@@ -127,12 +143,8 @@ void ReferenceMarkBadResults(TCraftCalcEngine& Engine) {
 
     // For each result, its candidates in the order of the reagent giving the unit, then the one
     // taking it; the first candidate found in the list names the variant recorded as better. A
-    // candidate counts only when it costs no more than the result: a unit of the reagent taking it
-    // no dearer than one of the reagent giving it.
-    const TRecipeInfo& Recipe = *Engine.Recipe;
-    const auto PriceOf = [&Recipe](std::size_t i) -> std::int64_t {
-        return Recipe.Regs[i].UpgradeCost == -1 ? Recipe.UpgradeCost : Recipe.Regs[i].UpgradeCost;
-    };
+    // candidate counts only when it costs no more to buy than the result, the two costs worked out
+    // in full.
     const ACraftCalcResults& Results = Engine.Results;
     for (std::size_t x = 0; x < Results.size(); ++x) {
         const TCraftCalcResult X = Results[x];
@@ -143,11 +155,13 @@ void ReferenceMarkBadResults(TCraftCalcEngine& Engine) {
             if (X.RegCounts[j] == 0)
                 continue;
             for (std::size_t k = j + 1; k < n && !Better; ++k) {
-                if (X.RegCounts[k] >= Engine.RegsMaxCount[k] || PriceOf(k) > PriceOf(j))
+                if (X.RegCounts[k] >= Engine.RegsMaxCount[k])
                     continue;
                 ALongInts Candidate(X.RegCounts.begin(), X.RegCounts.end());
                 Candidate[j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(Candidate[j]) - 1u);
                 ++Candidate[k];
+                if (CostToBuy(Engine, Candidate) > CostToBuy(Engine, X.RegCounts))
+                    continue;
                 for (std::size_t y = 0; y < Results.size() && !Better; ++y) {
                     const auto Y = Results[y].RegCounts;
                     if (std::equal(Y.begin(), Y.end(), Candidate.begin(), Candidate.end()))

@@ -1,3 +1,4 @@
+#include "calc/CalcTestSupport.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "recipes/QFR_Settings.h"
 
@@ -7,7 +8,8 @@
 
 // A player who trusts the default view sees only the variants that are not non-optimal: the cheapest
 // of them must be the cheapest there is. On the shipped configuration, for every recipe and every
-// progress a player types, by the whole list and by the best rows a long list shows instead.
+// progress a player types, by the whole list and by the best rows a long list shows instead; and so
+// with units in stock, which cost nothing.
 
 namespace {
 
@@ -28,25 +30,60 @@ TEST(CheapestShown, EveryRecipeOfTheShippedConfigurationShowsItsCheapestVariant)
     TListOrder ByCost;
     ByCost.Then({TCalcSortField::sfCost, 0, false});
     for (const auto& Recipe : Settings.Recipes) {
-        for (std::int64_t Done = 0; Done <= 99; ++Done) {
-            SCOPED_TRACE(Recipe->Name + " from " + std::to_string(Done) + " %");
-            TCraftCalcEngine Whole;
-            Whole.Recipe = Recipe.get();
-            Whole.RegsMaxCount.assign(Recipe->Regs.size(), 0);
-            Whole.AlreadyDone = {Done, 0};
-            Whole.Calculate();
-            ASSERT_FALSE(Whole.Results.empty());
-            const std::int64_t Cheapest = CheapestOf(Whole.Results, true);
-            EXPECT_EQ(CheapestOf(Whole.Results, false), Cheapest);
+        const std::size_t n = Recipe->Regs.size();
+        // None; some of the strongest; more of the weakest than a variant may use; a few of each.
+        ALongInts Last(n, 0);
+        Last.back() = 1000;
+        for (const ALongInts& Stock : {ALongInts(), ALongInts{5}, Last, ALongInts(n, 3)}) {
+            for (std::int64_t Done = 0; Done <= 99; ++Done) {
+                SCOPED_TRACE(Recipe->Name + " from " + std::to_string(Done) + " %, stock " +
+                             ::testing::PrintToString(Stock));
+                TCraftCalcEngine Whole;
+                Whole.Recipe = Recipe.get();
+                Whole.RegsMaxCount.assign(n, 0);
+                Whole.AlreadyDone = {Done, 0};
+                Whole.RegsStock = Stock;
+                Whole.Calculate();
+                ASSERT_FALSE(Whole.Results.empty());
+                const std::int64_t Cheapest = CheapestOf(Whole.Results, true);
+                EXPECT_EQ(CheapestOf(Whole.Results, false), Cheapest);
 
-            TCraftCalcEngine Best;
-            Best.Recipe = Recipe.get();
-            Best.RegsMaxCount = Whole.RegsMaxCount;
-            Best.AlreadyDone = Whole.AlreadyDone;
-            Best.CalculateBest(1, ByCost, false);
-            ASSERT_EQ(Best.Results.size(), 1u);
-            EXPECT_EQ(Best.Results[0].Cost, Cheapest);
+                TCraftCalcEngine Best;
+                Best.Recipe = Recipe.get();
+                Best.RegsMaxCount = Whole.RegsMaxCount;
+                Best.AlreadyDone = Whole.AlreadyDone;
+                Best.RegsStock = Stock;
+                Best.CalculateBest(1, ByCost, false);
+                ASSERT_EQ(Best.Results.size(), 1u);
+                EXPECT_EQ(Best.Results[0].Cost, Cheapest);
+            }
         }
+    }
+}
+
+// The six small reagents from nothing done, far too many variants for a whole list: the units in
+// stock go first, and the rest is bought where a percentage point is cheapest.
+TEST(CheapestShown, UnitsInStockGoFirst) {
+    const auto Recipe = MakeRecipe({{1, 50}, {0.7, 31}, {0.5, 26}, {0.3, 11}, {0.2, 9}, {0.1, 4}}, 10);
+    TListOrder ByCost;
+    ByCost.Then({TCalcSortField::sfCost, 0, false});
+    struct TCase {
+        ALongInts Stock;
+        std::vector<std::int32_t> Counts;
+        std::int64_t Cost;
+    };
+    for (const TCase& Case : {TCase{{}, {0, 0, 0, 333, 0, 1}, 3667}, TCase{{40}, {40, 0, 0, 200, 0, 0}, 2200},
+                              TCase{{40, 0, 0, 0, 0, 100}, {40, 0, 0, 166, 0, 102}, 1834}}) {
+        SCOPED_TRACE(::testing::PrintToString(Case.Stock));
+        TCraftCalcEngine Engine;
+        Engine.Recipe = Recipe.get();
+        Engine.RegsMaxCount.assign(6, 0);
+        ASSERT_TRUE(Engine.ResolveLimits());
+        Engine.RegsStock = Case.Stock;
+        Engine.CalculateBest(1, ByCost, false);
+        ASSERT_EQ(Engine.Results.size(), 1u);
+        EXPECT_EQ(RowOf(Engine.Results[0]).Counts, Case.Counts);
+        EXPECT_EQ(Engine.Results[0].Cost, Case.Cost);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -76,9 +77,25 @@ void Both(TCraftCalcEngine& Engine, TCraftCalcEngine& Reference, const TStep& St
     EXPECT_TRUE(SameState(Engine, Reference));
 }
 
+// How the units of a listed variant stand against the stock: the counts the reagents' stock must be
+// tested with, none, some and all of them to buy.
+void NoteStockUse(const TCraftCalcEngine& Engine, std::map<std::string, int>& Seen) {
+    if (Engine.RegsStock.empty())
+        return;
+    ++Seen["with stock"];
+    for (const TCraftCalcResult Result : Engine.Results)
+        for (std::size_t i = 0; i < Result.RegCounts.size() && i < Engine.RegsStock.size(); ++i) {
+            const std::int32_t Units = Result.RegCounts[i];
+            const std::int32_t Stock = Engine.RegsStock[i];
+            if (Stock > 0)
+                ++Seen[Units < Stock ? "below stock" : Units == Stock ? "at stock" : "above stock"];
+        }
+}
+
 TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
     constexpr std::uint64_t FirstSeed = 20240601;
     constexpr int Cases = 2500;
+    std::map<std::string, int> Seen;
     for (std::uint64_t Seed = FirstSeed; Seed < FirstSeed + Cases && !HasFailure(); ++Seed) {
         TCaseMaker Maker(Seed);
         const TInputs First = MakeInputs(Maker);
@@ -89,6 +106,7 @@ TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
         SetInputs(Reference, First);
         Both(
             Engine, Reference, [](TCraftCalcEngine& E) { E.Calculate(); }, ReferenceCalculate);
+        NoteStockUse(Engine, Seen);
 
         // A second run without Clear appends, then orders and marks the whole list.
         TInputs Second;
@@ -135,6 +153,9 @@ TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
                 [&](TCraftCalcEngine& E) { ReferenceSortResults(E, Descending, Field, RegNum); });
         }
     }
+    // The cases must price units within, at and beyond the stock, not only lists without any.
+    for (const char* Kind : {"with stock", "below stock", "at stock", "above stock"})
+        EXPECT_GT(Seen[Kind], 300) << Kind;
 }
 
 } // namespace
@@ -156,7 +177,8 @@ TEST(CraftCalcDifferential, MarkOfOneVariantEqualsTheListsMarking) {
         const std::size_t n = Inputs.Recipe->Regs.size();
         const TExactDecimal Needed = CalcNeededPrcnt(Inputs.AlreadyDone);
         const TVariantMarker Marker(*Inputs.Recipe,
-                                    std::span<const std::int32_t>(Engine.RegsMaxCount.data(), n), Needed);
+                                    std::span<const std::int32_t>(Engine.RegsMaxCount.data(), n), Needed,
+                                    Inputs.Stock);
         for (std::size_t i = 0; i < Engine.Results.size(); ++i) {
             const TResultId Id = Engine.Results.IdAt(i);
             const TCraftCalcResult Result = Engine.Results.ById(Id);

@@ -139,6 +139,30 @@ public:
         return Out;
     }
 
+    // The player's stock: none in some cases; otherwise per reagent none, a count some variant uses,
+    // one below or above it, or any count up to the limits' size. Variants is the list made without
+    // stock (stock changes costs and marks, never the variants).
+    ALongInts Stock(const ACraftCalcResults& Variants, std::size_t n, std::int32_t PerReagent) {
+        if (Chance(0.3))
+            return {};
+        const bool FromVariant = !Variants.empty() && Chance(0.8);
+        const TResultId Used =
+            FromVariant ? static_cast<TResultId>(Int(0, static_cast<std::int32_t>(Variants.size()) - 1)) : 0;
+        ALongInts Out;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t Kind = Int(0, 9);
+            const auto Counts = FromVariant ? Variants.CountsOf(Used) : std::span<const std::int32_t>();
+            const std::int32_t Count = i < Counts.size() ? Counts[i] : 0;
+            if (Kind < 3 || (!FromVariant && Kind < 8))
+                Out.push_back(Kind < 3 ? 0 : Int(1, std::max(PerReagent, 1)));
+            else if (Kind < 8)
+                Out.push_back(std::max(Count + Int(-1, 1), 0));
+            else
+                Out.push_back(Int(1, 3 * std::max(PerReagent, 1)));
+        }
+        return Out;
+    }
+
     std::mt19937_64& Rng() { return FRng; }
 
 private:
@@ -152,6 +176,7 @@ struct TInputs {
     std::unique_ptr<TRecipeInfo> Recipe;
     ALongInts Limits;
     TExactDecimal AlreadyDone;
+    ALongInts Stock;
 };
 
 std::string Describe(const TInputs& Inputs);

@@ -33,6 +33,11 @@ std::string Describe(const TInputs& Inputs) {
     for (const std::int32_t Limit : Inputs.Limits)
         Out << " " << Limit;
     Out << ", done " << ExactDecimalToStr(Inputs.AlreadyDone, '.');
+    if (!Inputs.Stock.empty()) {
+        Out << ", stock";
+        for (const std::int32_t Units : Inputs.Stock)
+            Out << " " << Units;
+    }
     return Out.str();
 }
 
@@ -40,6 +45,7 @@ void SetInputs(TCraftCalcEngine& Engine, const TInputs& Inputs) {
     Engine.Recipe = Inputs.Recipe.get();
     Engine.RegsMaxCount = Inputs.Limits;
     Engine.AlreadyDone = Inputs.AlreadyDone;
+    Engine.RegsStock = Inputs.Stock;
 }
 
 TInputs MakeInputs(TCaseMaker& Maker) {
@@ -61,7 +67,9 @@ TInputs MakeInputs(TCaseMaker& Maker) {
             Probe.Calculate();
         } catch (const std::runtime_error&) {
         }
-        if (Probe.Results.size() <= ReferenceResultCap)
+        if (Probe.Results.size() <= ReferenceResultCap) {
+            Inputs.Stock = Maker.Stock(Probe.Results, n, PerReagent);
             return Inputs;
+        }
     }
 }

@@ -16,9 +16,9 @@
 namespace {
 
 std::optional<TVariantCounts> CountsOf(const TRecipeInfo& Recipe, const ALongInts& EffectiveLimits,
-                                       const TExactDecimal& AlreadyDone) {
+                                       const TExactDecimal& AlreadyDone, const ALongInts& Stock = {}) {
     return CountVariantsOnGrid(Recipe, EffectiveLimits, CalcNeededPrcnt(AlreadyDone),
-                               TProgressSpan(nullptr, 0, 1));
+                               TProgressSpan(nullptr, 0, 1), Stock);
 }
 
 // The kind of limit a player gives a reagent, as the calculation reads it.
@@ -38,6 +38,13 @@ TInputs WholePercentInputs(TCaseMaker& Maker) {
     Inputs.Limits = Maker.Limits(n, 12);
     Inputs.AlreadyDone = {100 - Maker.Int(1, static_cast<std::int32_t>(Regs.back().CraftPrcnt.Units) * 8), 0};
     Inputs.Recipe = MakeRecipe(Regs, Maker.Int(-50, 500));
+    TCraftCalcEngine Probe;
+    SetInputs(Probe, Inputs);
+    try {
+        Probe.Calculate();
+    } catch (const std::runtime_error&) {
+    }
+    Inputs.Stock = Maker.Stock(Probe.Results, n, 12);
     return Inputs;
 }
 
@@ -56,7 +63,7 @@ TEST(VariantCounts, EqualTheWholeListsCountsOnRandomCases) {
         } catch (const std::runtime_error&) {
             continue;
         }
-        const auto Counts = CountsOf(*Inputs.Recipe, Whole.RegsMaxCount, Inputs.AlreadyDone);
+        const auto Counts = CountsOf(*Inputs.Recipe, Whole.RegsMaxCount, Inputs.AlreadyDone, Inputs.Stock);
         if (!Counts)
             continue;
         SCOPED_TRACE(Describe(Inputs));
@@ -73,6 +80,26 @@ TEST(VariantCounts, EqualTheWholeListsCountsOnRandomCases) {
                              "places 4", "places 5", "places 6"})
         EXPECT_GT(Seen[Kind], 20) << Kind;
     EXPECT_GT(NonOptimal, 300);
+}
+
+// A list too long to be counted by making it: the count on the grid, with units in stock at no cost
+// and so with moves that are allowed for some counts of a reagent and not for others, against the
+// whole list's marking.
+TEST(VariantCounts, WithStockEqualTheWholeListsCountsOnALongList) {
+    const auto Recipe = MakeRecipe({{5, 50}, {3, 31}, {2, 26}, {1.5, 11}, {1, 9}, {0.7, 4}}, 10);
+    for (const ALongInts& Stock : {ALongInts{}, ALongInts{3, 0, 5, 0, 10, 20}, ALongInts{0, 2, 0, 7, 0, 1}}) {
+        SCOPED_TRACE(::testing::PrintToString(Stock));
+        TCraftCalcEngine Whole;
+        Whole.Recipe = Recipe.get();
+        Whole.RegsMaxCount.assign(6, 0);
+        Whole.AlreadyDone = 50_dec;
+        Whole.RegsStock = Stock;
+        Whole.Calculate();
+        ASSERT_GT(Whole.Results.size(), 20000u);
+        ASSERT_GT(Whole.BadResultsCount, 1000);
+        EXPECT_EQ(CountsOf(*Recipe, Whole.RegsMaxCount, Whole.AlreadyDone, Stock),
+                  (TVariantCounts{Whole.Results.size(), static_cast<std::uint64_t>(Whole.BadResultsCount)}));
+    }
 }
 
 struct TCountCase {
