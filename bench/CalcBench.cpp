@@ -102,6 +102,8 @@ struct TCase {
     bool ReferenceRuns = true;
     // Prices of each reagent, when given, instead of either scheme.
     std::vector<std::int32_t> Prices = {};
+    // The units of each reagent the player has in stock, which cost nothing.
+    std::vector<std::int32_t> Stock = {};
 };
 
 // Every limit automatic, as the main window leaves them by default.
@@ -133,6 +135,26 @@ const std::vector<TCase> Cases = {
      false,
      false,
      {50, 31, 26, 11, 9, 4}},
+    // And with 40 units of the strongest and 100 of the weakest in stock: from 0 % in best rows, from 85 %
+    // as a whole list.
+    {"1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/stock:40,0,0,0,0,100/done:0",
+     {1, 0.7, 0.5, 0.3, 0.2, 0.1},
+     0,
+     0,
+     0,
+     false,
+     false,
+     {50, 31, 26, 11, 9, 4},
+     {40, 0, 0, 0, 0, 100}},
+    {"1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/stock:40,0,0,0,0,100/done:85",
+     {1, 0.7, 0.5, 0.3, 0.2, 0.1},
+     85,
+     0,
+     0,
+     false,
+     false,
+     {50, 31, 26, 11, 9, 4},
+     {40, 0, 0, 0, 0, 100}},
 };
 
 std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
@@ -147,11 +169,12 @@ std::unique_ptr<TRecipeInfo> RecipeOf(const TCase& Case) {
     return MakeRecipe(Regs, Case.RecipePrices ? 10 : 300);
 }
 
-void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, double AlreadyDone) {
+void SetInputs(TCraftCalcEngine& Engine, const TRecipeInfo& Recipe, const TCase& Case) {
     Engine.Clear();
     Engine.Recipe = &Recipe;
     Engine.RegsMaxCount.assign(Recipe.Regs.size(), 0);
-    Engine.AlreadyDone = DecimalOf(AlreadyDone);
+    Engine.AlreadyDone = DecimalOf(Case.AlreadyDone);
+    Engine.RegsStock = Case.Stock;
 }
 
 // Results compared field by field, the exact losses too, and the count of marks.
@@ -192,7 +215,7 @@ double TimeCalculations(benchmark::State& State, TEngine& Engine, const TCase& C
     std::size_t Kept = 0;
     bool Refused = false;
     for (auto _ : State) {
-        SetInputs(Engine, Recipe, Case.AlreadyDone);
+        SetInputs(Engine, Recipe, Case);
         const std::size_t Base = GLiveBytes;
         GPeakBytes = GLiveBytes;
         const auto Start = TClock::now();
@@ -262,7 +285,7 @@ double TimeClicks(benchmark::State& State, TCraftCalcEngine& Engine, const TCase
     double Seconds = 0;
     for (auto _ : State) {
         // Each run starts from the list as a calculation leaves it.
-        SetInputs(Engine, RecipeFor(Case), Case.AlreadyDone);
+        SetInputs(Engine, RecipeFor(Case), Case);
         Engine.Calculate();
         const auto Start = TClock::now();
         for (const TClick& Click : Clicks)
@@ -324,7 +347,7 @@ void RunBestPage(benchmark::State& State, const TCase& Case, std::uint64_t Count
     Order.Then(Key);
     TCraftCalcEngine Engine;
     for (auto _ : State) {
-        SetInputs(Engine, Recipe, Case.AlreadyDone);
+        SetInputs(Engine, Recipe, Case);
         Engine.ResolveLimits();
         Engine.CalculateBest(Count, Order, false);
         const auto Start = TClock::now();
@@ -339,7 +362,7 @@ void RunBestPage(benchmark::State& State, const TCase& Case, std::uint64_t Count
 void RunCounts(benchmark::State& State, const TCase& Case) {
     const TRecipeInfo& Recipe = RecipeFor(Case);
     TCraftCalcEngine Engine;
-    SetInputs(Engine, Recipe, Case.AlreadyDone);
+    SetInputs(Engine, Recipe, Case);
     Engine.ResolveLimits();
     const std::span<const std::int32_t> Limits(Engine.RegsMaxCount.data(), Recipe.Regs.size());
     const TExactDecimal Needed = CalcNeededPrcnt(Engine.AlreadyDone);
@@ -349,7 +372,7 @@ void RunCounts(benchmark::State& State, const TCase& Case) {
         const std::size_t Base = GLiveBytes;
         GPeakBytes = GLiveBytes;
         const auto Start = TClock::now();
-        Counts = CountVariants(Recipe, Limits, Needed, TProgressSpan(nullptr, 0, 1));
+        Counts = CountVariants(Recipe, Limits, Needed, TProgressSpan(nullptr, 0, 1), Case.Stock);
         State.SetIterationTime(std::chrono::duration<double>(TClock::now() - Start).count());
         Peak = GPeakBytes - Base;
     }
@@ -412,8 +435,11 @@ int main(int argc, char** argv) {
             [&Best](benchmark::State& State) { RunBest(State, CaseNamed(Best.Case), Best.Count, Best.Key); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    // Every order of the window's columns, both ways, on the priced case: the first page and the next.
+    // Every order of the window's columns, both ways, on the priced case, without and with stock: the
+    // first page and the next.
     const TCase& Priced = CaseNamed("1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/done:0");
+    const TCase& Stocked =
+        CaseNamed("1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/stock:40,0,0,0,0,100/done:0");
     const struct {
         TCalcSortField Field;
         std::int32_t RegNum;
@@ -422,28 +448,33 @@ int main(int argc, char** argv) {
                    {TCalcSortField::sfCost, 0, "cost"},
                    {TCalcSortField::sfLossPrcnt, 0, "loss"},
                    {TCalcSortField::sfRegCount, 5, "reg5"}};
-    for (const auto& Column : Columns)
-        for (const bool Descending : {false, true}) {
-            const TSortKey Key{Column.Field, Column.RegNum, Descending};
-            const std::string Name =
-                std::string(Column.Name) + (Descending ? ":desc/" : ":asc/") + Priced.Name;
-            benchmark::RegisterBenchmark(
-                ("Best/1000/" + Name).c_str(),
-                [&Priced, Key](benchmark::State& State) { RunBest(State, Priced, 1000, Key); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(
-                ("BestPage/1000/" + Name).c_str(),
-                [&Priced, Key](benchmark::State& State) { RunBestPage(State, Priced, 1000, Key); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        }
+    for (const TCase* Case : {&Priced, &Stocked})
+        for (const auto& Column : Columns)
+            for (const bool Descending : {false, true}) {
+                const TSortKey Key{Column.Field, Column.RegNum, Descending};
+                const std::string Name =
+                    std::string(Column.Name) + (Descending ? ":desc/" : ":asc/") + Case->Name;
+                benchmark::RegisterBenchmark(
+                    ("Best/1000/" + Name).c_str(),
+                    [Case, Key](benchmark::State& State) { RunBest(State, *Case, 1000, Key); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(
+                    ("BestPage/1000/" + Name).c_str(),
+                    [Case, Key](benchmark::State& State) { RunBestPage(State, *Case, 1000, Key); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
     // The counts of the line below the grid: the six reagents with their prices from each tenth, the
     // eight reagents from 0, five reagents of 1 from 60 (all but one non-optimal), and a grid too fine.
     static std::vector<TCase> CountCases;
-    for (const int Done : {0, 10, 20, 30, 40, 50, 60, 70, 80, 90})
-        CountCases.push_back({"1,0.7,0.5,0.3,0.2,0.1/prices:50,31,26,11,9,4/done:" + std::to_string(Done),
-                              Priced.Prcnts, static_cast<double>(Done), 0, 0, false, false, Priced.Prices});
+    for (const TCase* Case : {&Priced, &Stocked})
+        for (const int Done : {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}) {
+            TCase Count = *Case;
+            Count.Name = Case->Name.substr(0, Case->Name.rfind(':') + 1) + std::to_string(Done);
+            Count.AlreadyDone = Done;
+            CountCases.push_back(Count);
+        }
     CountCases.push_back(
         {"5,4,3,2.5,2,1.5,1,0.5/done:0", {5, 4, 3, 2.5, 2, 1.5, 1, 0.5}, 0, 0, 0, true, false});
     CountCases.push_back(CaseNamed("1,1,1,1,1/done:60"));
