@@ -27,6 +27,7 @@ struct TCalcOptions {
     std::string Server;
     std::string Recipe;
     std::vector<std::string> Limits;
+    std::vector<std::string> Stock;
     std::string Done = "0";
     bool All = false;
     std::vector<std::string> Sorts;
@@ -239,17 +240,28 @@ void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Prese
     Out.EndLine();
 }
 
-// The values of the command line, converted as the window converts its fields; a malformed one is a
-// usage error.
-ALongInts ConvertLimits(const std::vector<std::string>& Limits) {
+// The values of a per-reagent option, converted as the window converts its fields; a malformed one is
+// a usage error.
+ALongInts ConvertWholeNumbers(const std::string& Option, const std::vector<std::string>& Texts) {
     ALongInts Values;
-    for (const std::string& Text : Limits) {
+    for (const std::string& Text : Texts) {
         const std::optional<std::int32_t> Value = TryStrToInt(Text);
         if (!Value)
-            throw TUsageError{"--limit: «" + Text + "» — не целое число."};
+            throw TUsageError{Option + ": «" + Text + "» — не целое число."};
         Values.push_back(*Value);
     }
     return Values;
+}
+
+// The engine would read a negative stock as none, but a player who writes -1 most likely means the
+// limits' "unused", which a stock has no use for: saying so beats a quiet answer to another question.
+ALongInts ConvertStock(const std::vector<std::string>& Texts) {
+    const ALongInts Stock = ConvertWholeNumbers("--have", Texts);
+    for (std::size_t Reg = 0; Reg < Stock.size(); ++Reg)
+        if (Stock[Reg] < 0)
+            throw TUsageError{"--have: «" + Texts[Reg] +
+                              "» — запас не может быть отрицательным (если реагента нет, укажите 0)."};
+    return Stock;
 }
 
 // With the comma the text table prints, and with a point as well, as scripts have written it.
@@ -271,7 +283,8 @@ const TRussianNoun ReagentNoun{"реагент", "реагента", "реаге
 const TRussianNoun ValueNoun{"значение", "значения", "значений"};
 
 int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
-    const ALongInts Limits = ConvertLimits(Options.Limits);
+    const ALongInts Limits = ConvertWholeNumbers("--limit", Options.Limits);
+    const ALongInts Stock = ConvertStock(Options.Stock);
     const TExactDecimal Done = ConvertDone(Options.Done);
     std::vector<TSortRequest> Sorts;
     for (const std::string& Text : Options.Sorts)
@@ -287,8 +300,13 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     }
     const TResultsPresentation Presentation(Recipe->Regs);
     const std::string RecipeHas = "в рецепте " + CountedNoun(Recipe->Regs.size(), ReagentNoun) + ".";
-    if (Limits.size() > Recipe->Regs.size())
-        throw TUsageError{"--limit: задано " + CountedNoun(Limits.size(), ValueNoun) + ", а " + RecipeHas};
+    const auto CheckPerReagent = [&](const std::string& Option, const ALongInts& Values) {
+        if (Values.size() > Recipe->Regs.size())
+            throw TUsageError{Option + ": задано " + CountedNoun(Values.size(), ValueNoun) + ", а " +
+                              RecipeHas};
+    };
+    CheckPerReagent("--limit", Limits);
+    CheckPerReagent("--have", Stock);
     for (const TSortRequest& Sort : Sorts)
         if (Sort.Column >= Presentation.ColumnCount())
             throw TUsageError{"--sort reg:" + std::to_string(Sort.Column - FixedResultColumns) +
@@ -305,6 +323,8 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
         Engine.Recipe = Recipe;
         Engine.RegsMaxCount = Limits;
         Engine.RegsMaxCount.resize(Recipe->Regs.size(), 0);
+        Engine.RegsStock = Stock;
+        Engine.RegsStock.resize(Recipe->Regs.size(), 0);
         Engine.AlreadyDone = Done;
         if (Options.Top > 0) {
             // The sorts make the order the best rows are chosen by; the list itself is never made.
@@ -366,6 +386,16 @@ TCommand AddCalcCommand(CLI::App& App) {
         ->add_option("--limit", Options->Limits,
                      "Максимальное количество реагента, по разу на каждый реагент в порядке рецепта "
                      "(сначала сильнейший); 0 или не задано — автоматически, -1 — не использовать")
+        ->option_text("N ...")
+        ->allow_extra_args(false);
+    Command
+        ->add_option(
+            "--have", Options->Stock,
+            "Сколько единиц реагента уже есть, по разу на каждый реагент в порядке рецепта, как "
+            "--limit; целое число, 0 или больше; не задано — запаса нет. Запас ничего не стоит: "
+            "столбец «Стоимость» (cost в tsv и json) тогда показывает, во сколько обойдётся докупить "
+            "недостающее, и по этой стоимости выбираются лучшие строки (--top) и отмечаются "
+            "неоптимальные варианты")
         ->option_text("N ...")
         ->allow_extra_args(false);
     Command

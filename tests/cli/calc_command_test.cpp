@@ -64,7 +64,22 @@ INSTANTIATE_TEST_SUITE_P(Examples, CalcCommandTsvTest, ::testing::Values(
     // Each sort starts from the previous one's order: the zero losses stay ordered by reagent 0.
     TCalcCliCase{"SortsApplyInOrder", "Три десятых", {"--done", "99", "--sort", "reg:0", "--sort", "loss"},
                  "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n10\t1000\t0\t0\t10\t0\t\n8\t800\t0\t1\t7\t0\t\n"
-                 "6\t600\t0\t2\t4\t0\t\n4\t400\t0\t3\t1\t0\t\n"}),
+                 "6\t600\t0\t2\t4\t0\t\n4\t400\t0\t3\t1\t0\t\n"},
+    // The cost is what is still to buy: two steel in stock make the dearest variant free, and a move
+    // to copper then saves nothing, so no variant is non-optimal any more.
+    TCalcCliCase{"StockMakesAVariantFree", "Шесть и пять", {"--done", "90", "--all", "--have", "2"},
+                 SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n2\t20\t1\t1\t1\t0\t\n2\t0\t2\t2\t0\t0\t\n"},
+    // One steel in stock: the second steel is still bought, and (2, 0) is beaten by (1, 1).
+    TCalcCliCase{"StockCoversPartOfAReagent", "Шесть и пять", {"--done", "90", "--all", "--have", "1"},
+                 SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n2\t20\t1\t1\t1\t0\t\n2\t30\t2\t2\t0\t1\t2\n"},
+    // A stock of the weaker reagent alone, given after the stronger one's 0.
+    TCalcCliCase{"StockOfTheSecondReagent", "Шесть и пять", {"--done", "90", "--all", "--have", "0", "--have", "1"},
+                 SixFiveHeader + "2\t20\t0\t0\t2\t0\t\n2\t30\t1\t1\t1\t1\t1\n2\t60\t2\t2\t0\t1\t2\n"},
+    // Without stock (3, 1) is the cheapest at 400 and (2, 4) costs 600; five dust in stock bring
+    // (2, 4) down to 200.
+    TCalcCliCase{"StockChangesTheCheapestVariant", "Три десятых", {"--done", "99", "--have", "0", "--have", "5", "--sort", "cost"},
+                 "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n6\t200\t0\t2\t4\t0\t\n4\t300\t0\t3\t1\t0\t\n"
+                 "8\t300\t0\t1\t7\t0\t\n10\t500\t0\t0\t10\t0\t\n"}),
     [](const ::testing::TestParamInfo<TCalcCliCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
@@ -143,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CalcCommandErrorTest, ::testing::Values(
                       "--sort reg:2: такого реагента нет, в рецепте 2 реагента.\n"},
     TCalcCliErrorCase{"TooManyLimits", "Семь", {"--limit", "1", "--limit", "2"}, 2,
                       "--limit: задано 2 значения, а в рецепте 1 реагент.\n"},
+    // The stock is given as the limits are, and checked the same way.
+    TCalcCliErrorCase{"TooManyStocks", "Шесть и пять", {"--have", "1", "--have", "0", "--have", "2"}, 2,
+                      "--have: задано 3 значения, а в рецепте 2 реагента.\n"},
+    TCalcCliErrorCase{"BadStock", "Шесть и пять", {"--have", "1", "--have", "2 "}, 2, "--have: «2 » — не целое число.\n"},
+    TCalcCliErrorCase{"FractionStock", "Шесть и пять", {"--have", "1,5"}, 2, "--have: «1,5» — не целое число.\n"},
+    TCalcCliErrorCase{"BadStockBeforeAnyRecipe", "Нет такого", {"--have", "x"}, 2, "--have: «x» — не целое число.\n"},
+    // -1 means "unused" for a limit; a stock has no such value.
+    TCalcCliErrorCase{"NegativeStock", "Шесть и пять", {"--have", "0", "--have", "-1"}, 2,
+                      "--have: «-1» — запас не может быть отрицательным (если реагента нет, укажите 0).\n"},
+    TCalcCliErrorCase{"NegativeStockBeforeAnyRecipe", "Нет такого", {"--have=-20"}, 2,
+                      "--have: «-20» — запас не может быть отрицательным (если реагента нет, укажите 0).\n"},
+    // The limits are read first, as they come first in the help.
+    TCalcCliErrorCase{"BadLimitAndBadStock", "Семь", {"--have", "-1", "--limit", "y"}, 2, "--limit: «y» — не целое число.\n"},
     TCalcCliErrorCase{"UnknownSortKey", "Семь", {"--sort", "price"}, 2,
                       "--sort: «price» не подходит: можно total (количество), cost (стоимость), loss (потери) или "
                       "reg:I (реагент I, считая от 0), с :desc на конце — по убыванию.\n" + CalcHelpHint},
@@ -195,7 +223,14 @@ TEST(CalcCommandTest, TopPrintsTheHeadOfTheWholeList) {
         {"Шесть и пять", {"--done", "40", "--sort", "reg:1"}},
         {"Три десятых", {"--done", "95", "--all", "--sort", "loss", "--sort", "reg:0:desc"}},
         {"Три десятых", {"--done", "90,3", "--sort", "total:desc"}},
-        {"Десять и три", {"--done", "20", "--all", "--sort", "cost"}}};
+        {"Десять и три", {"--done", "20", "--all", "--sort", "cost"}},
+        // With stock, by what is still to buy; many variants then cost nothing, and the ties fall to
+        // the counts.
+        {"Шесть и пять", {"--done", "50", "--all", "--have", "4", "--sort", "cost"}},
+        {"Три десятых",
+         {"--done", "95", "--all", "--have", "3", "--have", "20", "--sort", "cost", "--sort", "loss:desc"}},
+        {"Десять и три", {"--done", "20", "--all", "--have", "5", "--have", "20", "--sort", "cost"}},
+        {"Десять и три", {"--done", "20", "--have", "2", "--have", "9"}}};
     for (const auto& [Recipe, Args] : Commands) {
         std::vector<std::string> Tsv = Args;
         Tsv.insert(Tsv.end(), {"--format", "tsv"});
@@ -259,6 +294,59 @@ TEST(CalcCommandTest, JsonGivesTheRowsAndTheCounts) {
     EXPECT_NE(Top.Out.find("  \"variants\": 3,\n  \"variants_kind\": \"exact\",\n  \"non_optimal\": 2,\n"),
               std::string::npos)
         << Top.Out;
+}
+
+// A stock of nothing is no stock, in every format: nothing is added to the output for it.
+TEST(CalcCommandTest, StockOfZeroPrintsWhatNoStockPrints) {
+    for (const char* Format : {"text", "tsv", "json"}) {
+        for (const std::vector<std::string>& Top : {std::vector<std::string>(), {"--top", "2"}}) {
+            std::vector<std::string> Args{"--done", "50", "--all", "--sort", "cost", "--format", Format};
+            Args.insert(Args.end(), Top.begin(), Top.end());
+            const TCliRun Without = RunCalc("Шесть и пять", Args);
+            Args.insert(Args.end(), {"--have", "0", "--have", "0"});
+            const TCliRun Zero = RunCalc("Шесть и пять", Args);
+            SCOPED_TRACE(::testing::PrintToString(Args));
+            EXPECT_EQ(Without.ExitStatus, 0);
+            EXPECT_EQ(Zero.ExitStatus, 0);
+            EXPECT_EQ(Zero.Err, "");
+            EXPECT_EQ(Zero.Out, Without.Out);
+        }
+    }
+}
+
+// Six reagents 1; 0,7; 0,5; 0,3; 0,2; 0,1 at 50, 31, 26, 11, 9, 4, from 0 %: some four billion variants.
+const char* const SixPricedReagents = "[Main]\nFormatName=quillforge_ini\nFormatVersion=1\n[Recipes]\n"
+                                      "Name: Шесть; ServerType: S; UpgradeCost: 10\n[RecipesRegs]\n"
+                                      "RecipeName: Шесть; RegName: R1; CraftPrcnt: 1; UpgradeCost: 50\n"
+                                      "RegName: R2; CraftPrcnt: 0,7; UpgradeCost: 31\n"
+                                      "RegName: R3; CraftPrcnt: 0,5; UpgradeCost: 26\n"
+                                      "RegName: R4; CraftPrcnt: 0,3; UpgradeCost: 11\n"
+                                      "RegName: R5; CraftPrcnt: 0,2; UpgradeCost: 9\n"
+                                      "RegName: R6; CraftPrcnt: 0,1; UpgradeCost: 4\n";
+
+// The cheapest way without stock is mostly the 0,3 % reagent; with 40 of the 1 % one in stock, those
+// 40 % come free and only the rest, 200 of the 0,3 % one, is bought.
+TEST(CalcCommandTest, StockChangesTheCheapestOfBillionsOfVariants) {
+    const TTempConfigFile Config(SixPricedReagents);
+    std::vector<std::string> Args = {"calc", "--config", Config.Path(), "--server", "S", "--recipe", "Шесть"};
+    Args.insert(Args.end(), {"--top", "1", "--sort", "cost"});
+    const TCliRun Bought = RunCli(Args);
+    EXPECT_EQ(Bought.ExitStatus, 0);
+    EXPECT_EQ(Bought.Out, "Количество  Стоимость  Потери %  R1  R2  R3   R4  R5  R6\n"
+                          "       334       3667         0   0   0   0  333   0   1\n"
+                          "Показан лучший из 4 253 271 038 вариантов (по столбцу «Стоимость»), из них "
+                          "неоптимальных: 0\n");
+
+    std::vector<std::string> WithStock = Args;
+    for (const char* Units : {"40", "0", "0", "0", "0", "0"})
+        WithStock.insert(WithStock.end(), {"--have", Units});
+    const TCliRun InStock = RunCli(WithStock);
+    EXPECT_EQ(InStock.ExitStatus, 0);
+    EXPECT_EQ(InStock.Err, "");
+    EXPECT_EQ(InStock.Out, "Количество  Стоимость  Потери %  R1  R2  R3   R4  R5  R6\n"
+                           "       240       2200         0  40   0   0  200   0   0\n"
+                           "Показан лучший из 4 253 271 038 вариантов (по столбцу «Стоимость»), из них "
+                           "неоптимальных: 0\n");
 }
 
 // Billions of variants: the whole list is refused, naming --top, and the best ones come at once.

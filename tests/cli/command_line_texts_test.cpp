@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest, ::testing::Values(
     TUsageCase{"FlagWithAValue", {"calc", "--all=maybe", "--server", "a", "--recipe", "b"},
                "Неподходящее значение параметра --all.\n" + CalcHint},
     TUsageCase{"SecondLimitValueWithoutItsOption", {"calc", "--server", "a", "--recipe", "b", "--limit", "1", "2"},
-               "Непонятный аргумент «2».\n" + CalcHint}),
+               "Непонятный аргумент «2».\n" + CalcHint},
+    TUsageCase{"SecondStockValueWithoutItsOption", {"calc", "--server", "a", "--recipe", "b", "--have", "1", "2"},
+               "Непонятный аргумент «2».\n" + CalcHint},
+    TUsageCase{"NoStockValue", {"calc", "--server", "a", "--recipe", "b", "--have"},
+               "Для параметра --have не задано значение.\n" + CalcHint}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
@@ -58,7 +62,7 @@ const std::set<std::string> MachineWords{
     "json",       "strict",  "file",    "line",     "section", "record", "severity", "message", "null",
     "head",       "error",   "warning", "t",        "r",       "n",      "top",      "better",  "reagents",
     "rows",       "counts",  "bad",     "variants", "kind",    "exact",  "estimate", "at",      "least",
-    "non",        "optimal", "summary"};
+    "non",        "optimal", "summary", "have"};
 
 TEST(HelpTest, EveryWordAPersonReadsIsRussian) {
     for (const std::vector<std::string>& Args : std::vector<std::vector<std::string>>{

@@ -48,11 +48,13 @@ for config in "${configs[@]}"; do
     add calc --config "$config" --server "$server" --recipe "$name"
     add calc --config "$config" --server "$server" --recipe "$name" --done 37.5 --all --format tsv
     add calc --config "$config" --server "$server" --recipe "$name" --done 99.99 --limit 3 --sort loss:desc --sort cost
+    add calc --config "$config" --server "$server" --recipe "$name" --done 37.5 --have 5 --top 3 --sort cost --format json
   done < <("$linux_cli" recipes --format tsv --config "$config" 2>/dev/null || true)
 done
 add calc --config configs/config.ini --server "no such server" --recipe "no such recipe"
 add calc --config configs/config.ini --server x --recipe y --done 1,5
 add calc --config configs/config.ini --server x --recipe y --done 7,5x
+add calc --config configs/config.ini --server x --recipe y --have -1
 add calc --config configs/config.ini --server x
 add frobnicate
 add calc --config tests/data/no-such-file.ini --server x --recipe y
