@@ -205,8 +205,8 @@ private slots:
                  QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t20\t1\t1\t1\n"));
     }
 
-    // Names from the configuration show as written in every tooltip, whatever markup they hold, and
-    // on the lines they are written on.
+    // Names from the configuration show as written in every tooltip, the grid's and the limits
+    // editor's, whatever markup they hold, and on the lines they are written on.
     void tooltipsShowConfigurationNamesLiterally() {
         TWindowFixture F("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
                          "[Recipes]\r\nName: Меч; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n"
@@ -227,6 +227,8 @@ private slots:
                                 "(<i>Пыль</i> & <br>: 1, <b>Руда</b>: 1)."));
         // Kept on one line, as a plain tooltip is, not wrapped into a narrow column.
         QVERIFY(Reason.contains(QStringLiteral("white-space:pre")));
+        // A name the limits editor's narrower column cuts shows whole there too.
+        QCOMPARE(ShownText(F.RegsVLEditor().item(0, 0)->toolTip()), QStringLiteral("<i>Пыль</i> & <br>"));
     }
 
     void copyGivesHeaderAndSelectedRows() {
