@@ -102,6 +102,24 @@ void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcRe
     Out.resize(static_cast<std::size_t>(End - Out.data()));
 }
 
+std::string StockUseText(const TCraftCalcResult& Result, std::size_t Column,
+                         std::span<const std::int32_t> Stock) {
+    if (Column < FixedResultColumns)
+        return {};
+    const std::size_t Reg = Column - FixedResultColumns;
+    if (Reg >= Result.RegCounts.size() || Reg >= Stock.size())
+        return {};
+    const std::int32_t Units = Result.RegCounts[Reg];
+    const std::int32_t FromStock = std::min(Units, Stock[Reg]);
+    if (FromStock <= 0)
+        return {};
+    std::string Text = "из запаса ";
+    AppendInteger(Text, FromStock);
+    Text += ", купить ";
+    AppendInteger(Text, Units - FromStock);
+    return Text;
+}
+
 const std::string& NonOptimalRule() {
     static const std::string Rule =
         "Вариант неоптимален, когда другой вариант, в котором одна его единица заменена более слабым "

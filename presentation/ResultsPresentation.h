@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,13 @@ const std::string& FixedMachineColumnName(std::size_t Column);
 // When a variant is non-optimal, in a sentence a player understands: what the check box, the manual
 // and the checker's help say.
 const std::string& NonOptimalRule();
+
+// How a reagent cell's units are met where the player has some of that reagent in stock (Stock: units
+// per reagent, in the recipe's order): "из запаса 40, купить 12", the units taken from the stock and
+// those still to buy, which are what the cost counts. Empty for a fixed column, a reagent without
+// stock, or a variant with none of its units.
+std::string StockUseText(const TCraftCalcResult& Result, std::size_t Column,
+                         std::span<const std::int32_t> Stock);
 
 class TResultsPresentation final {
 public:

@@ -8,7 +8,7 @@ namespace {
 
 // Qt's delegate puts a typed value in and closes its editor from the event loop, after the Enter
 // that asked for it: input that came with the Enter (a header click in the same batch) would be
-// handled first, and a calculation begun by it would find the limit not yet in place. This one does
+// handled first, and a calculation begun by it would find the value not yet in place. This one does
 // both while handling the Enter.
 class TLimitDelegate final : public QStyledItemDelegate {
 public:
@@ -34,7 +34,7 @@ protected:
 
 TLimitsEditor::TLimitsEditor(QWidget* Parent) : QTableWidget(Parent) {
     setItemDelegate(new TLimitDelegate(this));
-    // Tab moves within the editor as long as moveCursor finds a next limit; at either end it finds
+    // Tab moves within the editor as long as moveCursor finds a next cell; at either end it finds
     // none and the focus goes on to the next control, as without Tab navigation.
     setTabKeyNavigation(true);
 }
@@ -45,31 +45,48 @@ QModelIndex TLimitsEditor::moveCursor(CursorAction Action, Qt::KeyboardModifiers
     if (Action != MoveNext && Action != MovePrevious) {
         return QTableWidget::moveCursor(Action, Modifiers);
     }
+    // The cells Tab goes through, numbered in reading order: row R's limit is 2R, its stock 2R + 1.
+    // A name stands between the previous row's stock and its own row's limit.
     const QModelIndex Current = currentIndex();
-    int Row = Current.isValid() ? Current.row() : -1;
-    // From a name, Tab goes to the limit beside it.
-    if (!(Action == MoveNext && Current.isValid() && Current.column() != LimitColumn)) {
-        Row += Action == MoveNext ? 1 : -1;
+    int Next = 0;
+    int Previous = -1;
+    if (Current.isValid()) {
+        const int RowStart = 2 * Current.row();
+        if (Current.column() == LimitColumn || Current.column() == StockColumn) {
+            const int Here = RowStart + (Current.column() == StockColumn ? 1 : 0);
+            Next = Here + 1;
+            Previous = Here - 1;
+        } else {
+            Next = RowStart;
+            Previous = RowStart - 1;
+        }
     }
-    if (Row < 0 || Row >= rowCount()) {
+    const int Target = Action == MoveNext ? Next : Previous;
+    if (Target < 0 || Target >= 2 * rowCount()) {
         return {};
     }
-    return model()->index(Row, LimitColumn);
+    return model()->index(Target / 2, Target % 2 == 0 ? LimitColumn : StockColumn);
 }
 
 void TLimitsEditor::focusInEvent(QFocusEvent* Event) {
     if (rowCount() > 0 &&
         (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)) {
-        setCurrentCell(Event->reason() == Qt::TabFocusReason ? 0 : rowCount() - 1, LimitColumn);
+        if (Event->reason() == Qt::TabFocusReason) {
+            setCurrentCell(0, LimitColumn);
+        } else {
+            setCurrentCell(rowCount() - 1, StockColumn);
+        }
     }
     QTableWidget::focusInEvent(Event);
 }
 
 void TLimitsEditor::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
-    // Tab while typing the last limit (Shift+Tab on the first) leaves the editor at once, as Tab on
-    // a limit that is not being typed does.
-    const bool PastLast = Hint == QAbstractItemDelegate::EditNextItem && currentRow() == rowCount() - 1;
-    const bool BeforeFirst = Hint == QAbstractItemDelegate::EditPreviousItem && currentRow() == 0;
+    // Tab while typing the last stock (Shift+Tab on the first limit) leaves the editor at once, as Tab
+    // on a cell that is not being typed does.
+    const bool PastLast =
+        Hint == QAbstractItemDelegate::EditNextItem && !moveCursor(MoveNext, Qt::NoModifier).isValid();
+    const bool BeforeFirst = Hint == QAbstractItemDelegate::EditPreviousItem &&
+                             !moveCursor(MovePrevious, Qt::NoModifier).isValid();
     if (!PastLast && !BeforeFirst) {
         QTableWidget::closeEditor(Editor, Hint);
         if (Hint == QAbstractItemDelegate::SubmitModelCache) {

@@ -17,6 +17,7 @@
 #include "ui/GuardedHandler.h"
 #include "ui/HeaderClick.h"
 #include "ui/KeptContextMenu.h"
+#include "ui/LimitsEditor.h"
 #include "ui/PlainText.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/ScreenReaderNames.h"
@@ -43,7 +44,11 @@ namespace {
 
 constexpr int ClientWidth = 728;
 constexpr int ClientHeight = 687;
-constexpr int ReagentColumnWidth = 264;
+// The limits editor's 482 pixels inside its frame: names of some 25 letters, the limit column its
+// title with a few pixels to spare for a wider font, and the stock the rest (110 pixels, 96 beside a
+// scroll bar: still ten digits).
+constexpr int ReagentColumnWidth = 176;
+constexpr int LimitColumnWidth = 196;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 // The longest list the window makes whole: it is worked out, marked and sorted within a click
@@ -92,6 +97,8 @@ struct TMainF::TAnswerInputs {
     // As entered for a calculation, effective for a search of the best rows.
     ALongInts Limits;
     TExactDecimal AlreadyDone;
+    // The units of each reagent the player has, 0 for none.
+    ALongInts Stock;
 };
 
 std::string SelectedText(const QComboBox& Box) {
@@ -117,13 +124,14 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height() + FAnswerLab->minimumHeight());
 
     QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
-    m_ui->RegsVLEditor->setColumnWidth(0, ReagentColumnWidth);
+    m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::NameColumn, ReagentColumnWidth);
+    m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::LimitColumn, LimitColumnWidth);
     EditorHeader.setSectionsMovable(false);
-    // The limits take whatever width the names leave (the designed 216 pixels and the frame's few),
-    // less the vertical scroll bar that five or six reagents bring: the limit column is never cut and
-    // never needs a horizontal scroll bar. A stretched last column never shrinks below the width it
-    // had when the stretching began, so it begins at the smallest.
-    m_ui->RegsVLEditor->setColumnWidth(1, EditorHeader.minimumSectionSize());
+    // The stock takes whatever width the names and limits leave, less the vertical scroll bar that
+    // five or six reagents bring: the last column is never cut and never needs a horizontal scroll
+    // bar. A stretched last column never shrinks below the width it had when the stretching began, so
+    // it begins at the smallest.
+    m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::StockColumn, EditorHeader.minimumSectionSize());
     EditorHeader.setStretchLastSection(true);
     m_ui->RegsVLEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The style's default rows are roomy; a line of text with a little air reads better in long lists.
@@ -200,7 +208,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     connect(m_ui->CopyResultsMenu, &QAction::triggered, this, Guarded(this, &TMainF::CopyResultsMenuClick));
 
     // "Считать!" is the window's default button: Enter in the percentage field calculates, and so does
-    // Enter that ends the typing of a limit, once the limit is in the editor.
+    // Enter that ends the typing of a limit or a stock, once it is in the editor.
     m_ui->CalcBut->setDefault(true);
     connect(m_ui->AlreadyDoneEd, &QLineEdit::returnPressed, m_ui->CalcBut, &QPushButton::click);
     connect(m_ui->RegsVLEditor, &TLimitsEditor::LimitEntered, m_ui->CalcBut, &QPushButton::click);
@@ -279,8 +287,9 @@ void TMainF::FillRecipes(const std::string& ServerType) {
 void TMainF::ShowEmptyReagentRow() {
     QTableWidget& Editor = *m_ui->RegsVLEditor;
     Editor.setRowCount(1);
-    Editor.setItem(0, 0, ReadOnlyItem(QString()));
-    Editor.setItem(0, 1, ReadOnlyItem(QString()));
+    for (int Column = 0; Column < Editor.columnCount(); ++Column) {
+        Editor.setItem(0, Column, ReadOnlyItem(QString()));
+    }
 }
 
 void TMainF::FillReagents(const std::string& ServerType, const std::string& RecipeName) {
@@ -296,10 +305,17 @@ void TMainF::FillReagents(const std::string& ServerType, const std::string& Reci
             const QString Name = QString::fromStdString(Regs[static_cast<std::size_t>(Row)].RegName);
             QTableWidgetItem* NameItem = ReadOnlyItem(Name);
             NameItem->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Реагент"));
-            Editor.setItem(Row, 0, NameItem);
+            // A name longer than its column shows whole when the pointer rests on it.
+            NameItem->setToolTip(PlainTextForQt(Name));
+            Editor.setItem(Row, TLimitsEditor::NameColumn, NameItem);
             auto* Limit = new QTableWidgetItem(QStringLiteral("0"));
             Limit->setData(Qt::AccessibleDescriptionRole, LimitCellDescription(Name));
-            Editor.setItem(Row, 1, Limit);
+            Editor.setItem(Row, TLimitsEditor::LimitColumn, Limit);
+            // Empty until the player says otherwise: with no stock the window answers as it did
+            // before it had the column.
+            auto* Stock = new QTableWidgetItem(QString());
+            Stock->setData(Qt::AccessibleDescriptionRole, StockCellDescription(Name));
+            Editor.setItem(Row, TLimitsEditor::StockColumn, Stock);
         }
     }
     ClearResults();
@@ -317,15 +333,36 @@ void TMainF::RecipeCBChange() {
     }
 }
 
-std::int32_t TMainF::LimitOfRow(int Row) const {
+const QTableWidgetItem& TMainF::EditorCell(int Row, int Column, const char* What) const {
     // The editor shows the reagents of the recipe calculated, so the row is always there; a missing
     // cell is still reported rather than read through a null pointer.
-    const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, 1);
+    const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, Column);
     if (Item == nullptr) {
-        throw std::runtime_error("TMainF.CalcButClick - no limit for reagent " + std::to_string(Row + 1) +
-                                 " in the limits editor.");
+        throw std::runtime_error(std::string("TMainF.CalcButClick - no ") + What + " for reagent " +
+                                 std::to_string(Row + 1) + " in the limits editor.");
     }
-    return StrToInt(Item->text().toStdString());
+    return *Item;
+}
+
+std::int32_t TMainF::LimitOfRow(int Row) const {
+    return StrToInt(EditorCell(Row, TLimitsEditor::LimitColumn, "limit").text().toStdString());
+}
+
+std::int32_t TMainF::StockOfRow(int Row) const {
+    const QTableWidgetItem& Item = EditorCell(Row, TLimitsEditor::StockColumn, "stock");
+    const QString Text = Item.text();
+    // Cleared, or typed over with blanks: none, as the inputs on screen compare it.
+    if (Text.trimmed().isEmpty()) {
+        return 0;
+    }
+    const std::int32_t Stock = StrToInt(Text.toStdString());
+    if (Stock < 0) {
+        const QTableWidgetItem* Name = m_ui->RegsVLEditor->item(Row, TLimitsEditor::NameColumn);
+        throw std::runtime_error(QStringLiteral("Запас реагента «%1» не может быть отрицательным: «%2».")
+                                     .arg(Name != nullptr ? Name->text() : QString(), Text)
+                                     .toStdString());
+    }
+    return Stock;
 }
 
 void TMainF::CalcButClick() {
@@ -334,12 +371,15 @@ void TMainF::CalcButClick() {
     }
     const std::string RecipeName = SelectedText(*m_ui->RecipeCB);
     const std::string ServerType = SelectedText(*m_ui->ServerTypeCB);
-    // A malformed limit or percentage is refused here, before any work, with the answer as it was.
+    // A malformed limit, stock or percentage is refused here, before any work, with the answer as it
+    // was. They are read in the order Tab goes through them, so the first one reported is the first
+    // on screen.
     TAnswerInputs Inputs;
     if (const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName)) {
         Inputs.Recipe = Recipe;
         for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
             Inputs.Limits.push_back(LimitOfRow(static_cast<int>(Row)));
+            Inputs.Stock.push_back(StockOfRow(static_cast<int>(Row)));
         }
         Inputs.AlreadyDone = StrToExactDecimal(m_ui->AlreadyDoneEd->text().toStdString());
     }
@@ -402,8 +442,9 @@ void TMainF::LoadMoreRows() {
 
 bool TMainF::RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title) {
     const TCraftCalcEngine& Engine = *Logic->Engine;
-    // The best rows on view were searched within the effective limits, which the engine keeps.
-    return ReplaceAnswer({Engine.Recipe, Engine.RegsMaxCount, Engine.AlreadyDone}, Title,
+    // The best rows on view were searched within the effective limits, which the engine keeps, and
+    // with the stock of their calculation.
+    return ReplaceAnswer({Engine.Recipe, Engine.RegsMaxCount, Engine.AlreadyDone, Engine.RegsStock}, Title,
                          [&Order, WithNonOptimal](TCraftCalcEngine& Next) {
                              Next.CalculateBest(BestRowsOf(Next), Order, WithNonOptimal);
                          });
@@ -420,6 +461,7 @@ bool TMainF::ReplaceAnswer(const TAnswerInputs& Inputs, const QString& Title,
     Next.Recipe = Inputs.Recipe;
     Next.RegsMaxCount = Inputs.Limits;
     Next.AlreadyDone = Inputs.AlreadyDone;
+    Next.RegsStock = Inputs.Stock;
     if (!RunEngineWork(Next, Title, [&Work, &Next] { Work(Next); })) {
         return false;
     }
@@ -503,7 +545,8 @@ void TMainF::FillResultsGrid() {
         return;
     }
     static const ARecipeRegs NoRegs;
-    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs, ShowBad);
+    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs, ShowBad,
+                        Engine.RegsStock);
     QTableView& Grid = *m_ui->ResultsGrid;
     for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
         Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
@@ -534,9 +577,13 @@ TMainF::TScreenInputs TMainF::InputsOnScreen() const {
     TScreenInputs Inputs;
     Inputs.ServerType = SelectedText(*m_ui->ServerTypeCB);
     Inputs.Recipe = SelectedText(*m_ui->RecipeCB);
+    const auto Text = [this](int Row, int Column) {
+        const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, Column);
+        return Item != nullptr ? Item->text().trimmed() : QString();
+    };
     for (int Row = 0; Row < m_ui->RegsVLEditor->rowCount(); ++Row) {
-        const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, 1);
-        Inputs.Limits.push_back(Item != nullptr ? Item->text().trimmed() : QString());
+        Inputs.Limits.push_back(Text(Row, TLimitsEditor::LimitColumn));
+        Inputs.Stock.push_back(Text(Row, TLimitsEditor::StockColumn));
     }
     Inputs.Done = m_ui->AlreadyDoneEd->text().trimmed();
     return Inputs;
@@ -549,6 +596,10 @@ bool TMainF::TScreenInputs::operator==(const TScreenInputs& Other) const {
         const auto Y = TryStrToInt(B.toStdString());
         return X && Y ? *X == *Y : A == B;
     };
+    // An empty stock is none, as 0 is.
+    const auto SameStock = [&SameLimit](const QString& A, const QString& B) {
+        return SameLimit(A.isEmpty() ? QStringLiteral("0") : A, B.isEmpty() ? QStringLiteral("0") : B);
+    };
     const auto SameDone = [](const QString& A, const QString& B) {
         const TExactDecimalText X = TryStrToExactDecimal(A.toStdString());
         const TExactDecimalText Y = TryStrToExactDecimal(B.toStdString());
@@ -558,6 +609,7 @@ bool TMainF::TScreenInputs::operator==(const TScreenInputs& Other) const {
     };
     return ServerType == Other.ServerType && Recipe == Other.Recipe &&
            std::equal(Limits.begin(), Limits.end(), Other.Limits.begin(), Other.Limits.end(), SameLimit) &&
+           std::equal(Stock.begin(), Stock.end(), Other.Stock.begin(), Other.Stock.end(), SameStock) &&
            SameDone(Done, Other.Done);
 }
 

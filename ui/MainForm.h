@@ -15,6 +15,7 @@ namespace Ui {
 class TMainF;
 }
 class QComboBox;
+class QTableWidgetItem;
 class TAnswerLine;
 class TResultsTableModel;
 
@@ -65,7 +66,7 @@ private:
     // Runs Work of Engine off the window's thread, with progress and "Отмена" when it takes long; false
     // when it was stopped. Engine reports to that progress only while Work runs.
     bool RunEngineWork(TCraftCalcEngine& Engine, const QString& Title, const std::function<void()>& Work);
-    // The recipe, limits and percentage done that a new answer is worked out from.
+    // The recipe, limits, percentage done and stock that a new answer is worked out from.
     struct TAnswerInputs;
     // Replaces the answer with the one Work makes on a second engine that starts from Inputs, once that
     // one is complete; false when stopped. A stop or a failure leaves the answer on view as it was.
@@ -84,6 +85,7 @@ private:
         std::string ServerType;
         std::string Recipe;
         std::vector<QString> Limits;
+        std::vector<QString> Stock;
         QString Done;
         // The same inputs, numbers compared by value.
         bool operator==(const TScreenInputs& Other) const;
@@ -94,7 +96,11 @@ private:
     // Replaces the answer with the best variants of the same calculation in Order; false, with the
     // answer as it was, when stopped.
     bool RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title);
+    // The cell of the editor at Row and Column, which What names in the error a missing one gives.
+    const QTableWidgetItem& EditorCell(int Row, int Column, const char* What) const;
     std::int32_t LimitOfRow(int Row) const;
+    // An empty stock is 0; anything but a whole number of 0 or more is refused.
+    std::int32_t StockOfRow(int Row) const;
 
     const std::unique_ptr<Ui::TMainF> m_ui;
     // The rows on view, and the column and direction they are ordered by.

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPalette>
 #include <algorithm>
+#include <utility>
 
 TResultsTableModel::TResultsTableModel(QObject* Parent) : QAbstractTableModel(Parent) {}
 
@@ -17,13 +18,16 @@ void TResultsTableModel::Clear() {
     FResults = nullptr;
     FShown.Clear();
     FPresentation.reset();
+    FStock.clear();
     endResetModel();
 }
 
-void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad) {
+void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad,
+                              std::vector<std::int32_t> Stock) {
     beginResetModel();
     FResults = &Results;
     FShowBad = ShowBad;
+    FStock = std::move(Stock);
     FShown.Build(Results, ShowBad);
     FPresentation.emplace(Regs);
     endResetModel();
@@ -82,6 +86,17 @@ QString TResultsTableModel::CellText(TResultId Id, int Column) const {
         FPresentation->CellText(FResults->ById(Id), static_cast<std::size_t>(Column)));
 }
 
+std::string TResultsTableModel::CellNotes(TResultId Id, int Column) const {
+    std::string Notes = StockUseText(FResults->ById(Id), static_cast<std::size_t>(Column), FStock);
+    if (FResults->IsBadOf(Id)) {
+        if (!Notes.empty()) {
+            Notes += '\n';
+        }
+        Notes += FPresentation->NonOptimalReason(*FResults, Id);
+    }
+    return Notes;
+}
+
 QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
     if (!Index.isValid() || FResults == nullptr || Index.row() >= rowCount() ||
         Index.column() >= columnCount()) {
@@ -97,14 +112,14 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
         }
         return {};
     case Qt::ToolTipRole:
-        if (FResults->IsBadOf(Id)) {
-            return PlainTextForQt(FPresentation->NonOptimalReason(*FResults, Id));
+        if (const std::string Notes = CellNotes(Id, Index.column()); !Notes.empty()) {
+            return PlainTextForQt(Notes);
         }
         return {};
-    // Grey text is not heard: a reader says why the row is non-optimal.
+    // Grey text and tooltips are not heard: a reader hears the same notes as the cell's description.
     case Qt::AccessibleDescriptionRole:
-        if (FResults->IsBadOf(Id)) {
-            return QString::fromStdString(FPresentation->NonOptimalReason(*FResults, Id));
+        if (const std::string Notes = CellNotes(Id, Index.column()); !Notes.empty()) {
+            return QString::fromStdString(Notes);
         }
         return {};
     default:

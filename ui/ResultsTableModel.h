@@ -7,8 +7,11 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The results grid's view of the engine's result list, laid out as the results presentation says:
 // it reads the list in place and keeps only a bit per variant for the rows on view, so a refill of a
@@ -23,9 +26,11 @@ public:
 
     // No columns, no rows.
     void Clear();
-    // Shows Results in their current order, the non-optimal ones only with ShowBad. Results must stay
-    // alive and unchanged until the next Fill or Clear.
-    void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad);
+    // Shows Results in their current order, the non-optimal ones only with ShowBad; Stock is the units
+    // per reagent the answer was worked out with, which a reagent cell's tooltip tells how it uses.
+    // Results must stay alive and unchanged until the next Fill or Clear.
+    void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad,
+              std::vector<std::int32_t> Stock = {});
     // The column the list is ordered by and the direction, as the header shows them: bold for an
     // ascending order, underlined for a descending one. The one place the window keeps them; a refill
     // keeps them too, as the list keeps its order.
@@ -51,11 +56,15 @@ public:
 private:
     TResultId IdOfRow(int Row) const;
     QString CellText(TResultId Id, int Column) const;
+    // What a cell's tooltip says, and a reader hears as its description: how the reagent's units use
+    // the stock, then why the row is non-optimal, each on a line of its own where it applies.
+    std::string CellNotes(TResultId Id, int Column) const;
 
     const ACraftCalcResults* FResults = nullptr;
     TShownPositions FShown;
     std::optional<TResultsPresentation> FPresentation;
     bool FShowBad = false;
+    std::vector<std::int32_t> FStock;
     std::function<bool()> FCanLoad;
     std::function<void()> FLoad;
     int FSortColumn = -1;

@@ -24,7 +24,8 @@ void NameControlsForScreenReaders(QWidget& Window) {
          QStringLiteral("Рецепт предмета; его реагенты появляются в таблице ограничений.")},
         {"RegsVLEditor", QStringLiteral("Ограничения реагентов"),
          QStringLiteral("Для каждого реагента — сколько единиц можно потратить: 0 — выбирает "
-                        "калькулятор, -1 — реагент не используется. Enter после числа считает.")},
+                        "калькулятор, -1 — реагент не используется; и сколько единиц уже есть, их не "
+                        "нужно покупать. Enter после числа считает.")},
         {"AlreadyDoneEd", QStringLiteral("Сколько % уже есть"),
          QStringLiteral("Прогресс предмета в процентах. Enter считает.")},
         {"CalcBut", QString(), QStringLiteral("Найти все сочетания реагентов, которые завершают крафт.")},
@@ -63,6 +64,12 @@ void NameControlsForScreenReaders(QWidget& Window) {
 QString LimitCellDescription(const QString& Reagent) {
     return QStringLiteral("Наибольшее количество реагента «%1»: 0 — выбирает калькулятор, -1 — не "
                           "использовать.")
+        .arg(Reagent);
+}
+
+QString StockCellDescription(const QString& Reagent) {
+    return QStringLiteral("Сколько единиц реагента «%1» уже есть: их не нужно покупать, стоимость "
+                          "считает только недостающие. Пусто — нет ни одной.")
         .arg(Reagent);
 }
 

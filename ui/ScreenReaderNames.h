@@ -11,5 +11,7 @@ void NameControlsForScreenReaders(QWidget& Window);
 
 // The description of a limit cell of the limits editor, for the reagent named Reagent.
 QString LimitCellDescription(const QString& Reagent);
+// The description of a stock cell of the limits editor, for the reagent named Reagent.
+QString StockCellDescription(const QString& Reagent);
 // The description of a grid column's header: how the list is ordered by it, if it is.
 QString HeaderDescription(bool Sorted, bool Descending);

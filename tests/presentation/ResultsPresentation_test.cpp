@@ -95,4 +95,29 @@ TEST(ResultsPresentationTest, ANonOptimalVariantNamesTheOneThatBeatsIt) {
     EXPECT_EQ(Presentation.NonOptimalReason(Hand.Results, 0), "Неоптимальный вариант.");
 }
 
+// A reagent cell says how much of it comes from the stock and how much is still to buy; the fixed
+// columns, a reagent without stock and a reagent the variant does not use say nothing.
+TEST(ResultsPresentationTest, AReagentCellSaysWhatComesFromTheStock) {
+    TCraftCalcEngine Engine;
+    AddResult(Engine, TRow{.Counts = {52, 40, 0, 7, 3}, .Total = 102, .Cost = 100});
+    const TCraftCalcResult Result = Engine.Results[0];
+    const std::vector<std::int32_t> Stock = {40, 100, 5, 0, -2};
+    struct TCase {
+        std::size_t Column;
+        const char* Text;
+    };
+    for (const TCase& Case : {TCase{0, ""}, TCase{1, ""}, TCase{2, ""},
+                              // Partly from the stock; wholly, with more in stock than needed.
+                              TCase{3, "из запаса 40, купить 12"}, TCase{4, "из запаса 40, купить 0"},
+                              // None of the reagent in the variant; none in stock; a stock below 0.
+                              TCase{5, ""}, TCase{6, ""}, TCase{7, ""},
+                              // Past the reagents.
+                              TCase{8, ""}})
+        EXPECT_EQ(StockUseText(Result, Case.Column, Stock), Case.Text) << "column " << Case.Column;
+    // No stock at all, or stock for the first reagents only.
+    EXPECT_EQ(StockUseText(Result, 3, {}), "");
+    EXPECT_EQ(StockUseText(Result, 4, std::vector<std::int32_t>{1}), "");
+    EXPECT_EQ(StockUseText(Result, 3, std::vector<std::int32_t>{1}), "из запаса 1, купить 51");
+}
+
 } // namespace

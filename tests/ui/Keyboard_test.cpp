@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 // A player with no mouse: every key is a real key event sent to the widget that has the focus, as the
@@ -200,6 +201,57 @@ private slots:
         }
     }
 
+    // A stock typed by the keyboard (Tab to its cell, the digits, Enter) calculates at once, and the
+    // costs and the cheapest variant follow it. With 40 units of A in stock only those beyond 40 are
+    // bought, and by cost the first of the best rows, searched again on the header click, becomes
+    // 40 × A + 200 × D: D is the cheapest per percent, so the rest is bought as D.
+    void aStockTypedInChangesTheCostsAndTheCheapest() {
+        TWindowFixture F(SixSmallReagentsConfig);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        QTableWidget& Editor = F.RegsVLEditor();
+        const QAbstractItemModel& Model = *F.ResultsGrid().model();
+        F.PressCalc();
+        const QStringList Before = F.GridRows();
+        QCOMPARE(Before.size(), 1000);
+        QCOMPARE(Before.first(), QStringLiteral("100 10000 0 100 0 0 0 0 0"));
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows().first(), QStringLiteral("334 3667 0 0 0 0 333 0 1"));
+
+        F.RecipeCB().setFocus();
+        Type(Qt::Key_Tab);
+        Type(Qt::Key_Tab);
+        QCOMPARE(Editor.currentIndex(), Editor.model()->index(0, 2));
+        // Each key goes where the keyboard is: the first starts the typing, in an editor of its own.
+        for (const char Digit : {'4', '0'}) {
+            QTest::keyClick(QApplication::focusWidget(), Digit);
+        }
+        Type(Qt::Key_Return);
+        QTRY_COMPARE(Model.index(0, 1).data().toString(), QStringLiteral("6000"));
+        QCOMPARE(F.GridRows().first(), QStringLiteral("100 6000 0 100 0 0 0 0 0"));
+        QCOMPARE(F.EditorColumn(2), QStringList({"40", "", "", "", "", ""}));
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B--------"));
+        // The same variants in the same order, each cheaper by the units of A the stock gives it.
+        const QStringList After = F.GridRows();
+        QCOMPARE(After.size(), Before.size());
+        for (int Row = 0; Row < Before.size(); ++Row) {
+            QStringList Was = Before[Row].split(QLatin1Char(' '));
+            const QStringList Now = After[Row].split(QLatin1Char(' '));
+            Was[1] = QString::number(Was[1].toLongLong() - 100 * std::min(Was[3].toLongLong(), 40LL));
+            QCOMPARE(Now, Was);
+        }
+        QCOMPARE(ShownText(Model.index(0, 3).data(Qt::ToolTipRole).toString()),
+                 QStringLiteral("из запаса 40, купить 60"));
+
+        F.ClickHeader(1);
+        QCOMPARE(F.GridRows().first(), QStringLiteral("240 2200 0 40 0 0 200 0 0"));
+        QCOMPARE(ShownText(Model.index(0, 3).data(Qt::ToolTipRole).toString()),
+                 QStringLiteral("из запаса 40, купить 0"));
+        QVERIFY(!Model.index(0, 6).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(F.Window->Logic->Engine->RegsStock, ALongInts({40, 0, 0, 0, 0, 0}));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
     // The line says whose answer is on view whenever the inputs on screen are other: typed, after a
     // stop, after a refused input; and no longer once they are the answer's again.
     void theLineSaysWhenTheInputsAreNotTheAnswers() {
@@ -241,6 +293,13 @@ private slots:
         QCOMPARE(F.Messages.ErrorReports.size(), 1u);
         QCOMPARE(Answer.text(), Other);
         F.SetLimit(0, QStringLiteral("0"));
+        QCOMPARE(Answer.text(), Line);
+        // A stock is an input too, an empty one the same as 0.
+        F.SetStock(1, QStringLiteral("0"));
+        QCOMPARE(Answer.text(), Line);
+        F.SetStock(1, QStringLiteral("1"));
+        QCOMPARE(Answer.text(), Other);
+        F.SetStock(1, QString());
         QCOMPARE(Answer.text(), Line);
 
         // Calculated: the answer is the inputs' again.

@@ -43,16 +43,6 @@ const std::string ListsConfig =
            "RecipeName: X; RegName: X1; CraftPrcnt: 2\r\nRegName: X2; CraftPrcnt: 3\r\n"
            "RecipeName: Y; RegName: Y1\r\nRecipeName: Z; RegName: Z1\r\n");
 
-// Six small reagents with falling prices: 468,044 variants from 85 %, 1,774,932 from 80 %, some
-// 4.3 billion from 0 %.
-const std::string SixSmallReagentsConfig = Config("Name: R; ServerType: S; UpgradeCost: 50\r\n",
-                                                  "RecipeName: R; RegName: A; CraftPrcnt: 1\r\n"
-                                                  "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\n"
-                                                  "RegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
-                                                  "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\n"
-                                                  "RegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
-                                                  "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n");
-
 // The worked example from 90 with the non-optimal variants shown: three rows.
 void ShowAllThreeVariants(TWindowFixture& F) {
     F.SetAlreadyDone(QStringLiteral("90"));
@@ -82,11 +72,20 @@ private slots:
         QCOMPARE(Pager.tabText(0), QStringLiteral("Калькулятор крафта"));
         QCOMPARE(F.Child<QWidget>("CraftCalcSheet").parentWidget()->parentWidget(), &Pager);
         QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("0"));
-        QCOMPARE(F.RegsVLEditor().horizontalHeaderItem(1)->text(), QStringLiteral("Максимальное количество"));
-        QCOMPARE(F.RegsVLEditor().columnWidth(0), 264);
-        // The limits take the rest of the editor's width (216 pixels and the two of a thin frame).
-        QCOMPARE(F.RegsVLEditor().columnWidth(1), F.RegsVLEditor().viewport()->width() - 264);
-        QVERIFY(F.RegsVLEditor().columnWidth(1) >= 216);
+        const QTableWidget& Editor = F.RegsVLEditor();
+        QCOMPARE(QStringList({Editor.horizontalHeaderItem(0)->text(), Editor.horizontalHeaderItem(1)->text(),
+                              Editor.horizontalHeaderItem(2)->text()}),
+                 QStringList({"Реагент", "Максимальное количество", "Есть"}));
+        QCOMPARE(Editor.columnWidth(0), 176);
+        QCOMPARE(Editor.columnWidth(1), 196);
+        // The stock takes the rest of the editor's width (110 pixels and the two of a thin frame).
+        QCOMPARE(Editor.columnWidth(2), Editor.viewport()->width() - 176 - 196);
+        QVERIFY(Editor.columnWidth(2) >= 110);
+        // Every title shows whole.
+        for (int Column = 0; Column < 3; ++Column) {
+            QVERIFY2(Editor.horizontalHeader()->sectionSizeHint(Column) <= Editor.columnWidth(Column),
+                     qPrintable(Editor.horizontalHeaderItem(Column)->text()));
+        }
 
         QStringList Menus;
         for (const QAction* Top : F.Child<QMenuBar>("MainF_Menu").actions()) {
@@ -151,18 +150,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
         F.ServerTypeCB().setFocus();
         QStringList Order{QApplication::focusWidget()->objectName()};
-        for (int I = 0; I < 7; ++I) {
+        for (int I = 0; I < 9; ++I) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             Order << QApplication::focusWidget()->objectName();
         }
-        // The limits editor takes one Tab per limit.
+        // The limits editor takes one Tab per limit and one per stock.
         QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor",
-                                     "AlreadyDoneEd", "CalcBut", "ResultsGrid", "ShowBadResultsChB"}));
+                                     "RegsVLEditor", "RegsVLEditor", "AlreadyDoneEd", "CalcBut",
+                                     "ResultsGrid", "ShowBadResultsChB"}));
     }
 
-    // Tab and Shift+Tab go from limit to limit, skipping the names, and on at either end; typing over
-    // a limit replaces it, and Tab while typing keeps what was typed and goes on to the next limit.
-    void keyboardGoesFromLimitToLimit() {
+    // Tab and Shift+Tab go through the limits and stocks in reading order, skipping the names, and on
+    // at either end; typing over a cell replaces it, and Tab while typing keeps what was typed and goes
+    // on to the next cell, past the last one to the next control.
+    void keyboardGoesThroughLimitsAndStocks() {
         TWindowFixture F(WorkedExampleConfig);
         F.Window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
@@ -170,7 +171,11 @@ private slots:
         const auto Place = [&] {
             QWidget* Focus = QApplication::focusWidget();
             if (Focus == &Editor || Editor.isAncestorOf(Focus)) {
-                return QStringLiteral("limit %1,%2").arg(Editor.currentRow()).arg(Editor.currentColumn());
+                return QStringLiteral("%1 %2")
+                    .arg(Editor.currentColumn() == 1   ? "limit"
+                         : Editor.currentColumn() == 2 ? "stock"
+                                                       : "name")
+                    .arg(Editor.currentRow());
             }
             return Focus->objectName();
         };
@@ -179,26 +184,53 @@ private slots:
         };
         F.RecipeCB().setFocus();
         QStringList Places{Place()};
-        for (int I = 0; I < 3; ++I) {
+        for (int I = 0; I < 5; ++I) {
             Press(Qt::Key_Tab);
             Places << Place();
         }
-        for (int I = 0; I < 3; ++I) {
+        for (int I = 0; I < 5; ++I) {
             Press(Qt::Key_Backtab, Qt::ShiftModifier);
             Places << Place();
         }
-        QCOMPARE(Places, QStringList({"RecipeCB", "limit 0,1", "limit 1,1", "AlreadyDoneEd", "limit 1,1",
-                                      "limit 0,1", "RecipeCB"}));
+        QCOMPARE(Places, QStringList({"RecipeCB", "limit 0", "stock 0", "limit 1", "stock 1", "AlreadyDoneEd",
+                                      "stock 1", "limit 1", "stock 0", "limit 0", "RecipeCB"}));
+        // From a name (a click puts the current cell there), Tab goes to its limit, Shift+Tab to the
+        // stock above it.
+        Editor.setFocus();
+        Editor.setCurrentCell(1, 0);
+        Press(Qt::Key_Tab);
+        QCOMPARE(Place(), QStringLiteral("limit 1"));
+        Editor.setCurrentCell(1, 0);
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Place(), QStringLiteral("stock 0"));
 
+        F.RecipeCB().setFocus();
         Press(Qt::Key_Tab);
         QVERIFY(Editor.item(0, 1)->isSelected());
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
-        Press(Qt::Key_Tab);
-        QCOMPARE(Place(), QStringLiteral("limit 1,1"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
-        Press(Qt::Key_Tab);
+        const QString Typed[] = {"5", "3", "7", "12"};
+        for (const QString& Text : Typed) {
+            QTest::keyClicks(QApplication::focusWidget(), Text);
+            Press(Qt::Key_Tab);
+        }
         QCOMPARE(F.EditorColumn(1), QStringList({"5", "7"}));
+        QCOMPARE(F.EditorColumn(2), QStringList({"3", "12"}));
         QCOMPARE(Place(), QStringLiteral("AlreadyDoneEd"));
+        // Shift+Tab while typing goes back the same way, and leaves the editor before the first limit,
+        // keeping the text.
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Place(), QStringLiteral("stock 1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QCOMPARE(F.EditorColumn(2), QStringList({"3", "12"}));
+        for (int I = 0; I < 3; ++I) {
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QCOMPARE(F.EditorColumn(2), QStringList({"3", "4"}));
+        QCOMPARE(Place(), QStringLiteral("limit 0"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Place(), QStringLiteral("RecipeCB"));
+        QCOMPARE(F.EditorColumn(1), QStringList({"9", "7"}));
+        QVERIFY(F.Messages.ErrorReports.empty());
     }
 
     void listsFollowTheSelection() {
@@ -268,39 +300,39 @@ private slots:
 
     void malformedInputIsReportedAndNothingIsCalculated_data() {
         QTest::addColumn<QString>("Limit");
+        QTest::addColumn<QString>("Stock");
         QTest::addColumn<QString>("Done");
         QTest::addColumn<QString>("Message");
-        QTest::newRow("letters") << "abc"
-                                 << "90"
-                                 << R"("abc" is an invalid integer)";
-        QTest::newRow("empty cell") << ""
-                                    << "90"
-                                    << R"("" is an invalid integer)";
-        QTest::newRow("blank after number") << "2 "
-                                            << "90"
-                                            << R"("2 " is an invalid integer)";
-        QTest::newRow("fraction") << "1,5"
-                                  << "90"
-                                  << R"("1,5" is an invalid integer)";
-        QTest::newRow("out of range") << "2147483648"
-                                      << "90"
-                                      << R"("2147483648" is an invalid integer)";
-        QTest::newRow("point decimal") << "0"
-                                       << "12.5"
-                                       << R"("12.5" is an invalid float)";
-        QTest::newRow("thousands separator") << "0"
-                                             << "1 000"
-                                             << R"("1 000" is an invalid float)";
-        QTest::newRow("empty percent") << "0"
-                                       << ""
-                                       << R"("" is an invalid float)";
-        QTest::newRow("not a number") << "0"
-                                      << "x"
-                                      << R"("x" is an invalid float)";
+        const struct {
+            const char* Name;
+            const char* Limit;
+            const char* Stock;
+            const char* Done;
+            const char* Message;
+        } Rows[] = {
+            {"letters", "abc", "", "90", R"("abc" is an invalid integer)"},
+            {"empty cell", "", "", "90", R"("" is an invalid integer)"},
+            {"blank after number", "2 ", "", "90", R"("2 " is an invalid integer)"},
+            {"fraction", "1,5", "", "90", R"("1,5" is an invalid integer)"},
+            {"out of range", "2147483648", "", "90", R"("2147483648" is an invalid integer)"},
+            {"stock of letters", "0", "abc", "90", R"("abc" is an invalid integer)"},
+            {"stock below 0", "0", "-1", "90", "Запас реагента «B» не может быть отрицательным: «-1»."},
+            {"stock fraction", "0", "1,5", "90", R"("1,5" is an invalid integer)"},
+            {"stock out of range", "0", "2147483648", "90", R"("2147483648" is an invalid integer)"},
+            {"point decimal", "0", "", "12.5", R"("12.5" is an invalid float)"},
+            {"thousands separator", "0", "", "1 000", R"("1 000" is an invalid float)"},
+            {"empty percent", "0", "", "", R"("" is an invalid float)"},
+            {"not a number", "0", "", "x", R"("x" is an invalid float)"},
+        };
+        for (const auto& Row : Rows) {
+            QTest::newRow(Row.Name) << QString::fromUtf8(Row.Limit) << QString::fromUtf8(Row.Stock)
+                                    << QString::fromUtf8(Row.Done) << QString::fromUtf8(Row.Message);
+        }
     }
 
     void malformedInputIsReportedAndNothingIsCalculated() {
         QFETCH(QString, Limit);
+        QFETCH(QString, Stock);
         QFETCH(QString, Done);
         QFETCH(QString, Message);
         TWindowFixture F(WorkedExampleConfig);
@@ -313,6 +345,7 @@ private slots:
         QCOMPARE(Before.size(), 3);
 
         F.SetLimit(0, Limit);
+        F.SetStock(1, Stock);
         F.SetAlreadyDone(Done);
         F.PressCalc();
         QCOMPARE(F.Messages.ErrorReports, std::vector<std::string>{Message.toStdString()});
@@ -431,6 +464,54 @@ private slots:
         QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 1 000 из 1 774 932 вариантов (по столбцу "
                                                "«Количество»), из них неоптимальных: 0"));
         QVERIFY(F.Messages.ErrorReports.empty());
+    }
+
+    // With every stock empty the window answers as it did before it had the column: a window whose
+    // stocks were typed and then cleared, or set to 0, shows the same rows, tooltips, marks, line and
+    // copied text as one whose stocks were never touched, for a whole list and for best rows searched
+    // again by cost.
+    void emptyStockAnswersAsWithout_data() {
+        QTest::addColumn<QString>("Done");
+        QTest::newRow("whole list") << QStringLiteral("96");
+        QTest::newRow("best rows") << QStringLiteral("0");
+    }
+
+    void emptyStockAnswersAsWithout() {
+        QFETCH(QString, Done);
+        const auto Answer = [&Done](TWindowFixture& F) {
+            F.SetAlreadyDone(Done);
+            F.PressCalc();
+            F.ClickHeader(1);
+            const QAbstractItemModel& Model = *F.ResultsGrid().model();
+            QStringList Texts = F.GridRows();
+            QList<int> Rows;
+            for (int Row = 0; Row < Model.rowCount(); ++Row) {
+                Rows.push_back(Row);
+                for (int Column = 0; Column < Model.columnCount(); ++Column) {
+                    const QModelIndex Index = Model.index(Row, Column);
+                    Texts << Index.data(Qt::ToolTipRole).toString()
+                          << Index.data(Qt::AccessibleDescriptionRole).toString();
+                }
+            }
+            Texts << F.HeaderMarks() << F.Child<QLabel>("AnswerLab").text()
+                  << qobject_cast<const TResultsTableModel*>(&Model)->RowsAsText(Rows);
+            return Texts;
+        };
+        TWindowFixture Untouched(SixSmallReagentsConfig);
+        const QStringList Expected = Answer(Untouched);
+        QVERIFY(Expected.size() > 100);
+
+        TWindowFixture Touched(SixSmallReagentsConfig);
+        for (int Row = 0; Row < 6; ++Row) {
+            Touched.SetStock(Row, QStringLiteral("3"));
+        }
+        QVERIFY(Answer(Touched) != Expected);
+        for (int Row = 0; Row < 6; ++Row) {
+            Touched.SetStock(Row, Row % 2 == 0 ? QString() : QStringLiteral("0"));
+        }
+        QCOMPARE(Answer(Touched), Expected);
+        QVERIFY(Untouched.Messages.ErrorReports.empty());
+        QVERIFY(Touched.Messages.ErrorReports.empty());
     }
 
     // Billions of variants: the grid shows the first page of the best ones and loads the next page,
@@ -1006,6 +1087,10 @@ private slots:
         QCOMPARE(Limits->cellAt(0, 1)->text(QAccessible::Description),
                  QStringLiteral("Наибольшее количество реагента «A»: 0 — выбирает калькулятор, -1 — не "
                                 "использовать."));
+        QCOMPARE(Limits->cellAt(0, 2)->text(QAccessible::Name), QString());
+        QCOMPARE(Limits->cellAt(0, 2)->text(QAccessible::Description),
+                 QStringLiteral("Сколько единиц реагента «A» уже есть: их не нужно покупать, стоимость "
+                                "считает только недостающие. Пусто — нет ни одной."));
 
         auto& Done = F.Child<QLineEdit>("AlreadyDoneEd");
         Accessible(Done)->editableTextInterface()->replaceText(0, static_cast<int>(Done.text().size()),
@@ -1052,7 +1137,7 @@ private slots:
                  QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
     }
 
-    // Six reagents bring a vertical scroll bar into the limits editor: the limit column gives way to
+    // Six reagents bring a vertical scroll bar into the limits editor: the stock column gives way to
     // it, whole, and no horizontal scroll bar appears.
     void limitsEditorFitsSixReagents() {
         TWindowFixture F(
@@ -1064,8 +1149,12 @@ private slots:
         QCOMPARE(Editor.rowCount(), 6);
         QTRY_VERIFY(Editor.verticalScrollBar()->isVisible());
         QVERIFY(!Editor.horizontalScrollBar()->isVisible());
-        QCOMPARE(Editor.columnWidth(0), 264);
-        QTRY_COMPARE(Editor.columnViewportPosition(1) + Editor.columnWidth(1), Editor.viewport()->width());
+        QCOMPARE(Editor.columnWidth(0), 176);
+        QCOMPARE(Editor.columnWidth(1), 196);
+        QTRY_COMPARE(Editor.columnViewportPosition(2) + Editor.columnWidth(2), Editor.viewport()->width());
+        // Still room for the largest stock there is.
+        QVERIFY(Editor.columnWidth(2) >=
+                Editor.fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + 8);
     }
 
     // Loader messages quote names and values as they are: tags show as tags.
@@ -1086,11 +1175,15 @@ private slots:
         TWindowFixture F(WorkedExampleConfig);
         F.SetLimit(0, QStringLiteral("-5"));
         F.SetLimit(1, QStringLiteral(" $A"));
+        // A stock of blanks is none, as an empty one is.
+        F.SetStock(0, QStringLiteral(" "));
+        F.SetStock(1, QStringLiteral("7"));
         F.SetAlreadyDone(QStringLiteral(" 12,5 "));
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
         QCOMPARE(F.Window->Logic->Engine->AlreadyDone, (TExactDecimal{125, 1}));
         QCOMPARE(F.Window->Logic->Engine->RegsMaxCount, ALongInts({-5, 10}));
+        QCOMPARE(F.Window->Logic->Engine->RegsStock, ALongInts({0, 7}));
     }
 
     void calculationPutsTheSortMarkBackOnTheFirstColumn() {

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <stdexcept>
 
 class TResultsGridTest final : public QObject {
@@ -152,8 +154,59 @@ private slots:
                                 "списка, не дороже этого (A: 1, B: 1)."));
     }
 
-    // Names from the configuration show as written in every tooltip, whatever markup they hold, and
-    // on the lines they are written on.
+    // With one unit of A in stock: a reagent cell whose units come from it says how many, and how
+    // many are still to buy; on a grey row that line comes before the reason, which the other cells
+    // give as before. The pointer resting on the cell shows it; a reader hears it. Copy gives the costs
+    // on view, what is still to buy.
+    void stockCellsSayWhatTheStockGives() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetStock(0, QStringLiteral("1"));
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 20 1 1 1", "2 30 2 2 0"}));
+        const QAbstractItemModel& Model = *F.ResultsGrid().model();
+        const QString Reason = QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт "
+                                              "вариант из списка, не дороже этого (A: 1, B: 1).");
+        const struct {
+            int Row;
+            int Column;
+            QString Notes;
+        } Cells[] = {
+            {0, 3, QString()}, {0, 4, QString()},
+            {1, 1, QString()}, {1, 3, QStringLiteral("из запаса 1, купить 0")},
+            {2, 0, Reason},    {2, 3, QStringLiteral("из запаса 1, купить 1\n") + Reason},
+            {2, 4, Reason},
+        };
+        for (const auto& Cell : Cells) {
+            const QModelIndex Index = Model.index(Cell.Row, Cell.Column);
+            const QString Where = QStringLiteral("cell %1,%2").arg(Cell.Row).arg(Cell.Column);
+            QCOMPARE(ShownText(Index.data(Qt::ToolTipRole).toString()), Cell.Notes);
+            QVERIFY2(Index.data(Qt::ToolTipRole).isValid() == !Cell.Notes.isEmpty(), qPrintable(Where));
+            QCOMPARE(Index.data(Qt::AccessibleDescriptionRole).toString(), Cell.Notes);
+        }
+
+        QTableView& Grid = F.ResultsGrid();
+        const QRect Rect = Grid.visualRect(Model.index(1, 3));
+        QTest::mouseMove(Grid.viewport(), Rect.center());
+        QHelpEvent Help(QEvent::ToolTip, Rect.center(), Grid.viewport()->mapToGlobal(Rect.center()));
+        QApplication::sendEvent(Grid.viewport(), &Help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(ShownText(QToolTip::text()), QStringLiteral("из запаса 1, купить 0"));
+        QToolTip::hideText();
+
+        Grid.selectRow(1);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        Grid.setFocus();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t20\t1\t1\t1\n"));
+    }
+
+    // Names from the configuration show as written in every tooltip, the grid's and the limits
+    // editor's, whatever markup they hold, and on the lines they are written on.
     void tooltipsShowConfigurationNamesLiterally() {
         TWindowFixture F("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
                          "[Recipes]\r\nName: Меч; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n"
@@ -174,6 +227,8 @@ private slots:
                                 "(<i>Пыль</i> & <br>: 1, <b>Руда</b>: 1)."));
         // Kept on one line, as a plain tooltip is, not wrapped into a narrow column.
         QVERIFY(Reason.contains(QStringLiteral("white-space:pre")));
+        // A name the limits editor's narrower column cuts shows whole there too.
+        QCOMPARE(ShownText(F.RegsVLEditor().item(0, 0)->toolTip()), QStringLiteral("<i>Пыль</i> & <br>"));
     }
 
     void copyGivesHeaderAndSelectedRows() {

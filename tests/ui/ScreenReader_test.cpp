@@ -227,20 +227,27 @@ private slots:
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
-    // A limit set through the cell's editable text is in the editor as a typed one is, and is read
-    // and checked the same way by the next calculation; a name cell has no editable text.
-    void limitTakesTextAsTypingDoes_data() {
+    // A limit or a stock set through the cell's editable text is in the editor as a typed one is, and
+    // is read and checked the same way by the next calculation; a name cell has no editable text.
+    void limitAndStockTakeTextAsTypingDoes_data() {
+        QTest::addColumn<int>("Column");
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QStringList>("Rows");
         QTest::addColumn<QString>("Report");
-        QTest::newRow("a limit") << QStringLiteral("1") << QStringList({"2 40 0 0 2", "2 50 1 1 1"})
+        QTest::newRow("a limit") << 1 << QStringLiteral("1") << QStringList({"2 40 0 0 2", "2 50 1 1 1"})
                                  << QString();
         QTest::newRow("not a number")
-            << QStringLiteral("x") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
+            << 1 << QStringLiteral("x") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
             << QStringLiteral("\"x\" is an invalid integer");
+        QTest::newRow("a stock") << 2 << QStringLiteral("1")
+                                 << QStringList({"2 40 0 0 2", "2 20 1 1 1", "2 30 2 2 0"}) << QString();
+        QTest::newRow("a stock below 0")
+            << 2 << QStringLiteral("-1") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
+            << QStringLiteral("Запас реагента «A» не может быть отрицательным: «-1».");
     }
 
-    void limitTakesTextAsTypingDoes() {
+    void limitAndStockTakeTextAsTypingDoes() {
+        QFETCH(int, Column);
         QFETCH(QString, Text);
         QFETCH(QStringList, Rows);
         QFETCH(QString, Report);
@@ -248,14 +255,15 @@ private slots:
         ShowAllThreeVariants(F);
         QAccessibleInterface* Limits = Accessible(F.RegsVLEditor());
         QVERIFY(Limits->tableInterface()->cellAt(0, 0)->editableTextInterface() == nullptr);
-        QAccessibleInterface* Cell = Limits->tableInterface()->cellAt(0, 1);
+        QAccessibleInterface* Cell = Limits->tableInterface()->cellAt(0, Column);
         QVERIFY(Cell->editableTextInterface() != nullptr);
         QVERIFY(Cell->state().editable);
-        QCOMPARE(Cell->textInterface()->text(0, -1), QStringLiteral("0"));
+        const QString Before = F.EditorColumn(Column)[0];
+        QCOMPARE(Cell->textInterface()->text(0, -1), Before);
         Cell->editableTextInterface()->replaceText(0, Cell->textInterface()->characterCount(), Text);
-        QCOMPARE(F.EditorColumn(1), QStringList({Text, "0"}));
+        QCOMPARE(F.EditorColumn(Column), QStringList({Text, Before}));
         QCOMPARE(Cell->text(QAccessible::Name), Text);
-        // Put in, not calculated: a reader sets each limit, then presses "Считать!".
+        // Put in, not calculated: a reader sets each cell, then presses "Считать!".
         QCOMPARE(F.GridRows().size(), 3);
         F.PressCalc();
         QCOMPARE(F.GridRows(), Rows);

@@ -1,8 +1,10 @@
-// quillforge-screenshot OUTPUT.png [ALREADY_DONE] [SERVER_TYPE_INDEX] [RECIPE_INDEX]
+// quillforge-screenshot OUTPUT.png [ALREADY_DONE] [SERVER_TYPE_INDEX] [RECIPE_INDEX] [STOCK]...
 // Opens the main window on the configuration beside the executable, runs one calculation with
-// the non-optimal variants shown, and saves the window's picture.
+// the non-optimal variants shown, and saves the window's picture. Each STOCK is the stock of the next
+// reagent of the recipe, from the first (an empty one for none).
 
 #include "platform/NumberFormat.h"
+#include "ui/LimitsEditor.h"
 #include "ui/MainForm.h"
 #include "ui/QFApplication.h"
 #include "ui/UserMessages.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,7 +33,8 @@ void Choose(QComboBox& Box, int Index) {
 int main(int Argc, char** Argv) {
     if (Argc < 2) {
         std::fputs(
-            "usage: quillforge-screenshot OUTPUT.png [ALREADY_DONE] [SERVER_TYPE_INDEX] [RECIPE_INDEX]\n",
+            "usage: quillforge-screenshot OUTPUT.png [ALREADY_DONE] [SERVER_TYPE_INDEX] [RECIPE_INDEX] "
+            "[STOCK]...\n",
             stderr);
         return EXIT_FAILURE;
     }
@@ -54,6 +58,12 @@ int main(int Argc, char** Argv) {
     if (Argc > 2) {
         MainF.findChild<QLineEdit*>(QStringLiteral("AlreadyDoneEd"))
             ->setText(QString::fromLocal8Bit(Argv[2]));
+    }
+    auto& Editor = *MainF.findChild<QTableWidget*>(QStringLiteral("RegsVLEditor"));
+    for (int Row = 0; Row + 5 < Argc && Row < Editor.rowCount(); ++Row) {
+        if (QTableWidgetItem* Stock = Editor.item(Row, TLimitsEditor::StockColumn)) {
+            Stock->setText(QString::fromLocal8Bit(Argv[Row + 5]));
+        }
     }
     MainF.findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->setChecked(true);
     // The button's handler hands any error to the error report, which Print counts.

@@ -26,6 +26,16 @@ const char* const WorkedExampleConfig = "[Main]\r\nFormatName=quillforge_ini\r\n
                                         "RecipeName: Меч; RegName: B; CraftPrcnt: 5; UpgradeCost: -1\r\n"
                                         "RecipeName: Меч; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n";
 
+const char* const SixSmallReagentsConfig = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
+                                           "[Recipes]\r\nName: R; ServerType: S; UpgradeCost: 50\r\n"
+                                           "[RecipesRegs]\r\n"
+                                           "RecipeName: R; RegName: A; CraftPrcnt: 1\r\n"
+                                           "RegName: B; CraftPrcnt: 0,7; UpgradeCost: 31\r\n"
+                                           "RegName: C; CraftPrcnt: 0,5; UpgradeCost: 26\r\n"
+                                           "RegName: D; CraftPrcnt: 0,3; UpgradeCost: 11\r\n"
+                                           "RegName: E; CraftPrcnt: 0,2; UpgradeCost: 9\r\n"
+                                           "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n";
+
 TMessageRecorder::TMessageRecorder()
     : FSavedLoader(UserMessages::LoaderErrorSink()), FSavedReport(UserMessages::ErrorReportSink()) {
     UserMessages::LoaderErrorSink() = [this](const std::string& Text) { LoaderErrors.push_back(Text); };
@@ -71,6 +81,10 @@ void TWindowFixture::Choose(QComboBox& Box, int Index) {
 
 void TWindowFixture::SetLimit(int Row, const QString& Text) const {
     RegsVLEditor().item(Row, 1)->setText(Text);
+}
+
+void TWindowFixture::SetStock(int Row, const QString& Text) const {
+    RegsVLEditor().item(Row, 2)->setText(Text);
 }
 
 void TWindowFixture::SetAlreadyDone(const QString& Text) const {

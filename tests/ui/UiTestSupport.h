@@ -61,6 +61,7 @@ public:
     // As if the user picked entry Index from the drop-down list.
     static void Choose(QComboBox& Box, int Index);
     void SetLimit(int Row, const QString& Text) const;
+    void SetStock(int Row, const QString& Text) const;
     void SetAlreadyDone(const QString& Text) const;
     void PressCalc() const;
     void ClickShowBad() const;
@@ -128,6 +129,10 @@ QPoint HeaderSectionCentre(const QTableView& Grid, int Column);
 
 // The worked example of the calculation: A (6 %, cost 30) and B (5 %, recipe cost 20).
 extern const char* const WorkedExampleConfig;
+// Six small reagents with falling prices: A 1 % at the default 100, B 0,7 % at 31, C 0,5 % at 26,
+// D 0,3 % at 11, E 0,2 % at 9, G 0,1 % at 4 (the recipe's own 50 prices none of them). 468,044
+// variants from 85 %, 1,774,932 from 80 %, some 4.3 billion from 0 %.
+extern const char* const SixSmallReagentsConfig;
 
 #define QF_UI_TEST_MAIN(TestClass)                                                                           \
     int main(int Argc, char** Argv) {                                                                        \

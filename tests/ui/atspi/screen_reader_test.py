@@ -3,8 +3,8 @@
 role and name, reads the limits, types the percentage, presses "Считать!", hears the line below the
 grid announce itself, reads the first row, the header and the line, toggles the box, sorts by a
 header's press, sorts with real keys of the X server (xdotool: a click on a cell, Shift+F10 and the
-menu's letters), sets a limit through its editable text and calculates again, and leaves through the
-"Файл" menu.
+menu's letters), sets a limit and a stock through their editable text and calculates again, and
+leaves through the "Файл" menu.
 
 Run by run_screen_reader_test.sh, which gives it an X display and a private D-Bus session bus, and
 with QF_WINDOW_MANAGER set, a window manager on that display. Every wait is for a condition, with a
@@ -204,11 +204,17 @@ def main(program):
         must_find(app, [pyatspi.ROLE_COMBO_BOX], name="Меч")
 
         limits = must_find(app, [pyatspi.ROLE_TABLE], name="Ограничения реагентов").queryTable()
-        expect("limits", [row(limits, r) for r in range(count("the limits", limits.nRows))], [["A", "0"], ["B", "0"]])
+        expect("limits", [row(limits, r) for r in range(count("the limits", limits.nRows))], [["A", "0", ""], ["B", "0", ""]])
         expect(
             "a limit's description",
             limits.getAccessibleAt(0, 1).description,
             "Наибольшее количество реагента «A»: 0 — выбирает калькулятор, -1 — не использовать.",
+        )
+        expect(
+            "a stock's description",
+            limits.getAccessibleAt(0, 2).description,
+            "Сколько единиц реагента «A» уже есть: их не нужно покупать, стоимость считает только недостающие. "
+            "Пусто — нет ни одной.",
         )
 
         done = must_find(app, [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY], name="Сколько % уже есть")
@@ -306,6 +312,17 @@ def main(program):
         print("ok  line below the grid: %r" % answer.name)
         expect("rows with the limit", [row(grid_object.queryTable(), r) for r in range(count("the rows", grid_object.queryTable().nRows))],
                [["2", "40", "0", "0", "2"], ["2", "50", "1", "1", "1"]])
+
+        # A stock set the same way: one unit of A in stock, and (1, 1) costs only its B.
+        cell = limits.getAccessibleAt(0, 2)
+        cell.queryEditableText().setTextContents("1")
+        wait_for("the stock in the editor", lambda: limits.getAccessibleAt(0, 2).name == "1")
+        print("ok  stock of A set to 1")
+        do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
+        wait_for("the answer with the stock", lambda: answer.name == "Вариантов: 2, из них неоптимальных: 0")
+        print("ok  line below the grid: %r" % answer.name)
+        expect("rows with the stock", [row(grid_object.queryTable(), r) for r in range(count("the rows", grid_object.queryTable().nRows))],
+               [["2", "40", "0", "0", "2"], ["2", "20", "1", "1", "1"]])
 
         # A window too busy to answer at once (here: stopped for 2 s) is waited for, not misread.
         os.kill(process.pid, signal.SIGSTOP)
