@@ -1,4 +1,5 @@
 #include "ui/BackgroundWork.h"
+#include "ui/LimitsEditor.h"
 #include "ui/MainForm.h"
 #include "ui/QFApplication.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -74,6 +76,13 @@ public:
         return std::chrono::duration<double>(TClock::now() - Start).count();
     }
 
+    // 40 units of the strongest of the six reagents and 100 of the weakest in stock.
+    void PutSixStock() const {
+        auto& Editor = *Window->findChild<QTableWidget*>(QStringLiteral("RegsVLEditor"));
+        Editor.item(0, TLimitsEditor::StockColumn)->setText(QStringLiteral("40"));
+        Editor.item(5, TLimitsEditor::StockColumn)->setText(QStringLiteral("100"));
+    }
+
     QPushButton& CalcBut() const { return *Window->findChild<QPushButton*>(QStringLiteral("CalcBut")); }
     QTableView& Grid() const { return *Window->findChild<QTableView*>(QStringLiteral("ResultsGrid")); }
 
@@ -83,8 +92,10 @@ private:
     QTemporaryDir FDir;
 };
 
-void ButtonToRows(benchmark::State& State, const char* Done) {
+void ButtonToRows(benchmark::State& State, const char* Done, bool WithStock = false) {
     TWindow W(Done);
+    if (WithStock)
+        W.PutSixStock();
     for (auto _ : State)
         State.SetIterationTime(W.Time([&] { W.CalcBut().click(); }));
     State.counters["rows"] = W.Grid().model()->rowCount();
@@ -113,12 +124,18 @@ void ResetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Every answer a player may ask of the six reagents (or with Eight of the eight), from the "%" given:
-// "Считать!" to the rows painted, then every column's header clicked twice (both directions), then the
-// check box twice; the worst time of each, and the peak memory of the window above its rest meanwhile.
-void EveryAnswer(benchmark::State& State, bool Eight) {
+// The answers asked of EveryAnswer: of the six reagents, of the eight, of the six with 40 units of the
+// strongest and 100 of the weakest in stock.
+enum class TAnswers { Six, Eight, SixWithStock };
+
+// Every answer a player may ask of the reagents of Answers, from the "%" given: "Считать!" to the rows
+// painted, then every column's header clicked twice (both directions), then the check box twice; the
+// worst time of each, and the peak memory of the window above its rest meanwhile.
+void EveryAnswer(benchmark::State& State, TAnswers Answers) {
     const std::string Done = std::to_string(State.range(0));
-    TWindow W(Done.c_str(), Eight ? EightConfig : Config);
+    TWindow W(Done.c_str(), Answers == TAnswers::Eight ? EightConfig : Config);
+    if (Answers == TAnswers::SixWithStock)
+        W.PutSixStock();
     QCheckBox& Box = *W.Window->findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"));
     double Press = 0;
     double Click = 0;
@@ -165,8 +182,10 @@ void HeaderClick(benchmark::State& State, const char* Done) {
 }
 
 // The best rows from 0 percent: clicks on one column, which alternate its two directions.
-void BestColumnClick(benchmark::State& State, int Column) {
+void BestColumnClick(benchmark::State& State, int Column, bool WithStock = false) {
     TWindow W("0");
+    if (WithStock)
+        W.PutSixStock();
     W.CalcBut().click();
     for (auto _ : State)
         State.SetIterationTime(W.Time([&] { emit W.Grid().horizontalHeader()->sectionClicked(Column); }));
@@ -317,12 +336,17 @@ BENCHMARK_CAPTURE(WindowThreadAfterWork, sort_by_cost, 1)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EveryAnswer, six, false)
+BENCHMARK_CAPTURE(EveryAnswer, six, TAnswers::Six)
     ->DenseRange(0, 99, 1)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EveryAnswer, eight, true)
+BENCHMARK_CAPTURE(EveryAnswer, six_with_stock, TAnswers::SixWithStock)
+    ->DenseRange(0, 99, 1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EveryAnswer, eight, TAnswers::Eight)
     ->Arg(0)
     ->Iterations(1)
     ->UseManualTime()
@@ -333,6 +357,13 @@ BENCHMARK_CAPTURE(ButtonToRows, done : 0, "0")->UseManualTime()->Unit(benchmark:
 BENCHMARK_CAPTURE(HeaderClick, done : 0, "0")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BestColumnClick, units, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BestColumnClick, cost, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(ButtonToRows, done : 0 with stock, "0", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BestColumnClick, cost with stock, 1, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK_CAPTURE(BestColumnClick, loss, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BestColumnClick, weakest, 8)
     ->UseManualTime()
