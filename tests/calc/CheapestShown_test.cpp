@@ -2,6 +2,7 @@
 #include "calc/QFR_CraftCalcEngine.h"
 #include "recipes/QFR_Settings.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -84,6 +85,29 @@ TEST(CheapestShown, UnitsInStockGoFirst) {
         ASSERT_EQ(Engine.Results.size(), 1u);
         EXPECT_EQ(RowOf(Engine.Results[0]).Counts, Case.Counts);
         EXPECT_EQ(Engine.Results[0].Cost, Case.Cost);
+    }
+}
+
+// A variant the player's stock pays for must not be hidden behind one that costs more to buy: 96 × 1 %
+// + 6 × 0,7 % from stock costs nothing, and moving a unit of the 0,7 % reagent to the 0,5 % one,
+// cheaper per unit, would buy that unit. Without the stock the move saves 5, and the variant is hidden.
+TEST(CheapestShown, AVariantFromStockIsNotHiddenBehindADearerOne) {
+    const auto Recipe = MakeRecipe({{1, 50}, {0.7, 31}, {0.5, 26}}, 10);
+    for (const bool WithStock : {false, true}) {
+        SCOPED_TRACE(WithStock ? "with stock" : "without stock");
+        TCraftCalcEngine Engine;
+        Engine.Recipe = Recipe.get();
+        Engine.RegsMaxCount.assign(3, 0);
+        if (WithStock)
+            Engine.RegsStock = {100, 6, 0};
+        Engine.Calculate();
+        const auto Found =
+            std::find_if(Engine.Results.begin(), Engine.Results.end(), [](const TCraftCalcResult& R) {
+                return RowOf(R).Counts == ALongInts{96, 6, 0};
+            });
+        ASSERT_NE(Found, Engine.Results.end());
+        EXPECT_EQ((*Found).Cost, WithStock ? 0 : 4986);
+        EXPECT_EQ((*Found).IsBad, !WithStock);
     }
 }
 
