@@ -125,9 +125,6 @@ public:
     std::size_t size() const { return FUnitCosts.size(); }
     std::int32_t UnitCost(std::size_t Reg) const { return FUnitCosts[Reg]; }
     std::int32_t Stock(std::size_t Reg) const { return FStock[Reg]; }
-    bool AnyStock() const {
-        return std::any_of(FStock.begin(), FStock.end(), [](std::int32_t Units) { return Units > 0; });
-    }
 
     // The units of Count that are still to buy.
     std::int64_t ToBuy(std::size_t Reg, std::int64_t Count) const {
