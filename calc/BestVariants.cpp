@@ -3,15 +3,25 @@
 #include "calc/CompletionBounds.h"
 #include "calc/KeptVariants.h"
 #include "calc/QFR_CraftCalcCombination.h"
+#include "calc/ReachableTotals.h"
 #include "calc/SearchSteps.h"
 #include "calc/VariantMark.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// A reagent of the prefix that has a unit to give, and what giving it up saves. A later reagent with
+// room whose unit costs no more than that makes a move of the two open; of the givers it may take
+// from, the latest is the closest in percentage and so gives the least gap.
+struct TGiver {
+    std::size_t Reg;
+    std::int64_t Saved;
+};
 
 // The walk of the whole list's search (the same totals, step by step, so the same variants with the
 // same sums), keeping the best variants instead of listing them all. Where every percentage is 0 or
@@ -19,26 +29,55 @@ namespace {
 // order's sense) any of its variants can have. When those bounds already place every variant of the
 // subtree after the worst kept one (the keys compared in turn, and on a tie of all of them the counts,
 // which a subtree's fixed counts decide), the subtree is skipped. Children are visited best bounds
-// first, so good variants are kept early and the bounds bite soon. A page that continues the rows
-// shown has a floor, the last of them: variants up to it are passed over, and a subtree whose
-// greatest keys (the same bounds, taken the other way) place every variant up to it is skipped.
+// first, so good variants are kept early and the bounds bite soon; a wide level is bounded a block of
+// children at a time, the best block split first, so that its cost follows the rows it yields, not
+// its width. A page that continues the rows shown has a floor, the last of them: variants up to it
+// are passed over, and a subtree whose greatest keys (the same bounds, taken the other way) place
+// every variant up to it is skipped.
+//
+// Without the non-optimal variants, a subtree that holds none that is not is skipped too. A variant
+// is non-optimal when its waste reaches the least gap p_j - p_k of its open moves (see VariantMark).
+// The prefix fixes some moves: those between its own reagents (their least gap is known), and those
+// from a giver of the prefix to a later reagent k that no completion closes, since k never holds as
+// many units as would make its next one cost more than the giver's saves, or reach its limit, within
+// the accepted totals. Every completion has those moves open, so its least gap is at most the least of
+// their gaps, U; a subtree none of whose accepted totals wastes less than U holds no optimal variant.
+// Which totals a subtree reaches is known exactly where the grid is small enough for TReachableTotals,
+// and otherwise bounded by the grid of its percentages. The same reasoning between two reagents still
+// to come lowers the limits the walk goes through before it starts (LimitToOptimal).
 class TBestSearch final : private TSearchWalk {
 public:
     TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
                 std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
                 std::span<const std::int32_t> After, const TProgressSpan& Progress,
-                std::span<const std::int32_t> Stock)
+                std::span<const std::int32_t> Stock,
+                std::optional<std::pair<TExactTotal, TExactTotal>> Window)
         : TSearchWalk(Recipe, Limits, Needed, Progress, Stock), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
           FMarker(Recipe, Limits, Needed, Stock), FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0),
-          FScratchKeys(FKeys.size()), FChildren(FRegCount) {
+          FScratchKeys(FKeys.size()), FChildren(FRegCount), FStairs(FRegCount + 1), FGaps(FRegCount + 1) {
+        if (Window)
+            NarrowTo(Window->first, Window->second);
         // The bounds, like the ranges of counts, rest on totals that never fall as counts grow:
         // percentages of 0 or more. Only a hand-made list breaks that; it is searched through, as the
         // whole list's search does.
         FBounded = RisingFrom(0);
-        if (FBounded)
-            FBounds.emplace(FLimits, FPrices, FExact);
         FOrderChildren = FBounded;
+        // The moves' gaps are those of percentages ordered strongest first, as every load orders them.
+        bool Ordered = FBounded;
+        for (std::size_t i = 0; i < FRegCount; ++i)
+            Ordered = Ordered && FPrcnts[i] > 0 && (i == 0 || FPrcnts[i] <= FPrcnts[i - 1]);
+        FOptimalOnly = Ordered && !WithNonOptimal;
+        FGaps[0] = FMinPrcnt;
+        FRoomLimits = FLimits;
+        if (FOptimalOnly)
+            LimitToOptimal();
+        if (Ordered)
+            FReachable = TReachableTotals::Make(FPrcnts, FLimits, FHigh);
+        if (FBounded) {
+            FBounds.emplace(FLimits, FPrices, FExact);
+            FBounds->NarrowTo(FLow, FHigh);
+        }
         if (!After.empty()) {
             // The floor's keys are worked out as the search works out every variant's, so that the
             // variant itself compares equal to them and is left out.
@@ -64,8 +103,15 @@ public:
     }
 
 private:
-    // Beyond this many children, sorting them by their bounds costs more than it could save.
-    static constexpr std::size_t MaxOrderedChildren = 4096;
+    using TRest = TCompletionBounds::TRest;
+    using TBlock = TCompletionBounds::TBlock;
+
+    // Up to this many children, each is bounded and they are sorted; a wider level goes by blocks.
+    static constexpr std::int64_t MaxOrderedChildren = 256;
+    // A block this small is bounded child by child.
+    static constexpr std::int64_t SmallBlock = 16;
+    // A wider block is split into this many.
+    static constexpr std::int64_t BlockSplit = 8;
 
     // A child and the least first and second keys its variants can have: children are visited in
     // the order of those bounds, so that where the first key ties over many of them (a reagent's
@@ -75,6 +121,25 @@ private:
         std::uint64_t Bound;
         std::uint64_t SecondBound;
         std::int64_t Count;
+    };
+
+    // A block of children of a wide level, or one child (From == To), with its bounds.
+    struct TBlockEntry {
+        std::uint64_t Bound;
+        std::uint64_t SecondBound;
+        std::int64_t From;
+        std::int64_t To;
+        bool Child;
+        // The highest total its variants worth keeping may have.
+        TExactTotal High;
+        // The heap's top is the best.
+        bool operator<(const TBlockEntry& Other) const {
+            if (Bound != Other.Bound)
+                return Bound > Other.Bound;
+            if (SecondBound != Other.SecondBound)
+                return SecondBound > Other.SecondBound;
+            return From > Other.From;
+        }
     };
 
     // The key of a variant, or of a bound's value, in the order's sense: smaller comes first.
@@ -105,32 +170,29 @@ private:
         }
     }
 
-    // The least key (in the order's sense) that a variant of the subtree can have, with the counts
-    // before First fixed and their sums at hand; Latest, the greatest.
-    std::uint64_t KeyBound(const TSortKey& Key, std::size_t First, TExactTotal Total, std::uint64_t Units,
-                           TWideCost Cost, bool Latest = false) const {
+    // The least key (in the order's sense) that a variant of the reagents of Rest can have, with the
+    // counts before Rest.First fixed and their sums at hand; Latest, the greatest.
+    std::uint64_t KeyBound(const TSortKey& Key, const TRest& Rest, std::uint64_t Units, TWideCost Cost,
+                           bool Latest = false) const {
         const TCompletionBounds& Bounds = *FBounds;
         const bool Low = Key.Descending == Latest;
         std::uint64_t Value = 0;
         switch (Key.Field) {
         case TCalcSortField::sfTotalCount:
-            Value = Units + static_cast<std::uint64_t>(Low ? Bounds.MinUnits(First, Total)
-                                                           : Bounds.MaxUnits(First, Total));
+            Value = Units + static_cast<std::uint64_t>(Low ? Bounds.MinUnits(Rest) : Bounds.MaxUnits(Rest));
             break;
         case TCalcSortField::sfCost:
-            Value = KeyOfSigned(
-                ClampCost(Cost + (Low ? Bounds.MinCost(First, Total) : Bounds.MaxCost(First, Total))));
+            Value = KeyOfSigned(ClampCost(Cost + (Low ? Bounds.MinCost(Rest) : Bounds.MaxCost(Rest))));
             break;
         case TCalcSortField::sfLossPrcnt:
             Value = KeyOfSigned(
-                UnitsAt(LossOf(FNeeded + (Low ? Bounds.MinLoss(First, Total) : Bounds.MaxLoss(First, Total))),
-                        LossPlaces));
+                UnitsAt(LossOf(FNeeded + (Low ? Bounds.MinLoss(Rest) : Bounds.MaxLoss(Rest))), LossPlaces));
             break;
         case TCalcSortField::sfRegCount: {
             const auto Reg = static_cast<std::size_t>(Key.RegNum);
-            const std::int64_t Count = Reg < First ? FCounts[Reg]
-                                       : Low       ? Bounds.MinCountOf(Reg, First, Total)
-                                                   : Bounds.MaxCountOf(Reg, First, Total);
+            const std::int64_t Count = Reg < Rest.First ? FCounts[Reg]
+                                       : Low            ? Bounds.MinCountOf(Reg, Rest)
+                                                        : Bounds.MaxCountOf(Reg, Rest);
             Value = KeyOfSigned(Count);
             break;
         }
@@ -138,35 +200,35 @@ private:
         return Directed(Key, Value);
     }
 
-    // Whether no variant of the subtree (counts before First fixed) can come before the worst kept one.
-    // FirstBound, when given, is the first key's bound, already worked out.
-    bool CannotBeatWorst(std::size_t First, TExactTotal Total, std::uint64_t Units, TWideCost Cost,
+    // Whether no variant of the reagents of Rest (counts before Rest.First fixed) can come before the
+    // worst kept one. FirstBound, when given, is the first key's bound, already worked out.
+    bool CannotBeatWorst(const TRest& Rest, std::uint64_t Units, TWideCost Cost,
                          std::optional<std::uint64_t> FirstBound) const {
         const auto Worst = FKept.WorstKeys();
         for (std::size_t k = 0; k < FKeys.size(); ++k) {
             const std::uint64_t Bound =
-                k == 0 && FirstBound ? *FirstBound : KeyBound(FKeys[k], First, Total, Units, Cost);
+                k == 0 && FirstBound ? *FirstBound : KeyBound(FKeys[k], Rest, Units, Cost);
             if (Bound != Worst[k])
                 return Bound > Worst[k];
         }
         // Every key may tie: the subtree's fixed counts then decide against the worst one's.
         const auto WorstCounts = FKept.WorstCounts();
-        return std::lexicographical_compare(
-            WorstCounts.begin(), WorstCounts.begin() + static_cast<std::ptrdiff_t>(First), FCounts.begin(),
-            FCounts.begin() + static_cast<std::ptrdiff_t>(First));
+        const auto First = static_cast<std::ptrdiff_t>(Rest.First);
+        return std::lexicographical_compare(WorstCounts.begin(), WorstCounts.begin() + First, FCounts.begin(),
+                                            FCounts.begin() + First);
     }
 
-    // Whether every variant of the subtree (counts before First fixed) comes no later than the floor:
-    // the mirror of CannotBeatWorst, with the greatest keys the subtree can have.
-    bool CannotPassFloor(std::size_t First, TExactTotal Total, std::uint64_t Units, TWideCost Cost) const {
+    // Whether every variant of the reagents of Rest comes no later than the floor: the mirror of
+    // CannotBeatWorst, with the greatest keys they can have.
+    bool CannotPassFloor(const TRest& Rest, std::uint64_t Units, TWideCost Cost) const {
         for (std::size_t k = 0; k < FKeys.size(); ++k) {
-            const std::uint64_t Bound = KeyBound(FKeys[k], First, Total, Units, Cost, true);
+            const std::uint64_t Bound = KeyBound(FKeys[k], Rest, Units, Cost, true);
             if (Bound != FFloorKeys[k])
                 return Bound < FFloorKeys[k];
         }
-        return std::lexicographical_compare(
-            FCounts.begin(), FCounts.begin() + static_cast<std::ptrdiff_t>(First), FFloorCounts.begin(),
-            FFloorCounts.begin() + static_cast<std::ptrdiff_t>(First));
+        const auto First = static_cast<std::ptrdiff_t>(Rest.First);
+        return std::lexicographical_compare(FCounts.begin(), FCounts.begin() + First, FFloorCounts.begin(),
+                                            FFloorCounts.begin() + First);
     }
 
     // Whether the variant whose keys are at hand comes after the floor.
@@ -178,14 +240,156 @@ private:
                                             FCounts.end());
     }
 
-    // How far the walk has got: the child of the first two levels it is in, of how many.
-    void NoteProgress(std::size_t Reg, double Child, double Children) {
+    // The least count of reagent k at which a move to it from a giver whose unit saves Saved is closed:
+    // where its next unit costs more than that (within its stock a unit costs nothing, beyond it its
+    // price), or its limit.
+    std::int64_t ClosedFrom(std::size_t k, std::int64_t Saved) const {
+        const std::int64_t Limit = FRoomLimits[k];
+        const std::int64_t Stock = FPrices.Stock(k);
+        if (Saved < 0 && Stock > 0)
+            return 0;
+        if (FPrices.UnitCost(k) <= Saved)
+            return Limit;
+        return std::min(Stock, Limit);
+    }
+
+    // The most units of reagent k an accepted variant walked here holds, the others at Total.
+    std::int64_t MostUnitsOf(std::size_t k, TExactTotal Total) const {
+        const TExactTotal Room = FHigh - Total;
+        if (Room < 0)
+            return -1;
+        return static_cast<std::int64_t>(std::min<TExactTotal>(FLimits[k], Room / FPrcnts[k]));
+    }
+
+    // Whether a move from a giver saving Saved to reagent k is open in every accepted variant whose
+    // other reagents make Total: k never holds as many units as close it.
+    bool AlwaysOpen(std::size_t k, std::int64_t Saved, TExactTotal Total) const {
+        return MostUnitsOf(k, Total) < ClosedFrom(k, Saved);
+    }
+
+    // Counts no optimal variant of the window has: a reagent j with a later reagent k such that the
+    // move from j to k is open in every accepted variant where j gives (k never holds as many units as
+    // would close it), when the window's every waste is at least their gap. Then j gives in no optimal
+    // variant: beyond its stock (a unit saving its price), or within it too (a unit saving nothing).
+    // Each limit lowered may close no more moves but may keep k from the counts that close them, so it
+    // goes on until nothing changes. The walk then goes only through the counts left; the moves keep
+    // the limits as they were.
+    void LimitToOptimal() {
+        const TExactTotal LeastWaste = FLow - FNeeded;
+        for (bool Changed = true; Changed;) {
+            Changed = false;
+            for (std::size_t j = 0; j < FRegCount; ++j) {
+                const std::int64_t Stock = FPrices.Stock(j);
+                for (std::size_t k = j + 1; k < FRegCount && FLimits[j] > 0; ++k) {
+                    if (FPrcnts[j] - FPrcnts[k] > LeastWaste)
+                        continue;
+                    std::int64_t Most = FLimits[j];
+                    if (Stock < Most &&
+                        AlwaysOpen(k, FPrices.UnitCost(j), static_cast<TExactTotal>(Stock + 1) * FPrcnts[j]))
+                        Most = Stock;
+                    if (Most <= Stock && Most > 0 && AlwaysOpen(k, 0, FPrcnts[j]))
+                        Most = 0;
+                    if (Most < FLimits[j]) {
+                        FLimits[j] = Most;
+                        FSkipped = true;
+                        Changed = true;
+                    }
+                }
+            }
+        }
+    }
+
+    // The moves a count c of reagent Reg adds to the prefix's: the least gap and the staircase of
+    // givers of the prefix with it, into Gap and Stair.
+    void MovesWith(std::size_t Reg, std::int64_t c, std::int64_t& Gap, std::vector<TGiver>& Stair) const {
+        Gap = FGaps[Reg];
+        Stair = FStairs[Reg];
+        if (c < FRoomLimits[Reg])
+            if (const TGiver* Giver = LatestGiving(Stair, FPrices.PaidForOneMore(Reg, c)))
+                Gap = std::min(Gap, FPrcnts[Giver->Reg] - FPrcnts[Reg]);
+        if (c > 0) {
+            const std::int64_t Saved = FPrices.SavedByOneLess(Reg, c);
+            while (!Stair.empty() && Stair.back().Saved <= Saved)
+                Stair.pop_back();
+            Stair.push_back({Reg, Saved});
+        }
+    }
+
+    // The latest giver of Stair whose unit saves at least Paid; the staircase saves less and less.
+    static const TGiver* LatestGiving(const std::vector<TGiver>& Stair, std::int64_t Paid) {
+        for (std::size_t i = Stair.size(); i-- > 0;)
+            if (Stair[i].Saved >= Paid)
+                return &Stair[i];
+        return nullptr;
+    }
+
+    // The highest accepted total that a completion of the reagents from First on, the prefix at Total
+    // with the moves Gap and Stair, can have as a variant that is not non-optimal (see the class); none
+    // when it cannot be one. With a block, reagent First's count lies in it (its moves, those of the
+    // block's first count, are in Gap and Stair).
+    std::optional<TExactTotal> OptimalHigh(std::size_t First, TExactTotal Total, std::int64_t Gap,
+                                           const std::vector<TGiver>& Stair,
+                                           const std::optional<TBlock>& Block = std::nullopt) const {
+        const TExactTotal Least = Block ? Step(Total, Block->From, First) : Total;
+        std::int64_t Bound = Gap;
+        for (std::size_t k = First + (Block ? 1 : 0); k < FRegCount && Bound > 0; ++k)
+            for (std::size_t i = Stair.size(); i-- > 0;) {
+                const std::int64_t MoveGap = FPrcnts[Stair[i].Reg] - FPrcnts[k];
+                if (MoveGap >= Bound)
+                    break;
+                if (AlwaysOpen(k, Stair[i].Saved, Least)) {
+                    Bound = MoveGap;
+                    break;
+                }
+            }
+        // Accepted totals that waste less than Bound.
+        const TExactTotal High = std::min<TExactTotal>(FHigh, TExactTotal{FNeeded} + Bound - 1);
+        if (High < FLow)
+            return std::nullopt;
+        if (FReachable ? !FReachable->Any(First, FLow - Least, High - Least)
+                       : FNeeded + FBounds->MinLoss(TRest{First, Total, Block}) > High)
+            return std::nullopt;
+        return High;
+    }
+
+    // The highest total a child of the node at Reg with count c, at Next, may end in as a variant worth
+    // keeping, judged by its totals alone: one it can reach exactly, and without the non-optimal ones,
+    // one that may be optimal. None when there is none.
+    std::optional<TExactTotal> ChildHigh(std::size_t Reg, std::int64_t c, TExactTotal Next) {
+        if (FReachable && !FReachable->Any(Reg + 1, FLow - Next, FHigh - Next))
+            return std::nullopt;
+        if (!FOptimalOnly)
+            return FHigh;
+        std::int64_t Gap = 0;
+        MovesWith(Reg, c, Gap, FScratchStair);
+        return OptimalHigh(Reg + 1, Next, Gap, FScratchStair);
+    }
+
+    // The same for a block of children that take the same moves (none of 0, 1, the stock, one beyond
+    // and the limit inside it but at its start): the block reaches what its first child's node would
+    // with the reagent free, and its moves are those of its first child, whose total is the least.
+    std::optional<TExactTotal> BlockHigh(std::size_t Reg, TExactTotal Total, std::int64_t From,
+                                         std::int64_t To) {
+        const TExactTotal First = Step(Total, From, Reg);
+        if (FReachable && !FReachable->Any(Reg, FLow - First, FHigh - First))
+            return std::nullopt;
+        if (!FOptimalOnly)
+            return FHigh;
+        std::int64_t Gap = 0;
+        MovesWith(Reg, From, Gap, FScratchStair);
+        return OptimalHigh(Reg, Total, Gap, FScratchStair, TBlock{From, To});
+    }
+
+    // How far the walk has got: the share of the first two levels' children it has dealt with.
+    void NoteProgress(std::size_t Reg, double Done, double Children) {
+        if (Children <= 0)
+            return;
         if (Reg == 0) {
-            FFirstLevelChild = Child;
+            FFirstLevelChild = Done;
             FFirstLevelChildren = Children;
-            FDone = Child / Children;
+            FDone = Done / Children;
         } else if (Reg == 1 && FFirstLevelChildren > 0) {
-            FDone = (FFirstLevelChild + Child / Children) / FFirstLevelChildren;
+            FDone = (FFirstLevelChild + Done / Children) / FFirstLevelChildren;
         }
     }
 
@@ -199,69 +403,148 @@ private:
             return;
         }
         Tick(1);
-        std::vector<TChild>& Children = FChildren[Reg];
-        Children.clear();
-        if (FBounded) {
-            const auto [From, To] = LevelRange(Reg, Total);
-            if (To < From)
-                return;
-            const bool Ordered = FOrderChildren && static_cast<std::uint64_t>(To - From) < MaxOrderedChildren;
-            for (std::int64_t c = From; c <= To; ++c) {
-                std::uint64_t Bound = 0;
-                std::uint64_t SecondBound = 0;
-                if (Ordered) {
-                    FCounts[Reg] = static_cast<std::int32_t>(c);
-                    const TExactTotal ChildTotal = Step(Total, c, Reg);
-                    const std::uint64_t ChildUnits = Units + static_cast<std::uint64_t>(c);
-                    const TWideCost ChildCost = Cost + CostOf(c, Reg);
-                    Bound = KeyBound(FKeys.front(), Reg + 1, ChildTotal, ChildUnits, ChildCost);
-                    if (FKeys.size() > 1)
-                        SecondBound = KeyBound(FKeys[1], Reg + 1, ChildTotal, ChildUnits, ChildCost);
-                }
-                Children.push_back({Bound, SecondBound, c});
-                if (!Ordered && Children.size() >= MaxOrderedChildren)
-                    break;
-            }
-            if (Ordered)
-                std::stable_sort(Children.begin(), Children.end(), [](const TChild& A, const TChild& B) {
-                    return A.Bound != B.Bound ? A.Bound < B.Bound : A.SecondBound < B.SecondBound;
-                });
-            // Too many to list at once: the children go in count order, a block at a time.
-            for (std::int64_t Next = From;;) {
-                if (VisitChildren(Reg, Total, Units, Cost, Children, Ordered))
-                    break;
-                Next += static_cast<std::int64_t>(Children.size());
-                if (Ordered || Next > To)
-                    break;
-                Children.clear();
-                for (std::int64_t c = Next; c <= To && Children.size() < MaxOrderedChildren; ++c)
-                    Children.push_back({0, 0, c});
-            }
-        } else {
+        if (!FBounded) {
             const auto Counts = static_cast<double>(FLimits[Reg] + 1);
             ForEachCountWorthAVisit(Reg, Total, [&](std::int64_t c, TExactTotal Next) {
                 NoteProgress(Reg, static_cast<double>(c), Counts);
                 Enter(Reg, c, Next, Units, Cost, std::nullopt);
             });
+            FCounts[Reg] = 0;
+            return;
         }
+        const auto [From, To] = LevelRange(Reg, Total);
+        if (To < From)
+            return;
+        if (To - From < MaxOrderedChildren)
+            WalkChildren(Reg, Total, Units, Cost, From, To);
+        else
+            WalkBlocks(Reg, Total, Units, Cost, From, To);
         FCounts[Reg] = 0;
     }
 
-    // Visits Children of the node at Reg in their order; true once the rest cannot beat the worst kept
-    // variant (ordered by the first key's bound, each later child is no better than the one before).
-    bool VisitChildren(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost,
-                       const std::vector<TChild>& Children, bool Ordered) {
-        for (std::size_t i = 0; i < Children.size(); ++i) {
-            const std::int64_t c = Children[i].Count;
-            NoteProgress(Reg, static_cast<double>(i), static_cast<double>(Children.size()));
-            if (Ordered && FKept.Full() && Children[i].Bound > FKept.WorstKeys()[0]) {
+    // A level of few children: each bounded, then visited best first.
+    void WalkChildren(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost,
+                      std::int64_t From, std::int64_t To) {
+        std::vector<TChild>& Children = FChildren[Reg];
+        Children.clear();
+        for (std::int64_t c = From; c <= To; ++c) {
+            const TExactTotal ChildTotal = Step(Total, c, Reg);
+            const auto High = ChildHigh(Reg, c, ChildTotal);
+            if (!High) {
                 FSkipped = true;
-                return true;
+                continue;
             }
-            Enter(Reg, c, Step(Total, c, Reg), Units, Cost,
-                  Ordered ? std::optional<std::uint64_t>(Children[i].Bound) : std::nullopt);
+            FCounts[Reg] = static_cast<std::int32_t>(c);
+            const TChildBounds Bounds = ChildBounds(Reg, c, ChildTotal, Units, Cost, *High);
+            Children.push_back({Bounds.First, Bounds.Second, c});
         }
-        return false;
+        std::stable_sort(Children.begin(), Children.end(), [](const TChild& A, const TChild& B) {
+            return A.Bound != B.Bound ? A.Bound < B.Bound : A.SecondBound < B.SecondBound;
+        });
+        const auto Width = static_cast<double>(To - From + 1);
+        for (std::size_t i = 0; i < Children.size(); ++i) {
+            NoteProgress(Reg, static_cast<double>(i), Width);
+            // Ordered by the first key's bound, each later child is no better than the one before.
+            if (FKept.Full() && Children[i].Bound > FKept.WorstKeys()[0]) {
+                FSkipped = true;
+                return;
+            }
+            const std::int64_t c = Children[i].Count;
+            Enter(Reg, c, Step(Total, c, Reg), Units, Cost, Children[i].Bound);
+        }
+    }
+
+    struct TChildBounds {
+        std::uint64_t First;
+        std::uint64_t Second;
+    };
+
+    TChildBounds ChildBounds(std::size_t Reg, std::int64_t c, TExactTotal ChildTotal, std::uint64_t Units,
+                             TWideCost Cost, TExactTotal High) const {
+        const TRest Rest{Reg + 1, ChildTotal, std::nullopt, High};
+        const std::uint64_t ChildUnits = Units + static_cast<std::uint64_t>(c);
+        const TWideCost ChildCost = Cost + CostOf(c, Reg);
+        return {KeyBound(FKeys.front(), Rest, ChildUnits, ChildCost),
+                FKeys.size() > 1 ? KeyBound(FKeys[1], Rest, ChildUnits, ChildCost) : 0};
+    }
+
+    // A wide level: blocks of children best bound first, a block split or bounded child by child when
+    // it comes up, until the best left cannot beat the worst kept variant.
+    void WalkBlocks(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost,
+                    std::int64_t From, std::int64_t To) {
+        std::vector<TBlockEntry> Heap;
+        const auto Push = [&](std::int64_t A, std::int64_t B) {
+            if (A == B) {
+                const TExactTotal ChildTotal = Step(Total, A, Reg);
+                const auto High = ChildHigh(Reg, A, ChildTotal);
+                if (!High) {
+                    FSkipped = true;
+                    FResolved += 1;
+                    return;
+                }
+                FCounts[Reg] = static_cast<std::int32_t>(A);
+                const TChildBounds Bounds = ChildBounds(Reg, A, ChildTotal, Units, Cost, *High);
+                Heap.push_back({Bounds.First, Bounds.Second, A, A, true, *High});
+            } else {
+                const auto High = BlockHigh(Reg, Total, A, B);
+                if (!High) {
+                    FSkipped = true;
+                    FResolved += static_cast<double>(B - A + 1);
+                    return;
+                }
+                const TRest Rest{Reg, Total, TBlock{A, B}, *High};
+                Heap.push_back({KeyBound(FKeys.front(), Rest, Units, Cost),
+                                FKeys.size() > 1 ? KeyBound(FKeys[1], Rest, Units, Cost) : 0, A, B, false,
+                                *High});
+            }
+            std::push_heap(Heap.begin(), Heap.end());
+        };
+        // Blocks over which a count takes the same moves: the first and last counts, those at the
+        // stock and one beyond it start blocks of their own.
+        const std::int64_t Stock = FPrices.Stock(Reg);
+        std::vector<std::int64_t> Starts{From, 1, Stock, Stock + 1, FRoomLimits[Reg], To + 1};
+        std::sort(Starts.begin(), Starts.end());
+        Starts.erase(std::unique(Starts.begin(), Starts.end()), Starts.end());
+        const double ResolvedBefore = FResolved;
+        FResolved = 0;
+        const auto Width = static_cast<double>(To - From + 1);
+        for (std::size_t i = 0; i + 1 < Starts.size(); ++i)
+            if (Starts[i] >= From && Starts[i] <= To)
+                Push(Starts[i], std::min(Starts[i + 1] - 1, To));
+        while (!Heap.empty()) {
+            std::pop_heap(Heap.begin(), Heap.end());
+            const TBlockEntry Entry = Heap.back();
+            Heap.pop_back();
+            NoteProgress(Reg, FResolved, Width);
+            if (FKept.Full() && Entry.Bound > FKept.WorstKeys()[0]) {
+                FSkipped = true;
+                break;
+            }
+            if (Entry.Child) {
+                FResolved += 1;
+                const double Resolved = FResolved;
+                Enter(Reg, Entry.From, Step(Total, Entry.From, Reg), Units, Cost, Entry.Bound);
+                FResolved = Resolved;
+                continue;
+            }
+            const TRest Rest{Reg, Total, TBlock{Entry.From, Entry.To}, Entry.High};
+            if ((FKept.Full() && CannotBeatWorst(Rest, Units, Cost, Entry.Bound)) ||
+                (!FFloorKeys.empty() && CannotPassFloor(Rest, Units, Cost))) {
+                FSkipped = true;
+                FResolved += static_cast<double>(Entry.To - Entry.From + 1);
+                continue;
+            }
+            const std::int64_t Size = Entry.To - Entry.From + 1;
+            if (Size <= SmallBlock) {
+                for (std::int64_t c = Entry.From; c <= Entry.To; ++c)
+                    Push(c, c);
+                continue;
+            }
+            const std::int64_t Part = (Size + BlockSplit - 1) / BlockSplit;
+            for (std::int64_t A = Entry.From; A <= Entry.To; A += Part)
+                Push(A, std::min(A + Part - 1, Entry.To));
+        }
+        FResolved = ResolvedBefore;
     }
 
     void Enter(std::size_t Reg, std::int64_t c, TExactTotal Next, std::uint64_t Units, TWideCost Cost,
@@ -269,11 +552,20 @@ private:
         FCounts[Reg] = static_cast<std::int32_t>(c);
         const std::uint64_t NextUnits = Units + static_cast<std::uint64_t>(c);
         const TWideCost NextCost = Cost + CostOf(c, Reg);
-        if (FBounded && FKept.Full() && CannotBeatWorst(Reg + 1, Next, NextUnits, NextCost, FirstBound)) {
+        TRest Rest{Reg + 1, Next};
+        if (FOptimalOnly) {
+            MovesWith(Reg, c, FGaps[Reg + 1], FStairs[Reg + 1]);
+            Rest.High = OptimalHigh(Reg + 1, Next, FGaps[Reg + 1], FStairs[Reg + 1]);
+            if (!Rest.High) {
+                FSkipped = true;
+                return;
+            }
+        }
+        if (FBounded && FKept.Full() && CannotBeatWorst(Rest, NextUnits, NextCost, FirstBound)) {
             FSkipped = true;
             return;
         }
-        if (FBounded && !FFloorKeys.empty() && CannotPassFloor(Reg + 1, Next, NextUnits, NextCost)) {
+        if (FBounded && !FFloorKeys.empty() && CannotPassFloor(Rest, NextUnits, NextCost)) {
             FSkipped = true;
             return;
         }
@@ -311,8 +603,10 @@ private:
     const TVariantMarker FMarker;
     TKeptVariants FKept;
     std::optional<TCompletionBounds> FBounds;
+    std::optional<TReachableTotals> FReachable;
     bool FBounded = false;
     bool FOrderChildren = false;
+    bool FOptimalOnly = false;
     std::vector<std::int32_t> FCounts;
     std::vector<std::uint64_t> FScratchKeys;
     // The row the search continues after, with its keys; empty from the start of the order.
@@ -320,25 +614,142 @@ private:
     std::vector<std::uint64_t> FFloorKeys;
     // One list of children per level, reused.
     std::vector<std::vector<TChild>> FChildren;
+    // Per level, the moves of the prefix before it: its staircase of givers and its least gap.
+    std::vector<std::vector<TGiver>> FStairs;
+    std::vector<std::int64_t> FGaps;
+    std::vector<TGiver> FScratchStair;
+    // The effective limits: a count below its reagent's has room for a unit more. The walk's own
+    // limits may be lower (LimitToOptimal).
+    std::vector<std::int64_t> FRoomLimits;
     bool FSkipped = false;
     std::uint64_t FMet = 0;
     double FDone = 0;
     double FFirstLevelChild = 0;
     double FFirstLevelChildren = 0;
+    // The children of the wide level being walked that have been dealt with.
+    double FResolved = 0;
 };
+
+// The losses an order by loss first looks at for Count rows after a floor of loss FloorLoss (none
+// without a floor): from the first loss in the order's direction, the floor's when there is one, up to
+// the loss where the rows counted after it reach Count. The floor's own loss may hold rows before it,
+// so it is not counted. Nothing when every loss may be needed.
+std::optional<std::pair<std::int64_t, std::int64_t>> LossWindow(std::span<const TLossCount> Losses,
+                                                                bool Descending, bool OptimalOnly,
+                                                                std::uint64_t Count,
+                                                                std::optional<std::int64_t> FloorLoss) {
+    if (Losses.empty())
+        return std::nullopt;
+    const auto Rows = [OptimalOnly](const TLossCount& Loss) { return OptimalOnly ? Loss.Optimal : Loss.All; };
+    const std::size_t Size = Losses.size();
+    const auto At = [&](std::size_t i) -> const TLossCount& { return Losses[Descending ? Size - 1 - i : i]; };
+    std::size_t Start = 0;
+    if (FloorLoss) {
+        while (Start < Size && (Descending ? At(Start).Loss > *FloorLoss : At(Start).Loss < *FloorLoss))
+            ++Start;
+        if (Start == Size)
+            return std::nullopt;
+    }
+    std::uint64_t Counted = 0;
+    std::size_t End = Start;
+    for (; End < Size; ++End) {
+        if (!(FloorLoss && At(End).Loss == *FloorLoss))
+            Counted += Rows(At(End));
+        if (Counted >= Count)
+            break;
+    }
+    if (End >= Size - 1 && Start == 0)
+        return std::nullopt;
+    End = std::min(End, Size - 1);
+    const std::int64_t A = At(Start).Loss;
+    const std::int64_t B = At(End).Loss;
+    return std::pair{std::min(A, B), std::max(A, B)};
+}
 
 } // namespace
 
 TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
                                bool WithNonOptimal, const TProgressSpan& Progress,
-                               std::span<const std::int32_t> After, std::span<const std::int32_t> Stock) {
+                               std::span<const std::int32_t> After, std::span<const std::int32_t> Stock,
+                               TLossCountsView Counted) {
     if (!SearchCanAccept(Recipe, Limits, Needed)) {
         TBestVariants Nothing;
         Nothing.Complete = true;
         return Nothing;
     }
-    return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress, Stock).Run();
+    const TSortKey& First = Order.Keys().front();
+    if (First.Field != TCalcSortField::sfLossPrcnt || Counted.ByLoss.empty())
+        return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress, Stock,
+                           std::nullopt)
+            .Run();
+    // An order by loss first: the rows lie in the first losses of the order, and the counts per loss
+    // tell which; only the totals of those losses are searched. Where the optimal ones were not
+    // counted, a window with enough variants of every kind may hold too few rows: the next window then
+    // goes on after it.
+    const TExactPrcnts Exact(Recipe, Needed);
+    const bool Known = WithNonOptimal || Counted.OptimalCounted;
+    std::optional<std::int64_t> FloorLoss;
+    if (!After.empty())
+        FloorLoss = static_cast<std::int64_t>(
+            CalcCombinationSums(TReagentPrices(Recipe, Stock), Exact, After).Total - Exact.Needed);
+    TBestVariants Found;
+    Found.Complete = true;
+    std::vector<std::int32_t> Floor(After.begin(), After.end());
+    std::span<const TLossCount> Losses = Counted.ByLoss;
+    // Without the optimal ones counted, each next window is four times as many variants as the last.
+    std::uint64_t Scale = 1;
+    for (;;) {
+        const std::uint64_t Left = Count - Found.Rows.size();
+        const std::uint64_t Want = Left > std::numeric_limits<std::uint64_t>::max() / Scale
+                                       ? std::numeric_limits<std::uint64_t>::max()
+                                       : Left * Scale;
+        const auto Window = LossWindow(Losses, First.Descending, Known && !WithNonOptimal, Want,
+                                       Floor.empty() ? std::nullopt : FloorLoss);
+        std::optional<std::pair<TExactTotal, TExactTotal>> Totals;
+        if (Window)
+            Totals = std::pair{TExactTotal{Exact.Needed} + Window->first,
+                               TExactTotal{Exact.Needed} + Window->second};
+        TBestVariants Part =
+            TBestSearch(Recipe, Limits, Needed, Left, Order, WithNonOptimal, Floor, Progress, Stock, Totals)
+                .Run();
+        Found.Met += Part.Met;
+        Found.Complete = Found.Complete && Part.Complete && !Window;
+        const bool Enough = Part.Rows.size() >= Left;
+        if (!Part.Rows.empty()) {
+            const auto Last = Part.Rows.CountsOf(static_cast<TResultId>(Part.Rows.size() - 1));
+            Floor.assign(Last.begin(), Last.end());
+        }
+        if (Found.Rows.empty()) {
+            Found.Rows = std::move(Part.Rows);
+        } else {
+            Found.Rows.Reserve(Part.Rows.size(), Recipe.Regs.size());
+            for (TResultId Id = 0; Id < Part.Rows.size(); ++Id) {
+                const TCraftCalcResult Row = Part.Rows.ById(Id);
+                Found.Rows.Append(Row.RegCounts, Row.TotalCount, Row.Cost, Row.LossPrcnt);
+            }
+        }
+        if (Enough || !Window)
+            break;
+        // The window held every row of its losses: the next begins past it.
+        const std::int64_t Past = First.Descending ? Window->first : Window->second;
+        std::size_t Cut = 0;
+        if (First.Descending) {
+            while (Cut < Losses.size() && Losses[Cut].Loss < Past)
+                ++Cut;
+            Losses = Losses.first(Cut);
+        } else {
+            while (Cut < Losses.size() && Losses[Cut].Loss <= Past)
+                ++Cut;
+            Losses = Losses.subspan(Cut);
+        }
+        if (Losses.empty())
+            break;
+        Floor.clear();
+        if (Scale < (std::uint64_t{1} << 40))
+            Scale *= 4;
+    }
+    return Found;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "calc/CalcProgress.h"
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcResult.h"
+#include "calc/VariantCounts.h"
 #include "calc/VariantMark.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
@@ -26,15 +27,18 @@ struct TBestVariants {
 // missing), keeping the best Count variants by Order, the non-optimal ones only WithNonOptimal. Ties
 // in every key of Order fall to the counts, as in the list, so the head is exact even at its last
 // place. Whole ranges of counts whose variants cannot beat the Count-th best found so far are
-// skipped by bounds of each key over them. After, when not empty, holds the counts of an accepted
+// skipped by bounds of each key over them, and without the non-optimal ones, ranges that hold none
+// that is not. After, when not empty, holds the counts of an accepted
 // variant: the search then keeps only variants that come after it in Order, so the rows are the
 // next Count of the whole list after that variant (a page that continues the rows shown). Stock holds
 // the units in stock per reagent (empty for none): costs are what is still to buy, as in the list.
+// Losses, when given, are the calculation's counts per loss: an order by loss first then looks only at
+// the losses that hold its rows.
 TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                                const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
                                bool WithNonOptimal, const TProgressSpan& Progress,
                                std::span<const std::int32_t> After = {},
-                               std::span<const std::int32_t> Stock = {});
+                               std::span<const std::int32_t> Stock = {}, TLossCountsView Losses = {});
 
 // A page of best rows to be appended to the rows shown, its marks worked out against them: each
 // non-optimal row carries its better variant's counts (marked as elsewhere), and where that variant

@@ -39,12 +39,13 @@ TWideCost ToCost(double Value) {
 
 TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits, const TReagentPrices& Prices,
                                      const TExactPrcnts& Prcnts)
-    : FNeeded(Prcnts.Needed), FMinPrcnt(static_cast<double>(Prcnts.MinPrcnt)),
-      FExactMinPrcnt(Prcnts.MinPrcnt) {
+    : FNeeded(Prcnts.Needed), FMinPrcnt(static_cast<double>(Prcnts.MinPrcnt)), FLow(Prcnts.Needed),
+      FHigh(TExactTotal{Prcnts.Needed} + Prcnts.MinPrcnt - 1), FExactMinPrcnt(Prcnts.MinPrcnt) {
     const std::size_t n = Prcnts.Prcnts.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto Prcnt = static_cast<double>(Prcnts.Prcnts[i]);
         FPrcnts.push_back(Prcnt);
+        FExactPrcnts.push_back(Prcnts.Prcnts[i]);
         FInversePrcnts.push_back(Prcnt > 0 ? 1 / Prcnt : 0);
         FUnitCosts.push_back(Prices.UnitCost(i));
         FLimits.push_back(static_cast<double>(Limits[i]));
@@ -81,46 +82,60 @@ TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits, const
         FGridSteps[First] = std::gcd(FGridSteps[First + 1], Prcnts.Prcnts[First]);
 }
 
-TCompletionBounds::TNeed TCompletionBounds::NeedOf(TExactTotal Total) const {
-    const auto Missing = static_cast<double>(FNeeded - Total);
-    return {Missing - FSlack, Missing + FMinPrcnt + FSlack};
+void TCompletionBounds::NarrowTo(TExactTotal Low, TExactTotal High) {
+    FLow = Low;
+    FHigh = High;
 }
 
-double TCompletionBounds::CapOf(std::size_t Reg, const TNeed& Need) const {
+TCompletionBounds::TNeed TCompletionBounds::NeedOf(const TRest& Rest) const {
+    TExactTotal Total = Rest.Total;
+    if (Rest.Block)
+        Total += static_cast<TExactTotal>(Rest.Block->From) * FExactPrcnts[Rest.First];
+    // The accepted totals are whole units, so the rest adds at most FHigh - Total: no more, as a fraction
+    // would allow up to the next unit.
+    return {static_cast<double>(FLow - Total) - FSlack, static_cast<double>(HighOf(Rest) - Total) + FSlack};
+}
+
+double TCompletionBounds::CapOf(std::size_t Reg, const TNeed& Need, const TRest& Rest) const {
+    const double Limit = LimitOf(Reg, Rest);
     if (FPrcnts[Reg] <= 0)
-        return FLimits[Reg];
+        return Limit;
     const double Cap = Need.High * FInversePrcnts[Reg];
-    return std::clamp(UpperWhole(Cap, Cap), 0.0, FLimits[Reg]);
+    return std::clamp(UpperWhole(Cap, Cap), 0.0, Limit);
 }
 
-std::int64_t TCompletionBounds::MinUnits(std::size_t First, TExactTotal Total) const {
-    const TNeed Need = NeedOf(Total);
+double TCompletionBounds::BlockFrom(const TRest& Rest) const {
+    return Rest.Block ? static_cast<double>(Rest.Block->From) : 0.0;
+}
+
+std::int64_t TCompletionBounds::MinUnits(const TRest& Rest) const {
+    const TNeed Need = NeedOf(Rest);
     double Missing = Need.Low;
     double Units = 0;
-    for (const std::size_t i : FStrongestFirst[First]) {
+    for (const std::size_t i : FStrongestFirst[Rest.First]) {
         if (Missing <= 0 || FPrcnts[i] <= 0)
             break;
-        const double Taken = std::min(CapOf(i, Need), Missing * FInversePrcnts[i]);
+        const double Taken = std::min(CapOf(i, Need, Rest), Missing * FInversePrcnts[i]);
         Units += Taken;
         Missing -= Taken * FPrcnts[i];
     }
-    return ToCount(LowerWhole(Units, Units));
+    return ToCount(LowerWhole(Units, Units) + BlockFrom(Rest));
 }
 
-std::int64_t TCompletionBounds::MaxUnits(std::size_t First, TExactTotal Total) const {
-    const TNeed Need = NeedOf(Total);
+std::int64_t TCompletionBounds::MaxUnits(const TRest& Rest) const {
+    const TNeed Need = NeedOf(Rest);
     double Room = Need.High;
     double Units = 0;
-    for (const std::size_t i : FWeakestFirst[First]) {
+    for (const std::size_t i : FWeakestFirst[Rest.First]) {
         if (FPrcnts[i] <= 0) {
-            Units += FLimits[i];
+            Units += LimitOf(i, Rest);
             continue;
         }
-        const double Taken = std::clamp(Room * FInversePrcnts[i], 0.0, CapOf(i, Need));
+        const double Taken = std::clamp(Room * FInversePrcnts[i], 0.0, CapOf(i, Need, Rest));
         Units += Taken;
         Room -= Taken * FPrcnts[i];
     }
-    return ToCount(UpperWhole(Units, Units));
+    return ToCount(UpperWhole(Units, Units) + BlockFrom(Rest));
 }
 
 // The least of Sign times the cost, over fractional counts whose points reach Need.Low and stay
@@ -131,20 +146,23 @@ std::int64_t TCompletionBounds::MaxUnits(std::size_t First, TExactTotal Total) c
 // below 0 in its sense) is taken first, the most per point first, as far as the room allows; whatever
 // is left to reach the goal comes from the others, the least per point first. Reagents of 0 % are taken
 // whole when they lower it and left out otherwise. Scale receives the size of the largest term, for the
-// slack.
-double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, double Sign,
-                                      double& Scale) const {
-    const TNeed Need = NeedOf(Total);
+// slack. A block's first units are fixed: their cost is added, and its stock is what they leave.
+double TCompletionBounds::ExtremeCost(const TRest& Rest, double Sign, double& Scale) const {
+    const TNeed Need = NeedOf(Rest);
     double Cost = 0;
     Scale = 0;
     const auto Add = [&](double Term) {
         Cost += Term;
         Scale = std::max(Scale, std::fabs(Term));
     };
-    for (std::size_t i = First; i < FPrcnts.size(); ++i)
+    if (Rest.Block) {
+        const std::size_t i = Rest.First;
+        Add(Sign * FUnitCosts[i] * std::max(BlockFrom(Rest) - FStock[i], 0.0));
+    }
+    for (std::size_t i = Rest.First; i < FPrcnts.size(); ++i)
         if (FPrcnts[i] <= 0 && Sign * FUnitCosts[i] < 0)
-            Add(Sign * FUnitCosts[i] * (FLimits[i] - FStock[i]));
-    const std::vector<TPiece>& ByPrice = FCheapestFirst[First];
+            Add(Sign * FUnitCosts[i] * (LimitOf(i, Rest) - StockOf(i, Rest)));
+    const std::vector<TPiece>& ByPrice = FCheapestFirst[Rest.First];
     double Covered = 0;
     const auto Take = [&](const TPiece& Piece, double Points) {
         const std::size_t i = Piece.Reg;
@@ -152,8 +170,8 @@ double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, doub
         // What is left to cover may be a rounding error of the points taken before: its price, at
         // the scale of the whole amount, must fall within the slack.
         Scale = std::max(Scale, std::fabs(Price) * std::fabs(Need.High) * FInversePrcnts[i]);
-        const double Cap = CapOf(i, Need);
-        const double InStock = std::min(FStock[i], Cap);
+        const double Cap = CapOf(i, Need, Rest);
+        const double InStock = std::min(StockOf(i, Rest), Cap);
         const double Taken =
             std::clamp(Points * FInversePrcnts[i], 0.0, Piece.InStock ? InStock : Cap - InStock);
         Add(Taken * Sign * Price);
@@ -177,56 +195,74 @@ double TCompletionBounds::ExtremeCost(std::size_t First, TExactTotal Total, doub
     return Cost;
 }
 
-TWideCost TCompletionBounds::MinCost(std::size_t First, TExactTotal Total) const {
+TWideCost TCompletionBounds::MinCost(const TRest& Rest) const {
     double Scale = 0;
-    const double Cost = ExtremeCost(First, Total, 1, Scale);
+    const double Cost = ExtremeCost(Rest, 1, Scale);
     return ToCost(LowerWhole(Cost, Scale));
 }
 
-TWideCost TCompletionBounds::MaxCost(std::size_t First, TExactTotal Total) const {
+TWideCost TCompletionBounds::MaxCost(const TRest& Rest) const {
     double Scale = 0;
-    const double Cost = -ExtremeCost(First, Total, -1, Scale);
+    const double Cost = -ExtremeCost(Rest, -1, Scale);
     return ToCost(UpperWhole(Cost, Scale));
 }
 
-std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const {
+std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, const TRest& Rest) const {
+    const double From = Reg == Rest.First ? BlockFrom(Rest) : 0.0;
     if (FPrcnts[Reg] <= 0)
-        return 0;
-    const TNeed Need = NeedOf(Total);
+        return ToCount(From);
+    const TNeed Need = NeedOf(Rest);
     double Missing = Need.Low;
     double Scale = std::fabs(Missing);
-    for (std::size_t i = First; i < FPrcnts.size(); ++i)
+    for (std::size_t i = Rest.First; i < FPrcnts.size(); ++i)
         if (i != Reg) {
-            const double Points = FPrcnts[i] * CapOf(i, Need);
+            const double Points = FPrcnts[i] * CapOf(i, Need, Rest);
             Missing -= Points;
             Scale = std::max(Scale, Points);
         }
-    return ToCount(LowerWhole(Missing * FInversePrcnts[Reg], Scale * FInversePrcnts[Reg]));
+    return ToCount(LowerWhole(Missing * FInversePrcnts[Reg], Scale * FInversePrcnts[Reg]) + From);
 }
 
-std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, std::size_t, TExactTotal Total) const {
-    return ToCount(CapOf(Reg, NeedOf(Total)));
+std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, const TRest& Rest) const {
+    const double From = Reg == Rest.First ? BlockFrom(Rest) : 0.0;
+    return ToCount(CapOf(Reg, NeedOf(Rest), Rest) + From);
 }
 
-// Every completion adds to Total a sum of counts times the percentages from First on, so its total
-// differs from Total by a multiple of their greatest common divisor g: its waste (total less the
-// missing amount) is congruent to Total - Needed modulo g. An accepted waste lies in [0, MinPrcnt),
-// and g divides MinPrcnt, the weakest reagent's percentage, which is always among the rest: the
-// wastes that congruence allows there are exactly r, r + g, ..., MinPrcnt - g + r, with r the least
-// residue. Both ends are worked out in integers, so the bounds are exact and cut off no completion.
-// Where the percentages share no step above the places' unit (g = 1) they tell only [0, MinPrcnt).
-TExactTotal TCompletionBounds::MinLoss(std::size_t First, TExactTotal Total) const {
-    const std::int64_t Step = FGridSteps[First];
-    const TExactTotal Waste = Total - FNeeded;
+std::int64_t TCompletionBounds::GridStepOf(const TRest& Rest) const {
+    return FGridSteps[Rest.First];
+}
+
+// Every completion adds to the total a sum of counts times the percentages from First on, so its total
+// differs from Total by a multiple of their greatest common divisor g: it is congruent to Total modulo
+// g. An accepted total lies in [Low, High] ([Needed, Needed + MinPrcnt) unless narrowed), so the least
+// and the greatest such total are the first one congruent at or above Low and the last at or below
+// High: worked out in integers, the bounds are exact on that grid and cut off no completion. A block's
+// first units are a fixed part of the total, and its reagent one of those that add the rest. Where
+// the percentages share no step above the places' unit (g = 1) they tell only the window.
+TExactTotal TCompletionBounds::MinLoss(const TRest& Rest) const {
+    const std::int64_t Step = GridStepOf(Rest);
+    TExactTotal Total = Rest.Total;
+    if (Rest.Block)
+        Total += static_cast<TExactTotal>(Rest.Block->From) * FExactPrcnts[Rest.First];
+    const TExactTotal High = std::max(HighOf(Rest), FLow);
     if (Step <= 0)
-        return std::clamp<TExactTotal>(Waste, 0, FExactMinPrcnt - 1);
-    const TExactTotal Residue = Waste % Step;
-    return Residue < 0 ? Residue + Step : Residue;
+        return std::clamp<TExactTotal>(Total, FLow, High) - FNeeded;
+    TExactTotal Residue = (Total - FLow) % Step;
+    if (Residue < 0)
+        Residue += Step;
+    return std::min(FLow + Residue, High) - FNeeded;
 }
 
-TExactTotal TCompletionBounds::MaxLoss(std::size_t First, TExactTotal Total) const {
-    const std::int64_t Step = FGridSteps[First];
+TExactTotal TCompletionBounds::MaxLoss(const TRest& Rest) const {
+    const std::int64_t Step = GridStepOf(Rest);
+    TExactTotal Total = Rest.Total;
+    if (Rest.Block)
+        Total += static_cast<TExactTotal>(Rest.Block->From) * FExactPrcnts[Rest.First];
+    const TExactTotal High = std::max(HighOf(Rest), FLow);
     if (Step <= 0)
-        return std::clamp<TExactTotal>(Total - FNeeded, 0, FExactMinPrcnt - 1);
-    return FExactMinPrcnt - Step + MinLoss(First, Total);
+        return std::clamp<TExactTotal>(Total, FLow, High) - FNeeded;
+    TExactTotal Residue = (High - Total) % Step;
+    if (Residue < 0)
+        Residue += Step;
+    return std::max(High - Residue, FLow) - FNeeded;
 }

@@ -2,7 +2,9 @@
 
 #include "calc/QFR_CraftCalcCombination.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,30 +16,61 @@
 // little slack covers the rounding of that arithmetic. Meaningful only when no percentage is below 0.
 class TCompletionBounds final {
 public:
+    // The reagents a bound is over: those from First on, each within [0, its limit], the total of the
+    // others at Total; or, with a Block, the counts of reagent First in [Block.From, Block.To] (a block
+    // of a node's children bounded at once), Total then being the node's. High, when given, narrows
+    // the accepted totals further for these completions alone (those a search still looks for).
+    struct TBlock {
+        std::int64_t From = 0;
+        std::int64_t To = 0;
+    };
+    struct TRest {
+        std::size_t First;
+        TExactTotal Total;
+        std::optional<TBlock> Block = std::nullopt;
+        std::optional<TExactTotal> High = std::nullopt;
+    };
+
     // Limits are the effective limits, none below 0, and Prices the price of a unit and the units in
     // stock, one per reagent: a cost is what is still to buy.
     TCompletionBounds(std::span<const std::int64_t> Limits, const TReagentPrices& Prices,
                       const TExactPrcnts& Prcnts);
 
-    std::int64_t MinUnits(std::size_t First, TExactTotal Total) const;
-    std::int64_t MaxUnits(std::size_t First, TExactTotal Total) const;
-    TWideCost MinCost(std::size_t First, TExactTotal Total) const;
-    TWideCost MaxCost(std::size_t First, TExactTotal Total) const;
+    // The units and the cost of the reagents from First on, reagent First's count within its block
+    // when there is one.
+    std::int64_t MinUnits(const TRest& Rest) const;
+    std::int64_t MaxUnits(const TRest& Rest) const;
+    TWideCost MinCost(const TRest& Rest) const;
+    TWideCost MaxCost(const TRest& Rest) const;
     // Reg is First or later.
-    std::int64_t MinCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const;
-    std::int64_t MaxCountOf(std::size_t Reg, std::size_t First, TExactTotal Total) const;
+    std::int64_t MinCountOf(std::size_t Reg, const TRest& Rest) const;
+    std::int64_t MaxCountOf(std::size_t Reg, const TRest& Rest) const;
     // The least and the greatest waste of an accepted completion, in units of the calculation's
     // places. Exact integers: the completions' totals lie on a grid (see the definition).
-    TExactTotal MinLoss(std::size_t First, TExactTotal Total) const;
-    TExactTotal MaxLoss(std::size_t First, TExactTotal Total) const;
+    TExactTotal MinLoss(const TRest& Rest) const;
+    TExactTotal MaxLoss(const TRest& Rest) const;
+    // What the accepted totals are narrowed to: [Low, High] instead of [Needed, Needed + weakest),
+    // the window of losses a search looks in.
+    void NarrowTo(TExactTotal Low, TExactTotal High);
 
 private:
-    // What the rest must add to the total: at least Low, less than High.
+    // What the rest must add to the total: at least Low, at most High.
     struct TNeed {
         double Low;
         double High;
     };
-    TNeed NeedOf(TExactTotal Total) const;
+    TNeed NeedOf(const TRest& Rest) const;
+    TExactTotal HighOf(const TRest& Rest) const { return Rest.High ? std::min(*Rest.High, FHigh) : FHigh; }
+    // The limit and the units in stock of Reg for the reagents of Rest.
+    double LimitOf(std::size_t Reg, const TRest& Rest) const {
+        return Rest.Block && Reg == Rest.First ? static_cast<double>(Rest.Block->To - Rest.Block->From)
+                                               : FLimits[Reg];
+    }
+    double StockOf(std::size_t Reg, const TRest& Rest) const {
+        return Rest.Block && Reg == Rest.First
+                   ? std::clamp(FStock[Reg] - static_cast<double>(Rest.Block->From), 0.0, LimitOf(Reg, Rest))
+                   : FStock[Reg];
+    }
     // A reagent's units in stock, or the others.
     struct TPiece {
         std::size_t Reg;
@@ -45,12 +78,16 @@ private:
     };
     double PriceOf(const TPiece& Piece) const { return Piece.InStock ? 0.0 : FUnitCosts[Piece.Reg]; }
     // The most units of Reg that the rest may hold without wasting too much.
-    double CapOf(std::size_t Reg, const TNeed& Need) const;
+    double CapOf(std::size_t Reg, const TNeed& Need, const TRest& Rest) const;
     // The extreme cost of the rest, Sign 1 for the least and -1 for the most (the least of the
     // negated prices); Scale receives the size of its largest term.
-    double ExtremeCost(std::size_t First, TExactTotal Total, double Sign, double& Scale) const;
+    double ExtremeCost(const TRest& Rest, double Sign, double& Scale) const;
+    double BlockFrom(const TRest& Rest) const;
+    // The grid step of the totals the reagents of Rest can add.
+    std::int64_t GridStepOf(const TRest& Rest) const;
 
     std::vector<double> FPrcnts;
+    std::vector<std::int64_t> FExactPrcnts;
     // 1 / percentage, or 0 for a percentage of 0: a multiplication is far cheaper than a division.
     std::vector<double> FInversePrcnts;
     std::vector<double> FUnitCosts;
@@ -59,6 +96,9 @@ private:
     std::vector<double> FStock;
     TExactTotal FNeeded;
     double FMinPrcnt;
+    // The accepted totals: [FLow, FHigh].
+    TExactTotal FLow;
+    TExactTotal FHigh;
     double FSlack;
     // Per First: the reagents from First on, strongest first, weakest first, and (those with a
     // percentage above 0) their pieces cheapest per percentage point first.

@@ -41,6 +41,10 @@ double RefusalMargin(const TVariantCountEstimate& Estimate) {
 
 } // namespace
 
+ENotEnoughMemory::ENotEnoughMemory(std::uint64_t ListCount)
+    : std::runtime_error("Не хватило памяти для списка из " + GroupedCount(ListCount) + " вариантов."),
+      Count(ListCount) {}
+
 ETooManyVariants::ETooManyVariants(std::uint64_t Count, std::optional<double> Estimated, bool IsCounted)
     : std::runtime_error(TooManyVariantsText(Count, Estimated, IsCounted)), MaxCount(Count),
       EstimatedCount(Estimated), Counted(IsCounted) {}
@@ -121,7 +125,8 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     const std::uint64_t Room = MaxCount - std::min<std::uint64_t>(MaxCount, Results.size());
     const TProgressSpan Whole(Progress, 0, 1);
     std::uint64_t Count = 0;
-    if (const auto Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05), Stock())) {
+    // Only the length: the marking counts the non-optimal ones as it goes.
+    if (const auto Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05), Stock(), false)) {
         if (Counts->All > Room)
             throw ETooManyVariants(MaxCount, static_cast<double>(Counts->All), true);
         Count = Counts->All;
@@ -164,7 +169,7 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     } catch (const std::bad_alloc&) {
         // The budget is the same on every machine, and this one may have less memory free.
         Undo();
-        throw ETooManyVariants(CountBefore, static_cast<double>(CountBefore + Count));
+        throw ENotEnoughMemory(CountBefore + Count);
     } catch (...) {
         Undo();
         throw;
@@ -177,6 +182,7 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         CheckSortKey(Key.Field, Key.RegNum, Recipe != nullptr ? Recipe->Regs.size() : 0);
     TBestVariants Best;
     std::optional<TVariantCounts> Counts;
+    TCountObstacle Obstacle = TCountObstacle::None;
     std::optional<TVariantCountEstimate> Estimate;
     std::int32_t Bad = 0;
     if (BestReady()) {
@@ -184,11 +190,11 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
         const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
         const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
         const TProgressSpan Whole(Progress, 0, 1);
-        Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05), Stock());
+        Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.2), Stock(), true, &Obstacle);
         if (!Counts)
             Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
-        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, Whole.Part(0.05, 1),
-                                {}, Stock());
+        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, Whole.Part(0.2, 1),
+                                {}, Stock(), Counts ? Counts->Losses() : TLossCountsView{});
         if (WithNonOptimal) {
             TBestPage Page = MarkBestPage(ACraftCalcResults(), std::move(Best), Count,
                                           TVariantMarker(*Recipe, Limits, Needed, Stock()), true);
@@ -206,8 +212,15 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     if (Counts) {
         All.Count = static_cast<double>(Counts->All);
         All.NonOptimal = Counts->NonOptimal;
+        All.Obstacle = Counts->Obstacle;
+        All.ByLoss = std::move(Counts->ByLoss);
+        if (!All.NonOptimal && Best.Complete && WithNonOptimal && Best.Rows.size() == Best.Met) {
+            All.NonOptimal = static_cast<std::uint64_t>(Bad);
+            All.Obstacle = TCountObstacle::None;
+        }
     } else if (!Best.Complete) {
         All.Kind = Estimate ? TAllVariantsCount::TKind::Estimated : TAllVariantsCount::TKind::AtLeast;
+        All.Obstacle = Obstacle;
         if (Estimate)
             All.Count = std::max(All.Count, Estimate->Count);
     } else if (WithNonOptimal && Best.Rows.size() == Best.Met) {
@@ -218,7 +231,7 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     Results = std::move(Best.Rows);
     BadResultsCount = Bad;
     Order = NewOrder;
-    BestOf = All;
+    BestOf = std::move(All);
     BestWithNonOptimal = WithNonOptimal;
     BestHasMore = More;
 }
@@ -246,7 +259,8 @@ TBestPage TCraftCalcEngine::FindMoreBest(std::uint64_t Count) const {
     const std::vector<std::int32_t> Last(Results[Results.size() - 1].RegCounts.begin(),
                                          Results[Results.size() - 1].RegCounts.end());
     TBestVariants Found = FindBestVariants(*Recipe, Limits, Needed, Count, Order, BestWithNonOptimal,
-                                           TProgressSpan(Progress, 0, 1), Last, Stock());
+                                           TProgressSpan(Progress, 0, 1), Last, Stock(),
+                                           TLossCountsView{BestOf->ByLoss, BestOf->NonOptimal.has_value()});
     return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(*Recipe, Limits, Needed, Stock()),
                         BestWithNonOptimal);
 }

@@ -17,6 +17,7 @@
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcOrdering.h"
 #include "calc/QFR_CraftCalcResult.h"
+#include "calc/VariantCounts.h"
 #include "platform/ExactDecimal.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
@@ -37,6 +38,13 @@ public:
     const bool Counted;
 };
 
+// A whole list that the budget allows but the machine's memory did not: Count is its length.
+class ENotEnoughMemory final : public std::runtime_error {
+public:
+    explicit ENotEnoughMemory(std::uint64_t Count);
+    const std::uint64_t Count;
+};
+
 // How many variants a calculation has in all, when its list holds only the best of them.
 struct TAllVariantsCount {
     enum class TKind : std::uint8_t {
@@ -55,6 +63,10 @@ struct TAllVariantsCount {
     TKind Kind;
     // How many of them are non-optimal, where that was counted too.
     std::optional<std::uint64_t> NonOptimal;
+    // Why Count is not exact, or, when it is, why NonOptimal is missing (None where nobody tried).
+    TCountObstacle Obstacle = TCountObstacle::None;
+    // Per loss, when counted on the grid: the next page of an order by loss looks only at its losses.
+    std::vector<TLossCount> ByLoss;
 };
 
 class TCraftCalcEngine final {
@@ -80,7 +92,8 @@ public:
     // With BestOf: the whole list may hold rows after the last of Results (CalculateMoreBest).
     bool BestHasMore = false;
     // Bytes the result list may take. A calculation whose list would outgrow it stops with
-    // ETooManyVariants and leaves Results as they were before it. By default DefaultResultsMemoryBudget,
+    // ETooManyVariants and leaves Results as they were before it; one the machine has no memory for stops
+    // with ENotEnoughMemory, the same way. By default DefaultResultsMemoryBudget,
     // the same on every machine, so that the same inputs give the same answer everywhere. Clear keeps it.
     std::uint64_t ResultsMemoryBudget = DefaultResultsMemoryBudget;
     // A gibibyte: a list of some 15 million variants of six reagents, with its sorting and marking.

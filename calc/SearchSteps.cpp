@@ -14,7 +14,8 @@ TSearchWalk::TSearchWalk(const TRecipeInfo& Recipe, std::span<const std::int32_t
                          const TExactDecimal& Needed, const TProgressSpan& Progress,
                          std::span<const std::int32_t> Stock)
     : FExact(Recipe, Needed), FNeeded(FExact.Needed), FMinPrcnt(FExact.MinPrcnt), FPrcnts(FExact.Prcnts),
-      FPrices(Recipe, Stock), FProgress(Progress), FRisingFrom(Recipe.Regs.size() + 1, true) {
+      FPrices(Recipe, Stock), FProgress(Progress), FLow(FNeeded), FHigh(TExactTotal{FNeeded} + FMinPrcnt - 1),
+      FRisingFrom(Recipe.Regs.size() + 1, true) {
     for (std::size_t i = 0; i < Recipe.Regs.size(); ++i)
         FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
     for (std::size_t i = Recipe.Regs.size(); i-- > 0;)

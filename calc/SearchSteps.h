@@ -59,7 +59,7 @@ inline std::int64_t FirstCountReaching(std::int64_t Guess, std::int64_t Limit, c
 // The weakest reagent's first count reaching Needed from Total: the exact ceiling of the missing
 // amount over its percentage (above 0), clamped to [0, Limit + 1]. FirstCountReaching starts there and
 // finds it at once; the search for it stays, as the one rule that decides every level.
-inline std::int64_t GuessOfWeakestCount(std::int64_t Needed, TExactTotal Total, std::int64_t Prcnt,
+inline std::int64_t GuessOfWeakestCount(TExactTotal Needed, TExactTotal Total, std::int64_t Prcnt,
                                         std::int64_t Limit) {
     const TExactTotal Missing = Needed - Total;
     if (Missing <= 0)
@@ -99,14 +99,21 @@ protected:
 
     TWideCost CostOf(std::int64_t Count, std::size_t Reg) const { return FPrices.CostOf(Reg, Count); }
 
-    bool WastesTooMuch(TExactTotal Total) const { return !(Total - FNeeded < FMinPrcnt); }
+    // Beyond the accepted totals: wasting the weakest percentage or more, or past the narrowed window.
+    bool WastesTooMuch(TExactTotal Total) const { return Total > FHigh; }
 
     // The largest total the reagents from First on can make of Total, each at its limit, reaches
-    // the goal. Meaningful only where no percentage from First on is below 0.
+    // the goal (the window's low end). Meaningful only where no percentage from First on is below 0.
     bool CanReachNeeded(std::size_t First, TExactTotal Total) const {
         for (std::size_t i = First; i < FPrcnts.size(); ++i)
             Total = Step(Total, FLimits[i], i);
-        return Total >= FNeeded;
+        return Total >= FLow;
+    }
+
+    // Accepts only the totals in [Low, High], a part of the accepted ones: the variants of some losses.
+    void NarrowTo(TExactTotal Low, TExactTotal High) {
+        FLow = Low;
+        FHigh = High;
     }
 
     // The loss of an accepted total, exact.
@@ -151,14 +158,15 @@ protected:
     }
 
     // The weakest reagent's accepted counts below a prefix of Total: the first count that reaches the
-    // goal (its limit + 1 when none does), and no other, since its own percentage is the waste allowed.
+    // goal (its limit + 1 when none does), and no other, since its own percentage is the waste allowed
+    // (and a narrowed window is no wider).
     // The range is empty when that count wastes too much already.
     TCountRange WeakestRange(TExactTotal Total) const {
         const std::size_t Reg = FPrcnts.size() - 1;
         const std::int64_t Limit = FLimits[Reg];
         const std::int64_t From =
-            FirstCountReaching(GuessOfWeakestCount(FNeeded, Total, FPrcnts[Reg], Limit), Limit,
-                               [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FNeeded; });
+            FirstCountReaching(GuessOfWeakestCount(FLow, Total, FPrcnts[Reg], Limit), Limit,
+                               [&](std::int64_t Probe) { return Step(Total, Probe, Reg) >= FLow; });
         if (From > Limit || WastesTooMuch(Step(Total, From, Reg)))
             return {From, From - 1};
         return {From, From};
@@ -181,6 +189,9 @@ protected:
     std::vector<std::int64_t> FLimits;
     const TReagentPrices FPrices;
     const TProgressSpan& FProgress;
+    // The accepted totals, [Needed, Needed + weakest) unless narrowed.
+    TExactTotal FLow;
+    TExactTotal FHigh;
 
 private:
     // How often the walk looks up from its work.

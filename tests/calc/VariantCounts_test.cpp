@@ -21,6 +21,13 @@ std::optional<TVariantCounts> CountsOf(const TRecipeInfo& Recipe, const ALongInt
                                TProgressSpan(nullptr, 0, 1), Stock);
 }
 
+TVariantCounts Counted(std::uint64_t All, std::uint64_t NonOptimal) {
+    TVariantCounts Counts;
+    Counts.All = All;
+    Counts.NonOptimal = NonOptimal;
+    return Counts;
+}
+
 // The kind of limit a player gives a reagent, as the calculation reads it.
 const char* LimitForm(std::int32_t Limit) {
     return Limit == 0 ? "automatic" : Limit == -1 ? "left out" : Limit < 0 ? "below -1" : "fixed";
@@ -68,7 +75,13 @@ TEST(VariantCounts, EqualTheWholeListsCountsOnRandomCases) {
             continue;
         SCOPED_TRACE(Describe(Inputs));
         EXPECT_EQ(Counts->All, Whole.Results.size());
-        EXPECT_EQ(Counts->NonOptimal, static_cast<std::uint64_t>(Whole.BadResultsCount));
+        // The non-optimal ones only where their states fitted a click.
+        if (!Counts->NonOptimal) {
+            EXPECT_EQ(Counts->Obstacle, TCountObstacle::MoveStates);
+            ++Seen["not counted"];
+            continue;
+        }
+        EXPECT_EQ(*Counts->NonOptimal, static_cast<std::uint64_t>(Whole.BadResultsCount));
         NonOptimal += Whole.BadResultsCount > 0 ? 1 : 0;
         const int Places = CalcPlaces(*Inputs.Recipe, CalcNeededPrcnt(Inputs.AlreadyDone));
         ++Seen["places " + std::to_string(Places)];
@@ -80,6 +93,7 @@ TEST(VariantCounts, EqualTheWholeListsCountsOnRandomCases) {
                              "places 4", "places 5", "places 6"})
         EXPECT_GT(Seen[Kind], 20) << Kind;
     EXPECT_GT(NonOptimal, 300);
+    EXPECT_LT(Seen["not counted"], 20);
 }
 
 // A list too long to be counted by making it: the count on the grid, with units in stock at no cost
@@ -98,7 +112,7 @@ TEST(VariantCounts, WithStockEqualTheWholeListsCountsOnALongList) {
         ASSERT_GT(Whole.Results.size(), 20000u);
         ASSERT_GT(Whole.BadResultsCount, 1000);
         EXPECT_EQ(CountsOf(*Recipe, Whole.RegsMaxCount, Whole.AlreadyDone, Stock),
-                  (TVariantCounts{Whole.Results.size(), static_cast<std::uint64_t>(Whole.BadResultsCount)}));
+                  Counted(Whole.Results.size(), static_cast<std::uint64_t>(Whole.BadResultsCount)));
     }
 }
 
@@ -125,15 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VariantCountsTest,
     ::testing::Values(
         // The whole list's lengths, measured: no move keeps a waste of 0 on a grid of the weakest step.
-        TCountCase{"SixFrom85", SixSmall, 85, TVariantCounts{468044, 0}},
-        TCountCase{"SixFrom60", SixSmall, 60, TVariantCounts{48217438, 0}},
+        TCountCase{"SixFrom85", SixSmall, 85, Counted(468044, 0)},
+        TCountCase{"SixFrom60", SixSmall, 60, Counted(48217438, 0)},
         // Five reagents of 1 from 60: every variant but the one of the weakest reagent alone.
-        TCountCase{"FiveOfOne", {{1}, {1}, {1}, {1}, {1}}, 60, TVariantCounts{135751, 135750}},
+        TCountCase{"FiveOfOne", {{1}, {1}, {1}, {1}, {1}}, 60, Counted(135751, 135750)},
         // A grid of millions of steps to the goal: an exact count would cost more than a click.
         TCountCase{"TooFineAGrid", {{12.345679}, {0.000007}}, 0, std::nullopt},
         // Lists no load makes.
         TCountCase{"WeakerFirst", {{0.5}, {1}}, 90, std::nullopt},
-        TCountCase{"Complete", {{1}}, 100, TVariantCounts{0, 0}}),
+        TCountCase{"Complete", {{1}}, 100, Counted(0, 0)}),
     [](const ::testing::TestParamInfo<TCountCase>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
