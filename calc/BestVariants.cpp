@@ -211,11 +211,14 @@ private:
             if (Bound != Worst[k])
                 return Bound > Worst[k];
         }
-        // Every key may tie: the subtree's fixed counts then decide against the worst one's.
+        // Every key may tie: the subtree's fixed counts then decide against the worst one's, and a
+        // block's least count of its reagent after them.
         const auto WorstCounts = FKept.WorstCounts();
         const auto First = static_cast<std::ptrdiff_t>(Rest.First);
-        return std::lexicographical_compare(WorstCounts.begin(), WorstCounts.begin() + First, FCounts.begin(),
-                                            FCounts.begin() + First);
+        if (!std::equal(WorstCounts.begin(), WorstCounts.begin() + First, FCounts.begin()))
+            return std::lexicographical_compare(WorstCounts.begin(), WorstCounts.begin() + First,
+                                                FCounts.begin(), FCounts.begin() + First);
+        return Rest.Block && WorstCounts[Rest.First] < Rest.Block->From;
     }
 
     // Whether every variant of the reagents of Rest comes no later than the floor: the mirror of
@@ -227,8 +230,10 @@ private:
                 return Bound < FFloorKeys[k];
         }
         const auto First = static_cast<std::ptrdiff_t>(Rest.First);
-        return std::lexicographical_compare(FCounts.begin(), FCounts.begin() + First, FFloorCounts.begin(),
-                                            FFloorCounts.begin() + First);
+        if (!std::equal(FFloorCounts.begin(), FFloorCounts.begin() + First, FCounts.begin()))
+            return std::lexicographical_compare(FCounts.begin(), FCounts.begin() + First,
+                                                FFloorCounts.begin(), FFloorCounts.begin() + First);
+        return Rest.Block && Rest.Block->To < FFloorCounts[Rest.First];
     }
 
     // Whether the variant whose keys are at hand comes after the floor.
@@ -258,6 +263,9 @@ private:
         const TExactTotal Room = FHigh - Total;
         if (Room < 0)
             return -1;
+        // Within 64 bits nearly always, where a division is one instruction.
+        if (Room <= std::numeric_limits<std::int64_t>::max())
+            return std::min(FLimits[k], static_cast<std::int64_t>(Room) / FPrcnts[k]);
         return static_cast<std::int64_t>(std::min<TExactTotal>(FLimits[k], Room / FPrcnts[k]));
     }
 

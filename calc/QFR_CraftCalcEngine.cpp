@@ -42,7 +42,7 @@ double RefusalMargin(const TVariantCountEstimate& Estimate) {
 } // namespace
 
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t ListCount)
-    : std::runtime_error("Не хватило памяти для списка из " + GroupedCount(ListCount) + " вариантов."),
+    : std::runtime_error("Не хватило памяти для списка вариантов: их " + GroupedCount(ListCount) + "."),
       Count(ListCount) {}
 
 ETooManyVariants::ETooManyVariants(std::uint64_t Count, std::optional<double> Estimated, bool IsCounted)
@@ -180,6 +180,8 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     // The errors a sort of the whole list by these keys would raise.
     for (const TSortKey& Key : NewOrder.Keys())
         CheckSortKey(Key.Field, Key.RegNum, Recipe != nullptr ? Recipe->Regs.size() : 0);
+    if (Recipe != nullptr)
+        CheckCalculable(*Recipe);
     TBestVariants Best;
     std::optional<TVariantCounts> Counts;
     TCountObstacle Obstacle = TCountObstacle::None;

@@ -86,10 +86,14 @@ std::optional<TReachableTotals> TReachableTotals::Make(std::span<const std::int6
 }
 
 bool TReachableTotals::Any(std::size_t First, TExactTotal Low, TExactTotal High) const {
-    // The multiples of the step in [Low, High], as cells.
-    TExactTotal From = Low <= 0 ? 0 : (Low + FStep - 1) / FStep;
-    TExactTotal To = High < 0 ? -1 : High / FStep;
-    To = std::min<TExactTotal>(To, static_cast<TExactTotal>(FCells) - 1);
+    // The multiples of the step in [Low, High], as cells. The sums kept are far within 64 bits, where a
+    // division is one instruction.
+    const auto Last = static_cast<std::int64_t>(FCells) - 1;
+    const TExactTotal Top = static_cast<TExactTotal>(Last) * FStep;
+    if (High < 0 || Low > Top)
+        return false;
+    const std::int64_t From = Low <= 0 ? 0 : (static_cast<std::int64_t>(Low) + FStep - 1) / FStep;
+    const std::int64_t To = High >= Top ? Last : static_cast<std::int64_t>(High) / FStep;
     if (To < From)
         return false;
     const std::uint64_t* Row = FBits.data() + FWords * First;

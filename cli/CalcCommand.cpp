@@ -349,6 +349,13 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     } catch (const ETooManyVariants& Error) {
         std::cerr << Error.what() << " Или выведите только лучшие варианты: --top N.\n";
         return ExitRejected;
+    } catch (const ETooManyReagents& Error) {
+        std::cerr << Error.what() << "\n";
+        return ExitRejected;
+    } catch (const ENotEnoughMemory& Error) {
+        std::cerr << "Не хватило памяти для списка из " << GroupedCount(Error.Count) << ' '
+                  << NounAfter(Error.Count, VariantsGenitive) << "; задайте пределы или используйте --top.\n";
+        return ExitRejected;
     } catch (const std::runtime_error& Error) {
         // The engine's other messages are the window's error report, in English there; the name is
         // kept, as check's warning about a CraftPrcnt of 0 quotes it.

@@ -47,9 +47,6 @@ std::string EmptyAnswerReason(const TCraftCalcEngine& Engine) {
     return "Вариантов нет: ни одно сочетание реагентов в пределах заданных количеств не завершает крафт.";
 }
 
-// "из 21 варианта", "из 25 вариантов": the genitive after "из" agrees with the last word of the number.
-constexpr TRussianNoun VariantsGenitive{"варианта", "вариантов", "вариантов"};
-
 std::string_view VariantsAfterOf(double Count) {
     const double Whole = std::floor(Count);
     if (Whole != Count || Count >= 1e15)
@@ -63,6 +60,26 @@ std::string NonOptimalPart(std::uint64_t NonOptimal, bool Shown) {
     if (NonOptimal > 0)
         Text += Shown ? " (показаны)" : " (скрыты)";
     return Text;
+}
+
+// Why a count is only an estimate, in the words of the line.
+std::string EstimateReason(TCountObstacle Obstacle) {
+    switch (Obstacle) {
+    case TCountObstacle::FineGrid:
+        return ". Число вариантов оценено: точный подсчёт при таких дробных процентах занял бы слишком "
+               "долго.";
+    case TCountObstacle::FarGoal:
+        return ". Число вариантов оценено: точный подсчёт, когда до 100 % недостаёт так много, занял бы "
+               "слишком "
+               "долго.";
+    case TCountObstacle::TooMany:
+        return ". Число вариантов оценено: их больше, чем можно сосчитать точно.";
+    case TCountObstacle::None:
+    case TCountObstacle::Unordered:
+    case TCountObstacle::MoveStates:
+        break;
+    }
+    return ". Число вариантов оценено.";
 }
 
 // The line for a list of the best variants only: how many are shown, of how many, by which column.
@@ -99,8 +116,11 @@ std::string BestRowsSummary(const TCraftCalcEngine& Engine, const TAllVariantsCo
     else if (Engine.BadResultsCount > 0)
         Text += ", из них неоптимальных: " + GroupedCount(static_cast<std::uint64_t>(Engine.BadResultsCount));
     if (Rough)
+        Text += EstimateReason(All.Obstacle);
+    else if (!All.NonOptimal && All.Obstacle == TCountObstacle::MoveStates)
         Text +=
-            ". Число вариантов оценено: точный подсчёт при таких дробных процентах занял бы слишком долго.";
+            ". Неоптимальные не подсчитаны: при стольких реагентах с близкими процентами их подсчёт занял бы "
+            "слишком долго.";
     return Text;
 }
 

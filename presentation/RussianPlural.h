@@ -12,6 +12,9 @@ struct TRussianNoun {
     std::string_view Many;
 };
 
+// "из 21 варианта", "из 25 вариантов": variants in the genitive, after "из" and a number.
+inline constexpr TRussianNoun VariantsGenitive{"варианта", "вариантов", "вариантов"};
+
 // The form of Noun that goes after Count.
 std::string_view NounAfter(std::uint64_t Count, const TRussianNoun& Noun);
 // Count and the form of Noun that goes with it: "1 реагент", "3 реагента", "11 реагентов".

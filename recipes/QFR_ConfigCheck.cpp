@@ -1,6 +1,7 @@
 #include "recipes/QFR_ConfigCheck.h"
 
 #include "platform/AsciiText.h"
+#include "platform/CountText.h"
 #include "recipes/LCLAnIniFile.h"
 
 #include <algorithm>
@@ -136,6 +137,13 @@ void TCheckObserver::AddRecipeWarnings(std::vector<RConfigProblem>& Problems) co
                                       Quoted(FSettings.Recipes[First->second]->ServerType) +
                                       "): все строки реагентов с этим именем получит тот, что в строке " +
                                       FirstLine + "."));
+        } else if (Recipe.Regs.size() > MaxCalculatedRegs) {
+            Problems.push_back(
+                Warning(FRecipePlaces[i],
+                        "у рецепта " + Quoted(Recipe.Name) + " (сервер " + Quoted(Recipe.ServerType) +
+                            ") строк реагентов " + GroupedCount(Recipe.Regs.size()) +
+                            ", а рассчитать можно рецепт не больше чем из " +
+                            std::to_string(MaxCalculatedRegs) + ": программа откажется его считать."));
         } else if (Recipe.Regs.empty()) {
             Problems.push_back(Warning(FRecipePlaces[i], "у рецепта " + Quoted(Recipe.Name) + " (сервер " +
                                                              Quoted(Recipe.ServerType) +

@@ -44,5 +44,11 @@ public:
     void SortRegs();
 };
 
+// The most reagent rows a recipe may have to be calculated. Each reagent is a level of the
+// calculation's walk and a step of its counts: far more than any game recipe holds (a dozen), and few
+// enough that every calculation stays within the time and memory of a click. A recipe with more loads
+// as written, is warned about by the checker and refused by the calculation.
+inline constexpr std::size_t MaxCalculatedRegs = 64;
+
 // The holder of the array owns the recipes; everybody else keeps plain pointers into it.
 using ARecipes = std::vector<std::unique_ptr<TRecipeInfo>>;

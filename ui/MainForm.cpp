@@ -387,11 +387,17 @@ void TMainF::CalcButClick() {
     const TScreenInputs OnScreen = InputsOnScreen();
     const bool Replaced = ReplaceAnswer(
         Inputs, QStringLiteral("Расчёт вариантов..."), [&Inputs, WithNonOptimal](TCraftCalcEngine& Next) {
+            bool Whole = true;
             try {
                 Next.Calculate(WindowWholeListRows);
             } catch (const ETooManyVariants&) {
-                // Too many to list within a click, which only a calculation with limits to work within
-                // can be: the best ones then, within those limits.
+                Whole = false;
+            } catch (const ENotEnoughMemory&) {
+                Whole = false;
+            }
+            if (!Whole) {
+                // Too many to list within a click (or for this machine's memory), which only a
+                // calculation with limits to work within can be: the best ones then, within those limits.
                 Next.RegsMaxCount =
                     EffectiveLimits(*Inputs.Recipe, Inputs.Limits, Inputs.AlreadyDone).value();
                 Next.CalculateBest(BestRowsOf(Next), TListOrder(), WithNonOptimal);

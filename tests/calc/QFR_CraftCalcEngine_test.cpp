@@ -1,11 +1,17 @@
 #include "calc/CalcTestSupport.h"
+#include "calc/EffectiveLimits.h"
 #include "calc/QFR_CraftCalcEngine.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/sysinfo.h>
+#endif
 
 namespace {
 
@@ -334,3 +340,70 @@ INSTANTIATE_TEST_SUITE_P(Lists, MarkBadResultsTest, ::testing::Values(
 // clang-format on
 
 } // namespace
+
+// A recipe with more reagents than a calculation takes is refused at once, whole list or best rows, with
+// the answer as it was and a message that names the recipe and the limit; one at the limit calculates.
+TEST(CalculateTest, MoreReagentsThanACalculationTakesAreRefusedAtOnce) {
+    const auto Refused = MakeRecipe(std::vector<TRegSpec>(MaxCalculatedRegs + 1, TRegSpec{1}));
+    Refused->Name = "Большой";
+    const char* const Message = "Рецепт «Большой» не рассчитать: строк реагентов в нём 65, а рассчитать "
+                                "можно рецепт не больше чем из 64.";
+    TCraftCalcEngine Engine;
+    Engine.Recipe = Refused.get();
+    Engine.RegsMaxCount.assign(MaxCalculatedRegs + 1, 0);
+    Engine.AlreadyDone = 99_dec;
+    const auto Refusal = [](const auto& Call) -> std::string {
+        try {
+            Call();
+        } catch (const ETooManyReagents& Error) {
+            return Error.what();
+        }
+        return "no refusal";
+    };
+    EXPECT_EQ(Refusal([&] { Engine.Calculate(); }), Message);
+    EXPECT_EQ(Refusal([&] { Engine.CalculateBest(10, TListOrder(), false); }), Message);
+    EXPECT_TRUE(Engine.Results.empty());
+    EXPECT_FALSE(Engine.BestOf.has_value());
+
+    const auto Taken = MakeRecipe(std::vector<TRegSpec>(MaxCalculatedRegs, TRegSpec{1}));
+    Engine.Recipe = Taken.get();
+    Engine.RegsMaxCount.assign(MaxCalculatedRegs, 0);
+    Engine.Calculate();
+    // One unit of any of the 64 reagents.
+    EXPECT_EQ(Engine.Results.size(), MaxCalculatedRegs);
+}
+
+#if defined(__linux__)
+// A list within the budget that this machine's memory cannot hold is reported as such, with its
+// length, and leaves the answer as it was; it is never taken for a list the budget refuses. Three
+// reagents of 1 % from -65 434 % hold exactly C(65 536, 2) variants, some 110 GB: more than the
+// machine has, which the system's default guess at overcommitted memory refuses at once.
+TEST(CalculateTest, AListTheMemoryCannotHoldIsReportedWithItsLength) {
+    struct sysinfo Machine {};
+    ASSERT_EQ(sysinfo(&Machine), 0);
+    const double Memory =
+        (static_cast<double>(Machine.totalram) + static_cast<double>(Machine.totalswap)) * Machine.mem_unit;
+    constexpr std::uint64_t Variants = 2147450880;
+    const double Bytes =
+        static_cast<double>(Variants) * static_cast<double>(TCraftCalcEngine::PeakBytesPerResult(3));
+    std::ifstream Overcommit("/proc/sys/vm/overcommit_memory");
+    int Mode = -1;
+    Overcommit >> Mode;
+    if (Mode != 0 || Bytes < 2 * Memory)
+        GTEST_SKIP() << "this machine might hand out that much memory";
+    const auto Recipe = MakeRecipe({{1}, {1}, {1}});
+    TCraftCalcEngine Engine;
+    Engine.ResultsMemoryBudget = std::uint64_t{1} << 42;
+    Engine.Recipe = Recipe.get();
+    Engine.RegsMaxCount = {0, 0, 0};
+    Engine.AlreadyDone = {-65434, 0};
+    try {
+        Engine.Calculate();
+        FAIL() << "the list was made";
+    } catch (const ENotEnoughMemory& Error) {
+        EXPECT_EQ(Error.Count, Variants);
+        EXPECT_STREQ(Error.what(), "Не хватило памяти для списка вариантов: их 2 147 450 880.");
+    }
+    EXPECT_TRUE(Engine.Results.empty());
+}
+#endif

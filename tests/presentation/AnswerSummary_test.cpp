@@ -16,6 +16,18 @@ struct TSummaryCase {
 
 using TKind = TAllVariantsCount::TKind;
 
+TAllVariantsCount Estimated(double Count, TCountObstacle Why) {
+    TAllVariantsCount All{Count, TKind::Estimated};
+    All.Obstacle = Why;
+    return All;
+}
+
+TAllVariantsCount Uncounted(double Count) {
+    TAllVariantsCount All{Count, TKind::Counted};
+    All.Obstacle = TCountObstacle::MoveStates;
+    return All;
+}
+
 // The sentences of the line below the grid. After "из" the noun agrees with the number's last word:
 // "из 21 варианта", but "из 11 вариантов" (and 12-14, 111), "из 2 вариантов".
 TEST(AnswerSummary, SentencesAgreeWithTheirNumbers) {
@@ -47,13 +59,22 @@ TEST(AnswerSummary, SentencesAgreeWithTheirNumbers) {
         {2, 0, TAllVariantsCount{21, TKind::Counted, 17}, false,
          "Показаны лучшие 2 из 21 варианта (по столбцу «Количество»), из них неоптимальных: 17 (скрыты)"},
         // Only estimated: the line says so, and why.
-        {1000, 0, TAllVariantsCount{21, TKind::Estimated}, false,
+        {1000, 0, Estimated(21, TCountObstacle::FineGrid), false,
          "Показаны лучшие 1 000 из около 21 варианта (по столбцу «Количество»), неоптимальные скрыты. Число "
          "вариантов оценено: точный подсчёт при таких дробных процентах занял бы слишком долго."},
         // A rough count of a hundred or more ends in zeros.
-        {3000, 0, TAllVariantsCount{4.31e9, TKind::Estimated}, false,
+        {3000, 0, Estimated(4.31e9, TCountObstacle::FarGoal), false,
          "Показаны лучшие 3 000 из около 4 300 000 000 вариантов (по столбцу «Количество»), неоптимальные "
-         "скрыты. Число вариантов оценено: точный подсчёт при таких дробных процентах занял бы слишком долго."},
+         "скрыты. Число вариантов оценено: точный подсчёт, когда до 100 % недостаёт так много, занял бы "
+         "слишком долго."},
+        {3000, 0, Estimated(2.1e19, TCountObstacle::TooMany), true,
+         "Показаны лучшие 3 000 из около 2,1 × 10^19 вариантов (по столбцу «Количество»). Число "
+         "вариантов оценено: их больше, чем можно сосчитать точно."},
+        // Every variant counted, the non-optimal ones not: the count stays exact and the line says why.
+        {1000, 0, Uncounted(41710710), false,
+         "Показаны лучшие 1 000 из 41 710 710 вариантов (по столбцу «Количество»), неоптимальные скрыты. "
+         "Неоптимальные не подсчитаны: при стольких реагентах с близкими процентами их подсчёт занял бы "
+         "слишком долго."},
     };
     const auto Recipe = MakeRecipe({{2}, {1}});
     for (const TSummaryCase& Case : Cases) {

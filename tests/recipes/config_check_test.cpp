@@ -10,6 +10,14 @@ namespace {
 
 const std::string MainOk = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n";
 
+// Count rows of the reagent "x" for Recipe.
+std::string RowsOf(const std::string& Recipe, std::size_t Count) {
+    std::string Rows = "RecipeName: " + Recipe + "; RegName: x; CraftPrcnt: 1\r\n";
+    for (std::size_t i = 1; i < Count; ++i)
+        Rows += "RegName: x; CraftPrcnt: 1\r\n";
+    return Rows;
+}
+
 std::string WithLfOnly(const std::string& CrLfText) {
     std::string Text;
     for (const char C : CrLfText)
@@ -154,6 +162,21 @@ INSTANTIATE_TEST_SUITE_P(
             {"8: предупреждение: сервер «pve» рецепта «B» отличается от сервера «PvE» в строке 7 только "
              "регистром латинских букв: программа покажет один сервер, «PvE», и этого рецепта среди его "
              "рецептов не будет."}},
+        // One row more than a calculation takes: the recipe loads, and the checker says it will not be
+        // calculated.
+        TCheckCase{"MoreReagentsThanACalculationTakes",
+                   MainOk +
+                       "[Reagents]\r\nName: x\r\n[Recipes]\r\nName: A; ServerType: S\r\n[RecipesRegs]\r\n" +
+                       RowsOf("A", MaxCalculatedRegs + 1),
+                   0,
+                   {"7: предупреждение: у рецепта «A» (сервер «S») строк реагентов 65, а рассчитать можно "
+                    "рецепт не больше чем из 64: программа откажется его считать."}},
+        TCheckCase{"AsManyReagentsAsACalculationTakes",
+                   MainOk +
+                       "[Reagents]\r\nName: x\r\n[Recipes]\r\nName: A; ServerType: S\r\n[RecipesRegs]\r\n" +
+                       RowsOf("A", MaxCalculatedRegs),
+                   0,
+                   {}},
         TCheckCase{
             "RowsBeforeAnyRecipeName",
             MainOk + "[Reagents]\r\nName: x\r\n[Recipes]\r\nName: A\r\n"
