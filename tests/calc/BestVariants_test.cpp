@@ -230,6 +230,75 @@ TEST(BestVariants, PagesAfterTheLastRowPutTogetherTheWholeList) {
     EXPECT_GT(TiedPageCuts, 300);
 }
 
+// Inputs whose levels are wide (hundreds to thousands of counts of a reagent), so that the search
+// bounds them a block at a time, with lists still short enough to make whole: two to four reagents of
+// small percentages, equal or close ones among them, every limit automatic, prices unrelated or
+// rising or falling, stock now and then.
+TInputs WideInputs(TCaseMaker& Maker) {
+    for (;;) {
+        const auto n = static_cast<std::size_t>(Maker.Int(2, 4));
+        const std::int32_t Places = Maker.Int(1, 3);
+        const std::int64_t Scale = PowerOfTen(Places);
+        std::vector<TRegSpec> Regs;
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool Same = i > 0 && Maker.Chance(0.3);
+            Regs.push_back({Same ? Regs.back().CraftPrcnt : TExactDecimal{Maker.Int64(1, Scale / 2 + 1), Places},
+                            Maker.Cost()});
+        }
+        std::stable_sort(Regs.begin(), Regs.end(),
+                         [](const TRegSpec& A, const TRegSpec& B) { return A.CraftPrcnt > B.CraftPrcnt; });
+        TInputs Inputs;
+        Inputs.Recipe = MakeRecipe(Regs, Maker.Int(-50, 500));
+        Inputs.Limits.assign(n, 0);
+        // A few hundred to a few thousand units of the weakest reagent to go.
+        const std::int64_t Missing = Regs.back().CraftPrcnt.Units * Maker.Int(300, 3000);
+        Inputs.AlreadyDone = {100 * Scale - Missing, Places};
+        if (Maker.Chance(0.3))
+            for (std::size_t i = 0; i < n; ++i)
+                Inputs.Stock.push_back(Maker.Chance(0.5) ? Maker.Int(1, 2000) : 0);
+        TCraftCalcEngine Probe;
+        SetInputs(Probe, Inputs);
+        try {
+            Probe.Calculate(60000);
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        if (Probe.Results.size() > 50)
+            return Inputs;
+    }
+}
+
+TEST(BestVariants, WideLevelsGiveTheHeadAndPagesOfTheWholeList) {
+    TCaseMaker Maker(20270105);
+    int Compared = 0;
+    for (int Case = 0; Case < 300 && !HasFailure(); ++Case) {
+        const TInputs Inputs = WideInputs(Maker);
+        TCraftCalcEngine Whole;
+        TListOrder Order;
+        std::string Keys;
+        if (!SortedWholeList(Maker, Inputs, 1, Whole, Order, Keys))
+            continue;
+        ASSERT_GT(*std::max_element(Whole.RegsMaxCount.begin(), Whole.RegsMaxCount.end()), 256);
+        for (const bool WithNonOptimal : {false, true}) {
+            const std::vector<TShownRow> Shown = ShownRows(Whole.Results, WithNonOptimal);
+            SCOPED_TRACE(Describe(Inputs) + ", sorts" + Keys + (WithNonOptimal ? ", all" : ""));
+            TCraftCalcEngine Paged;
+            SetInputs(Paged, Inputs);
+            Paged.RegsMaxCount = Whole.RegsMaxCount;
+            const std::size_t Page = static_cast<std::size_t>(Maker.Int(1, 400));
+            Paged.CalculateBest(Page, Order, WithNonOptimal);
+            for (std::size_t Pages = 1; Pages < 4 && Paged.BestHasMore; ++Pages)
+                Paged.CalculateMoreBest(Page);
+            const std::size_t Loaded = Paged.Results.size();
+            ASSERT_EQ(Loaded, std::min(Shown.size(), 4 * Page)) << "page " << Page;
+            const std::vector<TShownRow> Head(Shown.begin(), Shown.begin() + static_cast<std::ptrdiff_t>(Loaded));
+            ASSERT_TRUE(SameRows(ShownRows(Paged.Results, true), Head)) << "page " << Page;
+            ++Compared;
+        }
+    }
+    EXPECT_GT(Compared, 400);
+}
+
 // What a stopped search, a key no sort takes and an answer with nothing to search leave behind.
 TEST(BestVariants, RefusedOrStoppedSearchesLeaveTheAnswer) {
     const auto Recipe = MakeRecipe({{6, 30}, {5, -1}}, 20);

@@ -35,13 +35,21 @@ public:
     }
 
     // Decimals as the configuration writes them: mostly the short ones players use, which have no
-    // exact binary form (0,1, 0,3, 33,3), and decimals of up to six places.
+    // exact binary form (0,1, 0,3, 33,3), decimals of two to four places that share no coarser step
+    // (1,234, 0,777), and decimals of up to six places.
     TExactDecimal Prcnt() {
         static constexpr TExactDecimal Pool[] = {0.1_dec, 0.2_dec, 0.3_dec,  0.5_dec, 0.7_dec,  1_dec,
                                                  1.5_dec, 2_dec,   2.5_dec,  3_dec,   3.3_dec,  5_dec,
                                                  7.5_dec, 10_dec,  12.5_dec, 20_dec,  33.3_dec, 50_dec};
-        if (Chance(0.4))
+        if (Chance(0.35))
             return Pool[Int(0, static_cast<std::int32_t>(std::size(Pool)) - 1)];
+        if (Chance(0.25)) {
+            const std::int32_t Places = Int(2, 4);
+            const std::int64_t Scale = PowerOfTen(Places);
+            // The last place is never 0, so no coarser step divides them all.
+            const std::int64_t Units = Int64(0, 5 * Scale / 10 - 1) * 10 + Int(1, 9);
+            return {Units, Places};
+        }
         const std::int32_t Places = Chance(0.6) ? Int(1, 2) : Int(1, 6);
         const std::int64_t Scale = PowerOfTen(Places);
         // Mostly below 40 %, now and then below a hundredth.
@@ -66,14 +74,31 @@ public:
         }
     }
 
+    // Percentages as players write them: unrelated, repeated now and then, all equal (as in the game's
+    // own example of two equal reagents), or all close to the weakest (every move's gap below it). Prices
+    // unrelated, or all rising or falling with strength.
     std::unique_ptr<TRecipeInfo> Recipe(std::size_t n) {
         std::vector<TRegSpec> Regs;
+        const std::int32_t Shape = Int(0, 9);
+        const TExactDecimal Base = Prcnt();
         for (std::size_t i = 0; i < n; ++i) {
-            const bool Repeat = i > 0 && Chance(0.25);
-            Regs.push_back(
-                {Repeat ? Regs[static_cast<std::size_t>(Int(0, static_cast<std::int32_t>(i) - 1))].CraftPrcnt
-                        : Prcnt(),
-                 Cost()});
+            TExactDecimal Percent = Prcnt();
+            if (Shape == 0)
+                Percent = Base;
+            else if (Shape == 1)
+                Percent = {Base.Units + Int64(0, std::max<std::int64_t>(Base.Units / 2, 1)), Base.Places};
+            else if (i > 0 && Chance(0.25))
+                Percent = Regs[static_cast<std::size_t>(Int(0, static_cast<std::int32_t>(i) - 1))].CraftPrcnt;
+            Regs.push_back({Percent, Cost()});
+        }
+        const std::int32_t Prices = Int(0, 5);
+        if (Prices < 2) {
+            const std::int32_t Start = Int(0, 300);
+            const std::int32_t Step = Int(1, 40) * (Prices == 0 ? 1 : -1);
+            std::stable_sort(Regs.begin(), Regs.end(),
+                             [](const TRegSpec& A, const TRegSpec& B) { return A.CraftPrcnt > B.CraftPrcnt; });
+            for (std::size_t i = 0; i < n; ++i)
+                Regs[i].UpgradeCost = Start + Step * static_cast<std::int32_t>(i);
         }
         std::stable_sort(Regs.begin(), Regs.end(),
                          [](const TRegSpec& A, const TRegSpec& B) { return A.CraftPrcnt > B.CraftPrcnt; });

@@ -50,13 +50,22 @@ void SetInputs(TCraftCalcEngine& Engine, const TInputs& Inputs) {
 
 TInputs MakeInputs(TCaseMaker& Maker) {
     for (;;) {
-        const auto n = static_cast<std::size_t>(Maker.Int(1, 6));
-        const auto PerReagent =
-            static_cast<std::int32_t>(std::pow(ReferenceCombinationCap, 1.0 / static_cast<double>(n)));
+        // Mostly up to six reagents; now and then the eight to twelve of large recipes, whose limits
+        // the reference's odometer then keeps to a unit or two.
+        const auto n = static_cast<std::size_t>(Maker.Chance(0.12) ? Maker.Int(8, 12) : Maker.Int(1, 6));
+        const auto PerReagent = std::max<std::int32_t>(
+            static_cast<std::int32_t>(std::pow(ReferenceCombinationCap, 1.0 / static_cast<double>(n))), 1);
         TInputs Inputs;
         Inputs.Recipe = Maker.Recipe(n);
         Inputs.Limits = Maker.Limits(n, PerReagent);
         Inputs.AlreadyDone = Maker.AlreadyDone(Inputs.Recipe->Regs.back().CraftPrcnt, PerReagent);
+        // A large missing "%" (a negative one typed in the field) with limits of their own, which keep the
+        // combinations few however far the goal.
+        if (Maker.Chance(0.05)) {
+            Inputs.AlreadyDone = {Maker.Int(-400, -20), 0};
+            for (std::int32_t& Limit : Inputs.Limits)
+                Limit = Maker.Int(1, 3 * PerReagent);
+        }
         if (OdometerSize(*Inputs.Recipe, Inputs.Limits, Inputs.AlreadyDone) > ReferenceCombinationCap)
             continue;
         // The engine tells the length of the list cheaply; only a list it makes too long is redrawn,
