@@ -8,6 +8,7 @@
 #include "calc/VariantMark.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -388,8 +389,69 @@ private:
         return OptimalHigh(Reg, Total, Gap, FScratchStair, TBlock{From, To});
     }
 
-    // How far the walk has got: the share of the first two levels' children it has dealt with.
-    void NoteProgress(std::size_t Reg, double Done, double Children) {
+    // How much of the walk the counts [From, To] of reagent Reg below a prefix at Total stand for: the
+    // room their completions have, to the power of the reagents after Reg (the volume those fill),
+    // summed over the counts, for a wide range as an integral. The walk's share done is the weight of
+    // the first two levels' counts dealt with, so that the bar moves with the work, not with the number
+    // of children, of which a few may hold nearly all of it.
+    double WeightOf(std::size_t Reg, TExactTotal Total, std::int64_t From, std::int64_t To) const {
+        const double Whole = std::max(static_cast<double>(FHigh), 1.0);
+        const double Power = static_cast<double>(FRegCount - 1 - Reg);
+        const double Step = static_cast<double>(FPrcnts[Reg]) / Whole;
+        const double Room = static_cast<double>(FHigh - Total) / Whole;
+        const auto Volume = [&](double Left) { return std::pow(std::max(Left, 0.0), Power); };
+        if (To - From < 64) {
+            double Sum = 0;
+            for (std::int64_t c = From; c <= To; ++c)
+                Sum += Volume(Room - static_cast<double>(c) * Step);
+            return Sum;
+        }
+        const double A = std::max(Room - static_cast<double>(From) * Step, 0.0);
+        const double B = std::max(Room - static_cast<double>(To + 1) * Step, 0.0);
+        return (std::pow(A, Power + 1) - std::pow(B, Power + 1)) / ((Power + 1) * Step);
+    }
+
+    // The counts [From, To] of reagent Reg below a prefix at Total have been dealt with.
+    void Resolved(std::size_t Reg, TExactTotal Total, std::int64_t From, std::int64_t To) {
+        if (Reg > 1 || !FBounded)
+            return;
+        FLevelDone[Reg] += WeightOf(Reg, Total, From, To);
+        NoteProgress();
+    }
+
+    void BeginLevel(std::size_t Reg, TExactTotal Total, std::int64_t From, std::int64_t To) {
+        if (Reg > 1)
+            return;
+        FLevelWhole[Reg] = WeightOf(Reg, Total, From, To);
+        FLevelDone[Reg] = 0;
+        if (Reg == 0)
+            FLevelWhole[1] = 0;
+    }
+
+    void EndLevel(std::size_t Reg) {
+        if (Reg > 1)
+            return;
+        FLevelDone[Reg] = FLevelWhole[Reg];
+        NoteProgress();
+    }
+
+    // The child of the first level being walked.
+    void BeginChild(std::size_t Reg, TExactTotal Total, std::int64_t c) {
+        if (Reg == 0)
+            FChildWeight = WeightOf(0, Total, c, c);
+    }
+
+    void NoteProgress() {
+        if (!(FLevelWhole[0] > 0))
+            return;
+        double Done = FLevelDone[0];
+        if (FLevelWhole[1] > 0)
+            Done += FChildWeight * std::min(FLevelDone[1] / FLevelWhole[1], 1.0);
+        FDone = std::max(FDone, std::min(Done / FLevelWhole[0], 1.0));
+    }
+
+    // The same for a list that cannot be bounded, walked count by count.
+    void NoteUnboundedProgress(std::size_t Reg, double Done, double Children) {
         if (Children <= 0)
             return;
         if (Reg == 0) {
@@ -414,7 +476,7 @@ private:
         if (!FBounded) {
             const auto Counts = static_cast<double>(FLimits[Reg] + 1);
             ForEachCountWorthAVisit(Reg, Total, [&](std::int64_t c, TExactTotal Next) {
-                NoteProgress(Reg, static_cast<double>(c), Counts);
+                NoteUnboundedProgress(Reg, static_cast<double>(c), Counts);
                 Enter(Reg, c, Next, Units, Cost, std::nullopt);
             });
             FCounts[Reg] = 0;
@@ -423,10 +485,12 @@ private:
         const auto [From, To] = LevelRange(Reg, Total);
         if (To < From)
             return;
+        BeginLevel(Reg, Total, From, To);
         if (To - From < MaxOrderedChildren)
             WalkChildren(Reg, Total, Units, Cost, From, To);
         else
             WalkBlocks(Reg, Total, Units, Cost, From, To);
+        EndLevel(Reg);
         FCounts[Reg] = 0;
     }
 
@@ -440,6 +504,7 @@ private:
             const auto High = ChildHigh(Reg, c, ChildTotal);
             if (!High) {
                 FSkipped = true;
+                Resolved(Reg, Total, c, c);
                 continue;
             }
             FCounts[Reg] = static_cast<std::int32_t>(c);
@@ -449,16 +514,16 @@ private:
         std::stable_sort(Children.begin(), Children.end(), [](const TChild& A, const TChild& B) {
             return A.Bound != B.Bound ? A.Bound < B.Bound : A.SecondBound < B.SecondBound;
         });
-        const auto Width = static_cast<double>(To - From + 1);
         for (std::size_t i = 0; i < Children.size(); ++i) {
-            NoteProgress(Reg, static_cast<double>(i), Width);
             // Ordered by the first key's bound, each later child is no better than the one before.
             if (FKept.Full() && Children[i].Bound > FKept.WorstKeys()[0]) {
                 FSkipped = true;
                 return;
             }
             const std::int64_t c = Children[i].Count;
+            BeginChild(Reg, Total, c);
             Enter(Reg, c, Step(Total, c, Reg), Units, Cost, Children[i].Bound);
+            Resolved(Reg, Total, c, c);
         }
     }
 
@@ -487,7 +552,7 @@ private:
                 const auto High = ChildHigh(Reg, A, ChildTotal);
                 if (!High) {
                     FSkipped = true;
-                    FResolved += 1;
+                    Resolved(Reg, Total, A, A);
                     return;
                 }
                 FCounts[Reg] = static_cast<std::int32_t>(A);
@@ -497,7 +562,7 @@ private:
                 const auto High = BlockHigh(Reg, Total, A, B);
                 if (!High) {
                     FSkipped = true;
-                    FResolved += static_cast<double>(B - A + 1);
+                    Resolved(Reg, Total, A, B);
                     return;
                 }
                 const TRest Rest{Reg, Total, TBlock{A, B}, *High};
@@ -513,9 +578,6 @@ private:
         std::vector<std::int64_t> Starts{From, 1, Stock, Stock + 1, FRoomLimits[Reg], To + 1};
         std::sort(Starts.begin(), Starts.end());
         Starts.erase(std::unique(Starts.begin(), Starts.end()), Starts.end());
-        const double ResolvedBefore = FResolved;
-        FResolved = 0;
-        const auto Width = static_cast<double>(To - From + 1);
         for (std::size_t i = 0; i + 1 < Starts.size(); ++i)
             if (Starts[i] >= From && Starts[i] <= To)
                 Push(Starts[i], std::min(Starts[i + 1] - 1, To));
@@ -523,23 +585,21 @@ private:
             std::pop_heap(Heap.begin(), Heap.end());
             const TBlockEntry Entry = Heap.back();
             Heap.pop_back();
-            NoteProgress(Reg, FResolved, Width);
             if (FKept.Full() && Entry.Bound > FKept.WorstKeys()[0]) {
                 FSkipped = true;
                 break;
             }
             if (Entry.Child) {
-                FResolved += 1;
-                const double Resolved = FResolved;
+                BeginChild(Reg, Total, Entry.From);
                 Enter(Reg, Entry.From, Step(Total, Entry.From, Reg), Units, Cost, Entry.Bound);
-                FResolved = Resolved;
+                Resolved(Reg, Total, Entry.From, Entry.From);
                 continue;
             }
             const TRest Rest{Reg, Total, TBlock{Entry.From, Entry.To}, Entry.High};
             if ((FKept.Full() && CannotBeatWorst(Rest, Units, Cost, Entry.Bound)) ||
                 (!FFloorKeys.empty() && CannotPassFloor(Rest, Units, Cost))) {
                 FSkipped = true;
-                FResolved += static_cast<double>(Entry.To - Entry.From + 1);
+                Resolved(Reg, Total, Entry.From, Entry.To);
                 continue;
             }
             const std::int64_t Size = Entry.To - Entry.From + 1;
@@ -552,7 +612,6 @@ private:
             for (std::int64_t A = Entry.From; A <= Entry.To; A += Part)
                 Push(A, std::min(A + Part - 1, Entry.To));
         }
-        FResolved = ResolvedBefore;
     }
 
     void Enter(std::size_t Reg, std::int64_t c, TExactTotal Next, std::uint64_t Units, TWideCost Cost,
@@ -632,10 +691,13 @@ private:
     bool FSkipped = false;
     std::uint64_t FMet = 0;
     double FDone = 0;
+    // Per first and second level, the weight of its counts in all and dealt with (WeightOf), and the
+    // weight of the first level's child being walked.
+    double FLevelWhole[2] = {0, 0};
+    double FLevelDone[2] = {0, 0};
+    double FChildWeight = 0;
     double FFirstLevelChild = 0;
     double FFirstLevelChildren = 0;
-    // The children of the wide level being walked that have been dealt with.
-    double FResolved = 0;
 };
 
 // The losses an order by loss first looks at for Count rows after a floor of loss FloorLoss (none
@@ -707,6 +769,7 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
     std::span<const TLossCount> Losses = Counted.ByLoss;
     // Without the optimal ones counted, each next window is four times as many variants as the last.
     std::uint64_t Scale = 1;
+    std::uint64_t Windows = 1;
     for (;;) {
         const std::uint64_t Left = Count - Found.Rows.size();
         const std::uint64_t Want = Left > std::numeric_limits<std::uint64_t>::max() / Scale
@@ -718,9 +781,13 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
         if (Window)
             Totals = std::pair{TExactTotal{Exact.Needed} + Window->first,
                                TExactTotal{Exact.Needed} + Window->second};
-        TBestVariants Part =
-            TBestSearch(Recipe, Limits, Needed, Left, Order, WithNonOptimal, Floor, Progress, Stock, Totals)
-                .Run();
+        // Each window has its share of what is left, so that the bar never goes back.
+        const auto Share = static_cast<double>(Windows);
+        const TProgressSpan WindowProgress = Progress.Part(1 - 1 / Share, 1 - 1 / (2 * Share));
+        Windows *= 2;
+        TBestVariants Part = TBestSearch(Recipe, Limits, Needed, Left, Order, WithNonOptimal, Floor,
+                                         Window ? WindowProgress : Progress, Stock, Totals)
+                                 .Run();
         Found.Met += Part.Met;
         Found.Complete = Found.Complete && Part.Complete && !Window;
         const bool Enough = Part.Rows.size() >= Left;
