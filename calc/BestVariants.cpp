@@ -56,7 +56,8 @@ public:
         : TSearchWalk(Recipe, Limits, Needed, Progress, Stock), FRegCount(Recipe.Regs.size()),
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
           FMarker(Recipe, Limits, Needed, Stock), FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0),
-          FScratchKeys(FKeys.size()), FChildren(FRegCount), FStairs(FRegCount + 1), FGaps(FRegCount + 1) {
+          FScratchKeys(FKeys.size()), FChildren(FRegCount), FStairs(FRegCount + 1), FGaps(FRegCount + 1),
+          FLeast(FRegCount + 1) {
         if (Window)
             NarrowTo(Window->first, Window->second);
         // The bounds, like the ranges of counts, rest on totals that never fall as counts grow:
@@ -332,46 +333,72 @@ private:
         return nullptr;
     }
 
-    // The highest accepted total that a completion of the reagents from First on, the prefix at Total
-    // with the moves Gap and Stair, can have as a variant that is not non-optimal (see the class); none
-    // when it cannot be one. With a block, reagent First's count lies in it (its moves, those of the
-    // block's first count, are in Gap and Stair).
+    // What an optimal completion of the reagents from First on needs, the prefix at Total with the
+    // moves Gap and Stair (see the class): per later reagent, the fewest units it holds, into Least
+    // (empty for none), and the highest accepted total it can have; none when no completion can be
+    // optimal. A move from a giver to a later reagent k whose gap every waste of the window reaches is
+    // open while k holds fewer units than close it, so an optimal completion holds at least those.
+    // With a block, reagent First's count lies in it (its moves, those of the block's first count, are
+    // in Gap and Stair).
     std::optional<TExactTotal> OptimalHigh(std::size_t First, TExactTotal Total, std::int64_t Gap,
-                                           const std::vector<TGiver>& Stair,
+                                           const std::vector<TGiver>& Stair, std::vector<std::int64_t>& Least,
                                            const std::optional<TBlock>& Block = std::nullopt) const {
-        const TExactTotal Least = Block ? Step(Total, Block->From, First) : Total;
+        TExactTotal Forced = Block ? Step(Total, Block->From, First) : Total;
+        Least.clear();
+        const TExactTotal LeastWaste = FLow - FNeeded;
+        const std::size_t After = First + (Block ? 1 : 0);
+        for (std::size_t k = After; k < FRegCount; ++k) {
+            std::int64_t Units = 0;
+            for (const TGiver& Giver : Stair)
+                if (FPrcnts[Giver.Reg] - FPrcnts[k] <= LeastWaste)
+                    Units = std::max(Units, ClosedFrom(k, Giver.Saved));
+            if (Units == 0)
+                continue;
+            if (Units > FLimits[k])
+                return std::nullopt;
+            if (Least.empty())
+                Least.assign(FRegCount, 0);
+            Least[k] = Units;
+            Forced = Step(Forced, Units, k);
+        }
+        if (Forced > FHigh)
+            return std::nullopt;
         std::int64_t Bound = Gap;
-        for (std::size_t k = First + (Block ? 1 : 0); k < FRegCount && Bound > 0; ++k)
+        for (std::size_t k = After; k < FRegCount && Bound > 0; ++k) {
+            const TExactTotal Others = Least.empty() ? Forced : Step(Forced, -Least[k], k);
             for (std::size_t i = Stair.size(); i-- > 0;) {
                 const std::int64_t MoveGap = FPrcnts[Stair[i].Reg] - FPrcnts[k];
                 if (MoveGap >= Bound)
                     break;
-                if (AlwaysOpen(k, Stair[i].Saved, Least)) {
+                if (AlwaysOpen(k, Stair[i].Saved, Others)) {
                     Bound = MoveGap;
                     break;
                 }
             }
+        }
         // Accepted totals that waste less than Bound.
         const TExactTotal High = std::min<TExactTotal>(FHigh, TExactTotal{FNeeded} + Bound - 1);
         if (High < FLow)
             return std::nullopt;
-        if (FReachable ? !FReachable->Any(First, FLow - Least, High - Least)
-                       : FNeeded + FBounds->MinLoss(TRest{First, Total, Block}) > High)
+        if (FReachable ? !FReachable->Any(First, FLow - Forced, High - Forced)
+                       : FNeeded + FBounds->MinLoss(TRest{First, Total, Block, std::nullopt, Least}) > High)
             return std::nullopt;
         return High;
     }
 
     // The highest total a child of the node at Reg with count c, at Next, may end in as a variant worth
     // keeping, judged by its totals alone: one it can reach exactly, and without the non-optimal ones,
-    // one that may be optimal. None when there is none.
+    // one that may be optimal (the fewest units of the later reagents then in FScratchLeast). None when
+    // there is none.
     std::optional<TExactTotal> ChildHigh(std::size_t Reg, std::int64_t c, TExactTotal Next) {
+        FScratchLeast.clear();
         if (FReachable && !FReachable->Any(Reg + 1, FLow - Next, FHigh - Next))
             return std::nullopt;
         if (!FOptimalOnly)
             return FHigh;
         std::int64_t Gap = 0;
         MovesWith(Reg, c, Gap, FScratchStair);
-        return OptimalHigh(Reg + 1, Next, Gap, FScratchStair);
+        return OptimalHigh(Reg + 1, Next, Gap, FScratchStair, FScratchLeast);
     }
 
     // The same for a block of children that take the same moves (none of 0, 1, the stock, one beyond
@@ -379,6 +406,7 @@ private:
     // with the reagent free, and its moves are those of its first child, whose total is the least.
     std::optional<TExactTotal> BlockHigh(std::size_t Reg, TExactTotal Total, std::int64_t From,
                                          std::int64_t To) {
+        FScratchLeast.clear();
         const TExactTotal First = Step(Total, From, Reg);
         if (FReachable && !FReachable->Any(Reg, FLow - First, FHigh - First))
             return std::nullopt;
@@ -386,7 +414,7 @@ private:
             return FHigh;
         std::int64_t Gap = 0;
         MovesWith(Reg, From, Gap, FScratchStair);
-        return OptimalHigh(Reg, Total, Gap, FScratchStair, TBlock{From, To});
+        return OptimalHigh(Reg, Total, Gap, FScratchStair, FScratchLeast, TBlock{From, To});
     }
 
     // How much of the walk the counts [From, To] of reagent Reg below a prefix at Total stand for: the
@@ -482,7 +510,12 @@ private:
             FCounts[Reg] = 0;
             return;
         }
-        const auto [From, To] = LevelRange(Reg, Total);
+        auto [From, To] = LevelRange(Reg, Total);
+        // An optimal variant below this prefix holds at least so many units of this reagent.
+        if (FOptimalOnly && !FLeast[Reg].empty() && FLeast[Reg][Reg] > From) {
+            From = FLeast[Reg][Reg];
+            FSkipped = true;
+        }
         if (To < From)
             return;
         BeginLevel(Reg, Total, From, To);
@@ -534,7 +567,7 @@ private:
 
     TChildBounds ChildBounds(std::size_t Reg, std::int64_t c, TExactTotal ChildTotal, std::uint64_t Units,
                              TWideCost Cost, TExactTotal High) const {
-        const TRest Rest{Reg + 1, ChildTotal, std::nullopt, High};
+        const TRest Rest{Reg + 1, ChildTotal, std::nullopt, High, FScratchLeast};
         const std::uint64_t ChildUnits = Units + static_cast<std::uint64_t>(c);
         const TWideCost ChildCost = Cost + CostOf(c, Reg);
         return {KeyBound(FKeys.front(), Rest, ChildUnits, ChildCost),
@@ -565,7 +598,7 @@ private:
                     Resolved(Reg, Total, A, B);
                     return;
                 }
-                const TRest Rest{Reg, Total, TBlock{A, B}, *High};
+                const TRest Rest{Reg, Total, TBlock{A, B}, *High, FScratchLeast};
                 Heap.push_back({KeyBound(FKeys.front(), Rest, Units, Cost),
                                 FKeys.size() > 1 ? KeyBound(FKeys[1], Rest, Units, Cost) : 0, A, B, false,
                                 *High});
@@ -595,7 +628,8 @@ private:
                 Resolved(Reg, Total, Entry.From, Entry.From);
                 continue;
             }
-            const TRest Rest{Reg, Total, TBlock{Entry.From, Entry.To}, Entry.High};
+            BlockHigh(Reg, Total, Entry.From, Entry.To);
+            const TRest Rest{Reg, Total, TBlock{Entry.From, Entry.To}, Entry.High, FScratchLeast};
             if ((FKept.Full() && CannotBeatWorst(Rest, Units, Cost, Entry.Bound)) ||
                 (!FFloorKeys.empty() && CannotPassFloor(Rest, Units, Cost))) {
                 FSkipped = true;
@@ -622,11 +656,12 @@ private:
         TRest Rest{Reg + 1, Next};
         if (FOptimalOnly) {
             MovesWith(Reg, c, FGaps[Reg + 1], FStairs[Reg + 1]);
-            Rest.High = OptimalHigh(Reg + 1, Next, FGaps[Reg + 1], FStairs[Reg + 1]);
+            Rest.High = OptimalHigh(Reg + 1, Next, FGaps[Reg + 1], FStairs[Reg + 1], FLeast[Reg + 1]);
             if (!Rest.High) {
                 FSkipped = true;
                 return;
             }
+            Rest.Least = FLeast[Reg + 1];
         }
         if (FBounded && FKept.Full() && CannotBeatWorst(Rest, NextUnits, NextCost, FirstBound)) {
             FSkipped = true;
@@ -685,6 +720,10 @@ private:
     std::vector<std::vector<TGiver>> FStairs;
     std::vector<std::int64_t> FGaps;
     std::vector<TGiver> FScratchStair;
+    // Per level, the fewest units of each reagent an optimal completion of its prefix holds (empty for
+    // none); the same for a child or block being judged.
+    std::vector<std::vector<std::int64_t>> FLeast;
+    std::vector<std::int64_t> FScratchLeast;
     // The effective limits: a count below its reagent's has room for a unit more. The walk's own
     // limits may be lower (LimitToOptimal).
     std::vector<std::int64_t> FRoomLimits;

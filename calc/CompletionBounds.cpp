@@ -87,10 +87,23 @@ void TCompletionBounds::NarrowTo(TExactTotal Low, TExactTotal High) {
     FHigh = High;
 }
 
+TCompletionBounds::TFixed TCompletionBounds::FixedOf(const TRest& Rest) const {
+    TFixed Fixed{Rest.Total, 0, 0};
+    if (!Rest.Block && Rest.Least.empty())
+        return Fixed;
+    for (std::size_t i = Rest.First; i < FPrcnts.size(); ++i) {
+        const double Least = LeastOf(i, Rest);
+        if (Least <= 0)
+            continue;
+        Fixed.Total += static_cast<TExactTotal>(static_cast<std::int64_t>(Least)) * FExactPrcnts[i];
+        Fixed.Units += Least;
+        Fixed.Cost += FUnitCosts[i] * std::max(Least - FStock[i], 0.0);
+    }
+    return Fixed;
+}
+
 TCompletionBounds::TNeed TCompletionBounds::NeedOf(const TRest& Rest) const {
-    TExactTotal Total = Rest.Total;
-    if (Rest.Block)
-        Total += static_cast<TExactTotal>(Rest.Block->From) * FExactPrcnts[Rest.First];
+    const TExactTotal Total = FixedOf(Rest).Total;
     // The accepted totals are whole units, so the rest adds at most FHigh - Total: no more, as a fraction
     // would allow up to the next unit.
     return {static_cast<double>(FLow - Total) - FSlack, static_cast<double>(HighOf(Rest) - Total) + FSlack};
@@ -104,10 +117,6 @@ double TCompletionBounds::CapOf(std::size_t Reg, const TNeed& Need, const TRest&
     return std::clamp(UpperWhole(Cap, Cap), 0.0, Limit);
 }
 
-double TCompletionBounds::BlockFrom(const TRest& Rest) const {
-    return Rest.Block ? static_cast<double>(Rest.Block->From) : 0.0;
-}
-
 std::int64_t TCompletionBounds::MinUnits(const TRest& Rest) const {
     const TNeed Need = NeedOf(Rest);
     double Missing = Need.Low;
@@ -119,7 +128,7 @@ std::int64_t TCompletionBounds::MinUnits(const TRest& Rest) const {
         Units += Taken;
         Missing -= Taken * FPrcnts[i];
     }
-    return ToCount(LowerWhole(Units, Units) + BlockFrom(Rest));
+    return ToCount(LowerWhole(Units, Units) + FixedOf(Rest).Units);
 }
 
 std::int64_t TCompletionBounds::MaxUnits(const TRest& Rest) const {
@@ -135,7 +144,7 @@ std::int64_t TCompletionBounds::MaxUnits(const TRest& Rest) const {
         Units += Taken;
         Room -= Taken * FPrcnts[i];
     }
-    return ToCount(UpperWhole(Units, Units) + BlockFrom(Rest));
+    return ToCount(UpperWhole(Units, Units) + FixedOf(Rest).Units);
 }
 
 // The least of Sign times the cost, over fractional counts whose points reach Need.Low and stay
@@ -155,10 +164,8 @@ double TCompletionBounds::ExtremeCost(const TRest& Rest, double Sign, double& Sc
         Cost += Term;
         Scale = std::max(Scale, std::fabs(Term));
     };
-    if (Rest.Block) {
-        const std::size_t i = Rest.First;
-        Add(Sign * FUnitCosts[i] * std::max(BlockFrom(Rest) - FStock[i], 0.0));
-    }
+    if (Rest.Block || !Rest.Least.empty())
+        Add(Sign * FixedOf(Rest).Cost);
     for (std::size_t i = Rest.First; i < FPrcnts.size(); ++i)
         if (FPrcnts[i] <= 0 && Sign * FUnitCosts[i] < 0)
             Add(Sign * FUnitCosts[i] * (LimitOf(i, Rest) - StockOf(i, Rest)));
@@ -208,7 +215,7 @@ TWideCost TCompletionBounds::MaxCost(const TRest& Rest) const {
 }
 
 std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, const TRest& Rest) const {
-    const double From = Reg == Rest.First ? BlockFrom(Rest) : 0.0;
+    const double From = LeastOf(Reg, Rest);
     if (FPrcnts[Reg] <= 0)
         return ToCount(From);
     const TNeed Need = NeedOf(Rest);
@@ -224,8 +231,7 @@ std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, const TRest& Rest) c
 }
 
 std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, const TRest& Rest) const {
-    const double From = Reg == Rest.First ? BlockFrom(Rest) : 0.0;
-    return ToCount(CapOf(Reg, NeedOf(Rest), Rest) + From);
+    return ToCount(CapOf(Reg, NeedOf(Rest), Rest) + LeastOf(Reg, Rest));
 }
 
 std::int64_t TCompletionBounds::GridStepOf(const TRest& Rest) const {
@@ -241,9 +247,7 @@ std::int64_t TCompletionBounds::GridStepOf(const TRest& Rest) const {
 // the percentages share no step above the places' unit (g = 1) they tell only the window.
 TExactTotal TCompletionBounds::MinLoss(const TRest& Rest) const {
     const std::int64_t Step = GridStepOf(Rest);
-    TExactTotal Total = Rest.Total;
-    if (Rest.Block)
-        Total += static_cast<TExactTotal>(Rest.Block->From) * FExactPrcnts[Rest.First];
+    const TExactTotal Total = FixedOf(Rest).Total;
     const TExactTotal High = std::max(HighOf(Rest), FLow);
     if (Step <= 0)
         return std::clamp<TExactTotal>(Total, FLow, High) - FNeeded;
@@ -255,9 +259,7 @@ TExactTotal TCompletionBounds::MinLoss(const TRest& Rest) const {
 
 TExactTotal TCompletionBounds::MaxLoss(const TRest& Rest) const {
     const std::int64_t Step = GridStepOf(Rest);
-    TExactTotal Total = Rest.Total;
-    if (Rest.Block)
-        Total += static_cast<TExactTotal>(Rest.Block->From) * FExactPrcnts[Rest.First];
+    const TExactTotal Total = FixedOf(Rest).Total;
     const TExactTotal High = std::max(HighOf(Rest), FLow);
     if (Step <= 0)
         return std::clamp<TExactTotal>(Total, FLow, High) - FNeeded;

@@ -17,9 +17,10 @@
 class TCompletionBounds final {
 public:
     // The reagents a bound is over: those from First on, each within [0, its limit], the total of the
-    // others at Total; or, with a Block, the counts of reagent First in [Block.From, Block.To] (a block
-    // of a node's children bounded at once), Total then being the node's. High, when given, narrows
-    // the accepted totals further for these completions alone (those a search still looks for).
+    // others at Total; with a Block, the counts of reagent First in [Block.From, Block.To] (a block of a
+    // node's children bounded at once), Total then being the node's. Least, when not empty, holds per
+    // reagent the fewest units it has in the completions looked for (a move would make them
+    // non-optimal with fewer); High narrows their accepted totals further.
     struct TBlock {
         std::int64_t From = 0;
         std::int64_t To = 0;
@@ -29,6 +30,7 @@ public:
         TExactTotal Total;
         std::optional<TBlock> Block = std::nullopt;
         std::optional<TExactTotal> High = std::nullopt;
+        std::span<const std::int64_t> Least = {};
     };
 
     // Limits are the effective limits, none below 0, and Prices the price of a unit and the units in
@@ -61,16 +63,29 @@ private:
     };
     TNeed NeedOf(const TRest& Rest) const;
     TExactTotal HighOf(const TRest& Rest) const { return Rest.High ? std::min(*Rest.High, FHigh) : FHigh; }
-    // The limit and the units in stock of Reg for the reagents of Rest.
+    // The fewest units of Reg in the completions of Rest, and beyond them, the most units it may
+    // take and those of them in stock.
+    double LeastOf(std::size_t Reg, const TRest& Rest) const {
+        double Least = Rest.Least.empty() ? 0.0 : static_cast<double>(Rest.Least[Reg]);
+        if (Rest.Block && Reg == Rest.First)
+            Least = std::max(Least, static_cast<double>(Rest.Block->From));
+        return Least;
+    }
     double LimitOf(std::size_t Reg, const TRest& Rest) const {
-        return Rest.Block && Reg == Rest.First ? static_cast<double>(Rest.Block->To - Rest.Block->From)
-                                               : FLimits[Reg];
+        const double Most = Rest.Block && Reg == Rest.First ? static_cast<double>(Rest.Block->To) : FLimits[Reg];
+        return std::max(Most - LeastOf(Reg, Rest), 0.0);
     }
     double StockOf(std::size_t Reg, const TRest& Rest) const {
-        return Rest.Block && Reg == Rest.First
-                   ? std::clamp(FStock[Reg] - static_cast<double>(Rest.Block->From), 0.0, LimitOf(Reg, Rest))
-                   : FStock[Reg];
+        return std::clamp(FStock[Reg] - LeastOf(Reg, Rest), 0.0, LimitOf(Reg, Rest));
     }
+    // What the fewest units of every reagent of Rest make: their total (with the others'), units and
+    // cost, as fixed parts of every completion.
+    struct TFixed {
+        TExactTotal Total;
+        double Units;
+        double Cost;
+    };
+    TFixed FixedOf(const TRest& Rest) const;
     // A reagent's units in stock, or the others.
     struct TPiece {
         std::size_t Reg;
@@ -82,7 +97,6 @@ private:
     // The extreme cost of the rest, Sign 1 for the least and -1 for the most (the least of the
     // negated prices); Scale receives the size of its largest term.
     double ExtremeCost(const TRest& Rest, double Sign, double& Scale) const;
-    double BlockFrom(const TRest& Rest) const;
     // The grid step of the totals the reagents of Rest can add.
     std::int64_t GridStepOf(const TRest& Rest) const;
 
