@@ -57,7 +57,7 @@ public:
           FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
           FMarker(Recipe, Limits, Needed, Stock), FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0),
           FScratchKeys(FKeys.size()), FChildren(FRegCount), FStairs(FRegCount + 1), FGaps(FRegCount + 1),
-          FLeast(FRegCount + 1) {
+          FLeast(FRegCount + 1), FCount(Count) {
         if (Window)
             NarrowTo(Window->first, Window->second);
         // The bounds, like the ranges of counts, rest on totals that never fall as counts grow:
@@ -72,8 +72,10 @@ public:
         FOptimalOnly = Ordered && !WithNonOptimal;
         FGaps[0] = FMinPrcnt;
         FRoomLimits = FLimits;
-        if (FOptimalOnly)
+        if (FOptimalOnly) {
             LimitToOptimal();
+            FindHardGivers();
+        }
         if (Ordered)
             FReachable = TReachableTotals::Make(FPrcnts, FLimits, FHigh);
         if (FBounded) {
@@ -90,13 +92,33 @@ public:
         }
     }
 
-    TBestVariants Run() {
+    // Thrown when a run has visited more nodes than its budget.
+    struct TBudgetSpent {};
+
+    // The walk from the start. With an aspiration, a subtree whose first key cannot be that good is
+    // skipped even while fewer rows than asked for are kept: the rows are then exact only if the
+    // run kept as many as asked whose first keys are that good (Exact), since every variant that
+    // good was met. NodeBudget, when not 0, ends the run with TBudgetSpent past that many nodes.
+    TBestVariants Run(std::optional<std::uint64_t> Aspiration = std::nullopt, std::uint64_t NodeBudget = 0) {
         TBestVariants Found;
+        FKept.Clear();
         if (FKept.Full()) {
             // No row is asked for: nothing to search.
+            FRowsExact = true;
             return Found;
         }
+        FAspiration = Aspiration;
+        FCutByAspiration = false;
+        FNodeBudget = NodeBudget;
+        FNodes = 0;
+        FSkipped = FLimited;
+        FMet = 0;
+        FDone = 0;
+        std::fill(std::begin(FLevelWhole), std::end(FLevelWhole), 0.0);
+        std::fill(std::begin(FLevelDone), std::end(FLevelDone), 0.0);
+        std::fill(FCounts.begin(), FCounts.end(), 0);
         Walk(0, 0, 0, 0);
+        FRowsExact = !FCutByAspiration || (FKept.Full() && FKept.WorstKeys()[0] <= *FAspiration);
         FKept.MoveInOrderTo(Found.Rows);
         Found.Complete = !FSkipped;
         Found.Met = FMet;
@@ -104,9 +126,34 @@ public:
         return Found;
     }
 
+    // Whether the last run's rows are the head of the order.
+    bool Exact() const { return FRowsExact; }
+    double Done() const { return FDone; }
+    void ReportTo(const TProgressSpan& Progress) { FProgress = Progress; }
+
+    // The best first key any row can have: the root's bound, or the floor's key when there is one.
+    std::uint64_t BestFirstKey() const {
+        std::uint64_t Best = FBounded ? KeyBound(FKeys.front(), TRest{0, 0}, 0, 0) : 0;
+        if (!FFloorKeys.empty())
+            Best = std::max(Best, FFloorKeys.front());
+        return Best;
+    }
+
 private:
     using TRest = TCompletionBounds::TRest;
     using TBlock = TCompletionBounds::TBlock;
+
+    // Whether a subtree whose first key is at best FirstBound is skipped: it cannot beat the worst kept
+    // row, or misses the aspiration.
+    bool BeyondThreshold(std::uint64_t FirstBound) {
+        if (FKept.Full() && FirstBound > FKept.WorstKeys()[0])
+            return true;
+        if (FAspiration && FirstBound > *FAspiration) {
+            FCutByAspiration = true;
+            return true;
+        }
+        return false;
+    }
 
     // Up to this many children, each is bounded and they are sorted; a wider level goes by blocks.
     static constexpr std::int64_t MaxOrderedChildren = 256;
@@ -173,9 +220,72 @@ private:
     }
 
     // The least key (in the order's sense) that a variant of the reagents of Rest can have, with the
-    // counts before Rest.First fixed and their sums at hand; Latest, the greatest.
+    // counts before Rest.First fixed and their sums at hand; Latest, the greatest. Without the
+    // non-optimal variants, a completion either has none of the reagents that would make moves open
+    // give a unit, or has one of them, j, give: then the later reagents whose gap to j every waste of
+    // the window reaches hold at least what closes those moves. Every completion is in one of these
+    // cases, so the key is bounded by the extreme of its bounds over them.
     std::uint64_t KeyBound(const TSortKey& Key, const TRest& Rest, std::uint64_t Units, TWideCost Cost,
                            bool Latest = false) const {
+        if (!FOptimalOnly || FHardGivers.empty() || FHardGivers.back() < Rest.First)
+            return PlainKeyBound(Key, Rest, Units, Cost, Latest);
+        const auto Fewest = [&Rest](std::size_t Reg) -> std::int64_t {
+            std::int64_t Least = Rest.Least.empty() ? 0 : Rest.Least[Reg];
+            if (Rest.Block && Reg == Rest.First)
+                Least = std::max(Least, Rest.Block->From);
+            return Least;
+        };
+        std::optional<std::uint64_t> Bound;
+        const auto Take = [&](const TRest& Case) {
+            const std::uint64_t Value = PlainKeyBound(Key, Case, Units, Cost, Latest);
+            Bound = !Bound ? Value : Latest ? std::max(*Bound, Value) : std::min(*Bound, Value);
+        };
+        // None of them gives.
+        bool NoneGives = true;
+        FScratchMost.assign(FRegCount, std::numeric_limits<std::int64_t>::max());
+        for (const std::size_t j : FHardGivers)
+            if (j >= Rest.First) {
+                NoneGives = NoneGives && Fewest(j) == 0;
+                FScratchMost[j] = 0;
+            }
+        if (NoneGives) {
+            TRest Case = Rest;
+            Case.Most = FScratchMost;
+            Take(Case);
+        }
+        // j gives.
+        for (const std::size_t j : FHardGivers) {
+            if (j < Rest.First)
+                continue;
+            FScratchGiving.assign(FRegCount, 0);
+            for (std::size_t i = 0; i < FRegCount; ++i)
+                FScratchGiving[i] = Fewest(i);
+            FScratchGiving[j] = std::max<std::int64_t>(FScratchGiving[j], 1);
+            bool Possible = FScratchGiving[j] <= FLimits[j];
+            for (const auto& [k, Closing] : FHardLeast[j]) {
+                FScratchGiving[k] = std::max(FScratchGiving[k], Closing);
+                Possible = Possible && FScratchGiving[k] <= FLimits[k];
+            }
+            if (!Possible)
+                continue;
+            TRest Case = Rest;
+            Case.Least = FScratchGiving;
+            if (Case.Block) {
+                // The block's own count is in Least now.
+                Case.Block->From = std::min(FScratchGiving[Rest.First], Case.Block->To);
+                if (FScratchGiving[Rest.First] > Rest.Block->To)
+                    continue;
+            }
+            Take(Case);
+        }
+        // No case at all: no completion is optimal, and nothing can be worse.
+        if (!Bound)
+            return Latest ? 0 : std::numeric_limits<std::uint64_t>::max();
+        return *Bound;
+    }
+
+    std::uint64_t PlainKeyBound(const TSortKey& Key, const TRest& Rest, std::uint64_t Units, TWideCost Cost,
+                                bool Latest) const {
         const TCompletionBounds& Bounds = *FBounds;
         const bool Low = Key.Descending == Latest;
         std::uint64_t Value = 0;
@@ -306,6 +416,27 @@ private:
                     }
                 }
             }
+        }
+    }
+
+    // The reagents whose unit, given, makes moves to later reagents open that every waste of the window
+    // reaches, and of those later ones, how many units close them: what any optimal variant where the
+    // reagent gives holds at least.
+    void FindHardGivers() {
+        const TExactTotal LeastWaste = FLow - FNeeded;
+        FHardLeast.assign(FRegCount, {});
+        for (std::size_t j = 0; j < FRegCount; ++j) {
+            if (FLimits[j] <= 0)
+                continue;
+            // The least a unit of j saves: nothing within its stock, its price beyond.
+            const std::int64_t Saved = FPrices.Stock(j) > 0 ? std::min<std::int64_t>(0, FPrices.UnitCost(j))
+                                                            : FPrices.UnitCost(j);
+            for (std::size_t k = j + 1; k < FRegCount; ++k)
+                if (FPrcnts[j] - FPrcnts[k] <= LeastWaste)
+                    if (const std::int64_t Closing = ClosedFrom(k, Saved); Closing > 0)
+                        FHardLeast[j].emplace_back(k, Closing);
+            if (!FHardLeast[j].empty())
+                FHardGivers.push_back(j);
         }
     }
 
@@ -496,6 +627,8 @@ private:
     }
 
     void Walk(std::size_t Reg, TExactTotal Total, std::uint64_t Units, TWideCost Cost) {
+        if (FNodeBudget != 0 && ++FNodes > FNodeBudget)
+            throw TBudgetSpent();
         if (Reg + 1 == FRegCount) {
             WalkWeakest(Total, Units, Cost);
             return;
@@ -549,7 +682,7 @@ private:
         });
         for (std::size_t i = 0; i < Children.size(); ++i) {
             // Ordered by the first key's bound, each later child is no better than the one before.
-            if (FKept.Full() && Children[i].Bound > FKept.WorstKeys()[0]) {
+            if (BeyondThreshold(Children[i].Bound)) {
                 FSkipped = true;
                 return;
             }
@@ -618,7 +751,7 @@ private:
             std::pop_heap(Heap.begin(), Heap.end());
             const TBlockEntry Entry = Heap.back();
             Heap.pop_back();
-            if (FKept.Full() && Entry.Bound > FKept.WorstKeys()[0]) {
+            if (BeyondThreshold(Entry.Bound)) {
                 FSkipped = true;
                 break;
             }
@@ -662,6 +795,15 @@ private:
                 return;
             }
             Rest.Least = FLeast[Reg + 1];
+        }
+        if (FBounded && FAspiration) {
+            if (!FirstBound)
+                FirstBound = KeyBound(FKeys.front(), Rest, NextUnits, NextCost);
+            if (*FirstBound > *FAspiration) {
+                FCutByAspiration = true;
+                FSkipped = true;
+                return;
+            }
         }
         if (FBounded && FKept.Full() && CannotBeatWorst(Rest, NextUnits, NextCost, FirstBound)) {
             FSkipped = true;
@@ -724,10 +866,24 @@ private:
     // none); the same for a child or block being judged.
     std::vector<std::vector<std::int64_t>> FLeast;
     std::vector<std::int64_t> FScratchLeast;
+    mutable std::vector<std::int64_t> FScratchGiving;
+    mutable std::vector<std::int64_t> FScratchMost;
+    // Per reagent, the later reagents and the units that close the moves its unit would open (see
+    // FindHardGivers); the reagents that have any, in order.
+    std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> FHardLeast;
+    std::vector<std::size_t> FHardGivers;
     // The effective limits: a count below its reagent's has room for a unit more. The walk's own
     // limits may be lower (LimitToOptimal).
     std::vector<std::int64_t> FRoomLimits;
     bool FSkipped = false;
+    // The walk's limits are lower than the effective ones (LimitToOptimal).
+    bool FLimited = false;
+    const std::uint64_t FCount;
+    std::optional<std::uint64_t> FAspiration;
+    bool FCutByAspiration = false;
+    bool FRowsExact = false;
+    std::uint64_t FNodeBudget = 0;
+    std::uint64_t FNodes = 0;
     std::uint64_t FMet = 0;
     double FDone = 0;
     // Per first and second level, the weight of its counts in all and dealt with (WeightOf), and the
@@ -738,6 +894,35 @@ private:
     double FFirstLevelChild = 0;
     double FFirstLevelChildren = 0;
 };
+
+// Nodes a plain walk may visit before the search goes by aspirations: far more than a page of rows
+// takes where the bounds order the walk well, a few milliseconds.
+constexpr std::uint64_t PlainWalkNodes = std::uint64_t{1} << 16;
+
+// The search, walked plainly; where that takes long (the rows kept first are far from the best, and
+// the bounds bite late), walked again with an aspiration for the first key: from the best any row can
+// have, then twice as far each time, until a run keeps as many rows as asked for within it. Every run
+// visits only what may be that good, and the last is at most twice as far as the rows' own keys.
+TBestVariants SearchWithAspiration(TBestSearch&& Search, const TProgressSpan& Progress) {
+    try {
+        return Search.Run(std::nullopt, PlainWalkNodes);
+    } catch (const TBestSearch::TBudgetSpent&) {
+    }
+    const double Started = Search.Done();
+    const std::uint64_t Best = Search.BestFirstKey();
+    std::uint64_t Reach = 0;
+    for (double Share = 1;; Share *= 2) {
+        const TProgressSpan Part = Progress.Part(Started, 1).Part(1 - 1 / Share, 1 - 1 / (2 * Share));
+        Search.ReportTo(Part);
+        const std::uint64_t Aspiration =
+            Best > std::numeric_limits<std::uint64_t>::max() - Reach ? std::numeric_limits<std::uint64_t>::max()
+                                                                    : Best + Reach;
+        TBestVariants Found = Search.Run(Aspiration);
+        if (Search.Exact() || Aspiration == std::numeric_limits<std::uint64_t>::max())
+            return Found;
+        Reach = Reach == 0 ? 1 : Reach > std::numeric_limits<std::uint64_t>::max() / 2 ? ~std::uint64_t{0} : 2 * Reach;
+    }
+}
 
 // The losses an order by loss first looks at for Count rows after a floor of loss FloorLoss (none
 // without a floor): from the first loss in the order's direction, the floor's when there is one, up to
@@ -789,9 +974,9 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
     }
     const TSortKey& First = Order.Keys().front();
     if (First.Field != TCalcSortField::sfLossPrcnt || Counted.ByLoss.empty())
-        return TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress, Stock,
-                           std::nullopt)
-            .Run();
+        return SearchWithAspiration(
+            TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress, Stock, std::nullopt),
+            Progress);
     // An order by loss first: the rows lie in the first losses of the order, and the counts per loss
     // tell which; only the totals of those losses are searched. Where the optimal ones were not
     // counted, a window with enough variants of every kind may hold too few rows: the next window then

@@ -148,14 +148,18 @@ std::int64_t TCompletionBounds::MaxUnits(const TRest& Rest) const {
 }
 
 // The least of Sign times the cost, over fractional counts whose points reach Need.Low and stay
-// within Need.High. A reagent in stock is two pieces here: its units in stock at no cost, then the
-// rest of its units at its price. Every completion is such a choice of pieces with the same cost (the
-// units up to the stock in the first, the others in the second), so the least over the pieces is no
-// more than the least over the completions, and cuts off none of them. Whatever lowers it (a price
-// below 0 in its sense) is taken first, the most per point first, as far as the room allows; whatever
-// is left to reach the goal comes from the others, the least per point first. Reagents of 0 % are taken
-// whole when they lower it and left out otherwise. Scale receives the size of the largest term, for the
-// slack. A block's first units are fixed: their cost is added, and its stock is what they leave.
+// within Need.High. A reagent's cost is nothing up to its stock and its price beyond: convex in its
+// count where the price is 0 or more, concave below. Where Sign times it is convex (the least cost of a
+// price of 0 or more, the most of a price below 0) the reagent is two pieces here, its units in stock at
+// no cost, then the rest at its price: every completion is such a choice of pieces with the same cost,
+// and taking the better piece first is the cost itself. Elsewhere it is one piece at the average price
+// of its units from none to the most it may hold, the chord of its cost, which lies on the right side
+// of the cost everywhere between. So the extreme over the pieces is no worse than over the
+// completions, and cuts off none of them. Whatever improves it (a price below 0 in its sense) is taken
+// first, the most per point first, as far as the room allows; whatever is left to reach the goal comes
+// from the others, the least per point first. Reagents of 0 % are taken whole when they lower it and
+// left out otherwise. Scale receives the size of the largest term, for the slack. The fewest units of
+// a reagent (a block's first ones) are fixed: their cost is added, and its stock is what they leave.
 double TCompletionBounds::ExtremeCost(const TRest& Rest, double Sign, double& Scale) const {
     const TNeed Need = NeedOf(Rest);
     double Cost = 0;
@@ -169,36 +173,49 @@ double TCompletionBounds::ExtremeCost(const TRest& Rest, double Sign, double& Sc
     for (std::size_t i = Rest.First; i < FPrcnts.size(); ++i)
         if (FPrcnts[i] <= 0 && Sign * FUnitCosts[i] < 0)
             Add(Sign * FUnitCosts[i] * (LimitOf(i, Rest) - StockOf(i, Rest)));
-    const std::vector<TPiece>& ByPrice = FCheapestFirst[Rest.First];
-    double Covered = 0;
-    const auto Take = [&](const TPiece& Piece, double Points) {
-        const std::size_t i = Piece.Reg;
-        const double Price = PriceOf(Piece);
-        // What is left to cover may be a rounding error of the points taken before: its price, at
-        // the scale of the whole amount, must fall within the slack.
-        Scale = std::max(Scale, std::fabs(Price) * std::fabs(Need.High) * FInversePrcnts[i]);
+    struct TCostPiece {
+        std::size_t Reg;
+        // Sign times the price of a unit, and the units the piece may hold.
+        double Price;
+        double Units;
+    };
+    TCostPiece Pieces[2 * 64];
+    std::size_t Count = 0;
+    for (std::size_t i = Rest.First; i < FPrcnts.size() && Count + 2 <= std::size(Pieces); ++i) {
+        if (FPrcnts[i] <= 0)
+            continue;
         const double Cap = CapOf(i, Need, Rest);
         const double InStock = std::min(StockOf(i, Rest), Cap);
-        const double Taken =
-            std::clamp(Points * FInversePrcnts[i], 0.0, Piece.InStock ? InStock : Cap - InStock);
-        Add(Taken * Sign * Price);
+        const double Price = Sign * FUnitCosts[i];
+        if (InStock <= 0) {
+            Pieces[Count++] = {i, Price, Cap};
+        } else if (Price >= 0) {
+            Pieces[Count++] = {i, 0, InStock};
+            Pieces[Count++] = {i, Price, Cap - InStock};
+        } else {
+            Pieces[Count++] = {i, Price * (Cap - InStock) / Cap, Cap};
+        }
+    }
+    // The best per point first.
+    std::stable_sort(Pieces, Pieces + Count, [this](const TCostPiece& A, const TCostPiece& B) {
+        return A.Price * FInversePrcnts[A.Reg] < B.Price * FInversePrcnts[B.Reg];
+    });
+    double Covered = 0;
+    const auto Take = [&](const TCostPiece& Piece, double Points) {
+        const std::size_t i = Piece.Reg;
+        // What is left to cover may be a rounding error of the points taken before: its price, at
+        // the scale of the whole amount, must fall within the slack.
+        Scale = std::max(Scale, std::fabs(Piece.Price) * std::fabs(Need.High) * FInversePrcnts[i]);
+        const double Taken = std::clamp(Points * FInversePrcnts[i], 0.0, Piece.Units);
+        Add(Taken * Piece.Price);
         Covered += Taken * FPrcnts[i];
     };
-    // Cheapest first for the least cost, dearest first for the most.
-    const auto Visit = [&](const auto& Step) {
-        if (Sign > 0)
-            std::for_each(ByPrice.begin(), ByPrice.end(), Step);
-        else
-            std::for_each(ByPrice.rbegin(), ByPrice.rend(), Step);
-    };
-    Visit([&](const TPiece& Piece) {
-        if (Sign * PriceOf(Piece) < 0 && Covered < Need.High)
-            Take(Piece, Need.High - Covered);
-    });
-    Visit([&](const TPiece& Piece) {
-        if (Sign * PriceOf(Piece) >= 0 && Covered < Need.Low)
-            Take(Piece, Need.Low - Covered);
-    });
+    for (std::size_t p = 0; p < Count; ++p)
+        if (Pieces[p].Price < 0 && Covered < Need.High)
+            Take(Pieces[p], Need.High - Covered);
+    for (std::size_t p = 0; p < Count; ++p)
+        if (Pieces[p].Price >= 0 && Covered < Need.Low)
+            Take(Pieces[p], Need.Low - Covered);
     return Cost;
 }
 

@@ -31,6 +31,8 @@ public:
         std::optional<TBlock> Block = std::nullopt;
         std::optional<TExactTotal> High = std::nullopt;
         std::span<const std::int64_t> Least = {};
+        // When not empty, per reagent the most units it may have, below its limit where lower.
+        std::span<const std::int64_t> Most = {};
     };
 
     // Limits are the effective limits, none below 0, and Prices the price of a unit and the units in
@@ -72,7 +74,9 @@ private:
         return Least;
     }
     double LimitOf(std::size_t Reg, const TRest& Rest) const {
-        const double Most = Rest.Block && Reg == Rest.First ? static_cast<double>(Rest.Block->To) : FLimits[Reg];
+        double Most = Rest.Block && Reg == Rest.First ? static_cast<double>(Rest.Block->To) : FLimits[Reg];
+        if (!Rest.Most.empty())
+            Most = std::min(Most, static_cast<double>(Rest.Most[Reg]));
         return std::max(Most - LeastOf(Reg, Rest), 0.0);
     }
     double StockOf(std::size_t Reg, const TRest& Rest) const {

@@ -90,6 +90,15 @@ void TKeptVariants::Keep(std::span<const std::uint64_t> Keys, std::span<const st
     std::push_heap(FHeap.begin(), FHeap.end(), TLater{this});
 }
 
+void TKeptVariants::Clear() {
+    FKeys.clear();
+    FCounts.clear();
+    FUnits.clear();
+    FCosts.clear();
+    FLosses.clear();
+    FHeap.clear();
+}
+
 void TKeptVariants::MoveInOrderTo(ACraftCalcResults& Rows) {
     std::sort_heap(FHeap.begin(), FHeap.end(), TLater{this});
     Rows.Reserve(FHeap.size(), FRegCount);

@@ -29,6 +29,8 @@ public:
     // Keeps a variant that Beats, in place of the worst one when there is no room.
     void Keep(std::span<const std::uint64_t> Keys, std::span<const std::int32_t> Counts, std::uint64_t Units,
               std::int64_t Cost, const TExactDecimal& Loss);
+    // Lets go of every kept variant.
+    void Clear();
     // Appends the kept variants to Rows in order, and lets go of them.
     void MoveInOrderTo(ACraftCalcResults& Rows);
 

@@ -188,7 +188,7 @@ protected:
     const std::vector<std::int64_t>& FPrcnts;
     std::vector<std::int64_t> FLimits;
     const TReagentPrices FPrices;
-    const TProgressSpan& FProgress;
+    TProgressSpan FProgress;
     // The accepted totals, [Needed, Needed + weakest) unless narrowed.
     TExactTotal FLow;
     TExactTotal FHigh;
