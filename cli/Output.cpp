@@ -81,9 +81,9 @@ void NoteWriteFailure(int Error) {
 
 } // namespace
 
-TOutputBuffer::TOutputBuffer(std::ostream& Stream) : FStream(Stream) {
-    FText.reserve(2 * FlushSize);
-}
+// No room is reserved: a short output, the most common, would pay for a block of 128 KiB that the C
+// library maps and unmaps for it, and the text's room grows once to what a long one needs, then stays.
+TOutputBuffer::TOutputBuffer(std::ostream& Stream) : FStream(Stream) {}
 
 TOutputBuffer::~TOutputBuffer() {
     Flush();
