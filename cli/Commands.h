@@ -30,7 +30,7 @@ TCommand AddCalcCommand(CLI::App& App);
 
 // Has AddOptions give Command its options when the command line names the command, before CLI11 reads
 // the arguments after the name. A run uses one command, and CLI11 takes far longer to add an option than
-// to read one: set up in full, the options of the commands a short run does not use cost more than its
+// to read one: the options of the other two commands cost a short run as many instructions as its
 // calculation. A help of the program, which lists the commands, shows their names and descriptions only.
 void AddOptionsWhenChosen(CLI::App& Command, std::function<void(CLI::App&)> AddOptions);
 

@@ -81,8 +81,8 @@ void NoteWriteFailure(int Error) {
 
 } // namespace
 
-// No room is reserved: a short output, the most common, would pay for a block of 128 KiB that the C
-// library maps and unmaps for it, and the text's room grows once to what a long one needs, then stays.
+// Nothing is reserved up front: 128 KiB, which the C library maps and unmaps, cost a short output more
+// than its writing. A long output's text grows once to the size it needs and keeps it across flushes.
 TOutputBuffer::TOutputBuffer(std::ostream& Stream) : FStream(Stream) {}
 
 TOutputBuffer::~TOutputBuffer() {
