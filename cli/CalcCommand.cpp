@@ -372,51 +372,41 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     return ExitAccepted;
 }
 
-} // namespace
-
-TCommand AddCalcCommand(CLI::App& App) {
-    CLI::App* Command = App.add_subcommand(
-        "calc", "Рассчитать варианты, которыми можно завершить крафт по рецепту, как кнопка «Считать!» "
-                "(код завершения 0 — готово, 1 — файл не принят, рецепта нет или расчёт не удался, 2 — "
-                "командная строка не подходит). Список целиком составляется не длиннее, чем помещается в "
-                "1 ГиБ: 2^30 / (4 × число реагентов + 40) вариантов, для шести реагентов 16 777 216, на "
-                "любой машине одинаково; более длинный отклоняется до расчёта (тогда помогает --top)");
-    auto Config = std::make_shared<TConfigOption>(*Command);
-    auto Options = std::make_shared<TCalcOptions>();
-    Command->add_option("--server", Options->Server, "Обязательный: тип сервера рецепта")
+// The options of calc, in the order its help lists them after --config.
+void AddCalcOptions(CLI::App& Command, TCalcOptions& Options) {
+    Command.add_option("--server", Options.Server, "Обязательный: тип сервера рецепта")
         ->required()
         ->option_text("ТИП");
-    Command->add_option("--recipe", Options->Recipe, "Обязательный: название рецепта")
+    Command.add_option("--recipe", Options.Recipe, "Обязательный: название рецепта")
         ->required()
         ->option_text("НАЗВАНИЕ");
     Command
-        ->add_option("--limit", Options->Limits,
-                     "Максимальное количество реагента, по разу на каждый реагент в порядке рецепта "
-                     "(сначала сильнейший); 0 или не задано — автоматически, -1 — не использовать")
+        .add_option("--limit", Options.Limits,
+                    "Максимальное количество реагента, по разу на каждый реагент в порядке рецепта "
+                    "(сначала сильнейший); 0 или не задано — автоматически, -1 — не использовать")
         ->option_text("N ...")
         ->allow_extra_args(false);
     Command
-        ->add_option(
-            "--have", Options->Stock,
-            "Сколько единиц реагента уже есть, по разу на каждый реагент в порядке рецепта, как "
-            "--limit; целое число, 0 или больше; не задано — запаса нет. Запас ничего не стоит: "
-            "столбец «Стоимость» (cost в tsv и json) тогда показывает, во сколько обойдётся докупить "
-            "недостающее, и по этой стоимости выбираются лучшие строки (--top) и отмечаются "
-            "неоптимальные варианты")
+        .add_option("--have", Options.Stock,
+                    "Сколько единиц реагента уже есть, по разу на каждый реагент в порядке рецепта, как "
+                    "--limit; целое число, 0 или больше; не задано — запаса нет. Запас ничего не стоит: "
+                    "столбец «Стоимость» (cost в tsv и json) тогда показывает, во сколько обойдётся докупить "
+                    "недостающее, и по этой стоимости выбираются лучшие строки (--top) и отмечаются "
+                    "неоптимальные варианты")
         ->option_text("N ...")
         ->allow_extra_args(false);
     Command
-        ->add_option("--done", Options->Done,
-                     "Сколько % уже есть, дробь через запятую (72,5) или точку; по умолчанию 0")
+        .add_option("--done", Options.Done,
+                    "Сколько % уже есть, дробь через запятую (72,5) или точку; по умолчанию 0")
         ->option_text("ПРОЦЕНТ");
-    Command->add_flag("--all", Options->All,
-                      "Показать и неоптимальные варианты, каждый с номером строки варианта, который лучше "
-                      "(с --top тот может не войти в выведенные строки: тогда в tsv поле better пусто, а в "
-                      "таблице стоит «—»). " +
-                          NonOptimalRule());
+    Command.add_flag("--all", Options.All,
+                     "Показать и неоптимальные варианты, каждый с номером строки варианта, который лучше "
+                     "(с --top тот может не войти в выведенные строки: тогда в tsv поле better пусто, а в "
+                     "таблице стоит «—»). " +
+                         NonOptimalRule());
     Command
-        ->add_option(
-            "--top", Options->Top,
+        .add_option(
+            "--top", Options.Top,
             "Вывести только первые N строк того, что вывел бы расчёт с теми же --sort и --all, не "
             "составляя весь список: так отвечает и расчёт, у которого вариантов больше, чем список "
             "целиком может составить. Число всех вариантов и неоптимальных среди них подсчитывается "
@@ -433,14 +423,14 @@ TCommand AddCalcCommand(CLI::App& App) {
         },
         "");
     Command
-        ->add_option("--sort", Options->Sorts,
-                     std::string("Пересортировать после расчёта, в заданном порядке: ") + SortKeysHelp)
+        .add_option("--sort", Options.Sorts,
+                    std::string("Пересортировать после расчёта, в заданном порядке: ") + SortKeysHelp)
         ->option_text("КЛЮЧ ...")
         ->allow_extra_args(false)
         ->check(SortKeyCheck);
     Command
-        ->add_option(
-            "--format", Options->Format,
+        .add_option(
+            "--format", Options.Format,
             std::string(
                 "text (по умолчанию): выровненная таблица, как в окне, и под ней строка итога, как под "
                 "таблицей окна; tsv: строка заголовка, "
@@ -451,6 +441,23 @@ TCommand AddCalcCommand(CLI::App& App) {
                 "(null, если не подсчитано), summary — строка итога}")
         ->option_text("text|tsv|json")
         ->check(OneOf({"text", "tsv", "json"}));
+}
+
+} // namespace
+
+TCommand AddCalcCommand(CLI::App& App) {
+    CLI::App* Command = App.add_subcommand(
+        "calc", "Рассчитать варианты, которыми можно завершить крафт по рецепту, как кнопка «Считать!» "
+                "(код завершения 0 — готово, 1 — файл не принят, рецепта нет или расчёт не удался, 2 — "
+                "командная строка не подходит). Список целиком составляется не длиннее, чем помещается в "
+                "1 ГиБ: 2^30 / (4 × число реагентов + 40) вариантов, для шести реагентов 16 777 216, на "
+                "любой машине одинаково; более длинный отклоняется до расчёта (тогда помогает --top)");
+    auto Config = std::make_shared<TConfigOption>();
+    auto Options = std::make_shared<TCalcOptions>();
+    AddOptionsWhenChosen(*Command, [Config, Options](CLI::App& Chosen) {
+        Config->AddTo(Chosen);
+        AddCalcOptions(Chosen, *Options);
+    });
     return {Command, [Config, Options] {
                 try {
                     return RunCalc(*Options, Config->ConfigPath());

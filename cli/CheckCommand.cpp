@@ -60,17 +60,20 @@ TCommand AddCheckCommand(CLI::App& App) {
         "останавливается), затем предупреждения о строках, которые она пропустит, и о рецептах, "
         "которые нельзя рассчитать или выбрать, в конце итог (код завершения 0 — файл принят, 1 — не принят "
         "или, с --strict, есть предупреждения, 2 — командная строка не подходит)");
-    auto Config = std::make_shared<TConfigOption>(*Command);
+    auto Config = std::make_shared<TConfigOption>();
     auto Format = std::make_shared<std::string>("text");
-    Command
-        ->add_option("--format", *Format,
-                     "text (по умолчанию): по строке <файл>:<строка>: сообщение на каждую проблему, затем "
-                     "итог; json: массив {file, line, section, record, severity, message}, null там, где "
-                     "места нет, record считается от 0, severity — error или warning")
-        ->option_text("text|json")
-        ->check(OneOf({"text", "json"}));
     auto Strict = std::make_shared<bool>(false);
-    Command->add_flag("--strict", *Strict, "Код завершения 1 и тогда, когда есть только предупреждения");
+    AddOptionsWhenChosen(*Command, [Config, Format, Strict](CLI::App& Chosen) {
+        Config->AddTo(Chosen);
+        Chosen
+            .add_option("--format", *Format,
+                        "text (по умолчанию): по строке <файл>:<строка>: сообщение на каждую проблему, затем "
+                        "итог; json: массив {file, line, section, record, severity, message}, null там, где "
+                        "места нет, record считается от 0, severity — error или warning")
+            ->option_text("text|json")
+            ->check(OneOf({"text", "json"}));
+        Chosen.add_flag("--strict", *Strict, "Код завершения 1 и тогда, когда есть только предупреждения");
+    });
     return {Command, [Config, Format, Strict] {
                 const std::string Path = Config->ConfigPath();
                 const RConfigCheck Check = CheckConfigFile(Path);

@@ -142,6 +142,8 @@ void UseRussianCommandLineTexts(CLI::App& App) {
         Each->formatter(Formatter);
         Each->footer(std::string(NumbersHelp) + '\n' + ClosedOutputHelp);
         Each->get_help_ptr()->description("Показать эту справку и выйти");
+        // The options a command is given once it is chosen (AddOptionsWhenChosen) take the group from here.
+        Each->option_defaults()->group("Параметры");
         for (CLI::Option* Option : Each->get_options())
             Option->group("Параметры");
     }

@@ -18,7 +18,8 @@ constexpr int ExitUsage = 2;
 constexpr int ExitClosedOutput = 141;
 
 // Each command of quillforge-cli registers itself on the application and gives back what runs it
-// once the command line has chosen it: Run returns the process's exit status.
+// once the command line has chosen it: Run returns the process's exit status. Its options are added
+// by AddOptionsWhenChosen.
 struct TCommand {
     CLI::App* Command;
     std::function<int()> Run;
@@ -27,21 +28,28 @@ TCommand AddCheckCommand(CLI::App& App);
 TCommand AddRecipesCommand(CLI::App& App);
 TCommand AddCalcCommand(CLI::App& App);
 
+// Has AddOptions give Command its options when the command line names the command, before CLI11 reads
+// the arguments after the name. A run uses one command, and CLI11 takes far longer to add an option than
+// to read one: the options of the other two commands cost a short run as many instructions as its
+// calculation. A help of the program, which lists the commands, shows their names and descriptions only.
+void AddOptionsWhenChosen(CLI::App& Command, std::function<void(CLI::App&)> AddOptions);
+
 // configs/config.ini beside the executable, the path the desktop program reads.
 std::string DefaultConfigPath();
 
-// Adds --config to a command; ConfigPath() then gives the path to read, the default one when the
-// option was not given.
+// --config of a command, once AddTo has added it; ConfigPath() then gives the path to read, the default
+// one when the option was not given.
 class TConfigOption final {
 public:
-    explicit TConfigOption(CLI::App& Command);
+    TConfigOption() = default;
     TConfigOption(const TConfigOption&) = delete;
     TConfigOption& operator=(const TConfigOption&) = delete;
+    void AddTo(CLI::App& Command);
     std::string ConfigPath() const;
 
 private:
     std::string FPath;
-    CLI::Option* FOption;
+    CLI::Option* FOption = nullptr;
 };
 
 // Loads the configuration as the desktop program does; each loader message goes to standard error

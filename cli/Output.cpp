@@ -81,9 +81,9 @@ void NoteWriteFailure(int Error) {
 
 } // namespace
 
-TOutputBuffer::TOutputBuffer(std::ostream& Stream) : FStream(Stream) {
-    FText.reserve(2 * FlushSize);
-}
+// Nothing is reserved up front: 128 KiB, which the C library maps and unmaps, cost a short output more
+// than its writing. A long output's text grows once to the size it needs and keeps it across flushes.
+TOutputBuffer::TOutputBuffer(std::ostream& Stream) : FStream(Stream) {}
 
 TOutputBuffer::~TOutputBuffer() {
     Flush();

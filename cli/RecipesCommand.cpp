@@ -78,16 +78,19 @@ TCommand AddRecipesCommand(CLI::App& App) {
     CLI::App* Command = App.add_subcommand(
         "recipes", "Показать реагенты и рецепты файла настроек (код завершения 0 — показаны, 1 — файл "
                    "не принят, 2 — командная строка не подходит)");
-    auto Config = std::make_shared<TConfigOption>(*Command);
+    auto Config = std::make_shared<TConfigOption>();
     auto Format = std::make_shared<std::string>("text");
-    Command
-        ->add_option(
-            "--format", *Format,
-            std::string("text (по умолчанию): список для чтения; tsv: по строке на реагент, рецепт и "
-                        "строку реагента рецепта, поля через табуляцию; ") +
-                TsvEscapesHelp)
-        ->option_text("text|tsv")
-        ->check(OneOf({"text", "tsv"}));
+    AddOptionsWhenChosen(*Command, [Config, Format](CLI::App& Chosen) {
+        Config->AddTo(Chosen);
+        Chosen
+            .add_option(
+                "--format", *Format,
+                std::string("text (по умолчанию): список для чтения; tsv: по строке на реагент, рецепт и "
+                            "строку реагента рецепта, поля через табуляцию; ") +
+                    TsvEscapesHelp)
+            ->option_text("text|tsv")
+            ->check(OneOf({"text", "tsv"}));
+    });
     return {Command, [Config, Format] {
                 TQFR_Settings Settings;
                 if (!LoadSettingsReporting(Settings, Config->ConfigPath()))

@@ -27,6 +27,11 @@ target_compile_options(qf_settings INTERFACE
 if(WIN32)
   target_compile_definitions(qf_settings INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 endif()
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # Each function and object in a section of its own, so that a link with --gc-sections (the checker's)
+  # keeps only what is used.
+  target_compile_options(qf_settings INTERFACE -ffunction-sections -fdata-sections)
+endif()
 if(MINGW)
   # Programs without Qt carry the compiler's runtime (libstdc++, libgcc, winpthread) inside and run
   # from any folder alone. Programs with Qt load the runtime DLLs that Qt's own DLLs need anyway, so

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -34,20 +35,53 @@ std::string NormalizeLineBreaks(std::string Text, std::vector<std::int32_t>& For
     std::string Result;
     Result.reserve(Text.size() + Text.size() / 16 + 2);
     std::int32_t Line = 1;
+    // The text between two breaks goes over in one piece.
+    std::size_t Copied = 0;
     for (std::size_t i = 0; i < Text.size(); ++i) {
-        if (!IsLineBreakChar(Text[i])) {
-            Result += Text[i];
+        if (!IsLineBreakChar(Text[i]))
             continue;
-        }
+        Result.append(Text, Copied, i - Copied);
         if (Text[i] == '\f')
             FormFeedEnds.push_back(Line);
         if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
             ++i;
         Result += CrLf;
+        Copied = i + 1;
         ++Line;
     }
+    Result.append(Text, Copied);
     return Result;
 }
+
+// The lines of a text whose every line break is CR LF, as SetText leaves it, from a byte offset on.
+// A line then ends at the CR before the next LF, which memchr finds much faster than a test of every
+// byte for each kind of break; the lines are views into the text, which no walk copies.
+class TCrLfLines final {
+public:
+    TCrLfLines(std::string_view Text, std::size_t From) : FText(Text), FNext(From) {}
+
+    bool AtEnd() const { return FNext >= FText.size(); }
+    // Where the line Next gives starts.
+    std::size_t Offset() const { return FNext; }
+
+    std::string_view Next() {
+        const std::size_t Start = FNext;
+        const void* const Lf = std::memchr(FText.data() + Start, '\n', FText.size() - Start);
+        if (Lf == nullptr) {
+            FNext = FText.size();
+            // Only a text cut short at the 32-bit limit can end in the CR of a pair.
+            const std::string_view Last = FText.substr(Start);
+            return Last.ends_with('\r') ? Last.substr(0, Last.size() - 1) : Last;
+        }
+        const auto LfAt = static_cast<std::size_t>(static_cast<const char*>(Lf) - FText.data());
+        FNext = LfAt + 1;
+        return FText.substr(Start, LfAt - 1 - Start);
+    }
+
+private:
+    std::string_view FText;
+    std::size_t FNext;
+};
 
 std::int32_t CountCrLf(std::string_view Text) {
     std::int32_t Count = 0;
@@ -57,9 +91,8 @@ std::int32_t CountCrLf(std::string_view Text) {
 }
 
 // The line starts with the section's header, the case of Latin letters aside.
-bool IsHeaderLine(const std::string& Line, const std::string& Header) {
-    return Line.size() >= Header.size() &&
-           SameIgnoringAsciiCase(std::string_view(Line).substr(0, Header.size()), Header);
+bool IsHeaderLine(std::string_view Line, const std::string& Header) {
+    return Line.size() >= Header.size() && SameIgnoringAsciiCase(Line.substr(0, Header.size()), Header);
 }
 
 RIniValueListElement ParseField(std::string_view Part) {
@@ -74,6 +107,7 @@ RIniValueListElement ParseField(std::string_view Part) {
 
 AIniValueListElements ParseRecordLine(std::string_view Line) {
     AIniValueListElements Record;
+    Record.reserve(static_cast<std::size_t>(std::count(Line.begin(), Line.end(), ';')) + 1);
     std::size_t Start = 0;
     for (;;) {
         const std::size_t Semicolon = Line.find(';', Start);
@@ -128,44 +162,43 @@ std::int32_t TAnIniFile::FileLine(std::int32_t TextLine) const {
     return TextLine - static_cast<std::int32_t>(Before - FFormFeedEnds.begin());
 }
 
+std::string_view TAnIniFile::WalkedText() const {
+    return std::string_view(FText->Data).substr(0, static_cast<std::size_t>(FText->Size()));
+}
+
 std::int32_t TAnIniFile::LocateSection(const std::string& Section) {
-    if (FText->Size() == 0)
-        return 0;
     const std::string Header = "[" + Section + "]";
-    FText->Position = 1;
-    while (!FText->IsEOF()) {
-        if (IsHeaderLine(FText->ReadLine(), Header))
-            return FText->Position;
-    }
+    for (TCrLfLines Lines(WalkedText(), 0); !Lines.AtEnd();)
+        if (IsHeaderLine(Lines.Next(), Header))
+            return static_cast<std::int32_t>(Lines.Offset()) + 1;
     return 0;
 }
 
 std::vector<std::int32_t> TAnIniFile::HeaderLines(const std::string& Section) {
-    std::vector<std::int32_t> Lines;
+    std::vector<std::int32_t> Found;
     const std::string Header = "[" + Section + "]";
-    FText->Position = 1;
     std::int32_t TextLine = 1;
-    for (; !FText->IsEOF(); ++TextLine)
-        if (IsHeaderLine(FText->ReadLine(), Header))
-            Lines.push_back(FileLine(TextLine));
-    return Lines;
+    for (TCrLfLines Lines(WalkedText(), 0); !Lines.AtEnd(); ++TextLine)
+        if (IsHeaderLine(Lines.Next(), Header))
+            Found.push_back(FileLine(TextLine));
+    return Found;
 }
 
 std::int32_t TAnIniFile::LocateKey(const std::string& Section, const std::string& Key) {
     const std::int32_t BodyStart = LocateSection(Section);
     if (BodyStart == 0)
         return 0;
-    FText->Position = BodyStart;
-    while (!FText->IsEOF()) {
-        const std::int32_t LineStart = FText->Position;
-        const std::string Line = FText->ReadLine();
+    for (TCrLfLines Lines(WalkedText(), static_cast<std::size_t>(BodyStart - 1)); !Lines.AtEnd();) {
+        const std::size_t LineStart = Lines.Offset();
+        const std::string_view Line = Lines.Next();
         if (Line.empty())
             continue;
         if (Line[0] == '[')
             return 0;
-        const std::string LineKey = IsContentLine(Line) ? Line.substr(0, Line.find('=')) : std::string();
+        const std::string_view LineKey =
+            IsContentLine(Line) ? Line.substr(0, Line.find('=')) : std::string_view();
         if (LineKey == Key)
-            return LineStart;
+            return static_cast<std::int32_t>(LineStart) + 1;
     }
     return 0;
 }
@@ -174,9 +207,9 @@ std::string TAnIniFile::ReadString(const std::string& Section, const std::string
     const std::int32_t LineStart = LocateKey(Section, Key);
     if (LineStart == 0)
         return {};
-    const std::string Line = FText->ReadLineAt(LineStart);
+    const std::string_view Line = TCrLfLines(WalkedText(), static_cast<std::size_t>(LineStart - 1)).Next();
     const std::size_t Equals = Line.find('=');
-    return Equals == std::string::npos ? std::string() : Line.substr(Equals + 1);
+    return Equals == std::string_view::npos ? std::string() : std::string(Line.substr(Equals + 1));
 }
 
 std::int32_t TAnIniFile::KeyLine(const std::string& Section, const std::string& Key) {
@@ -184,22 +217,19 @@ std::int32_t TAnIniFile::KeyLine(const std::string& Section, const std::string& 
     return LineStart == 0 ? 0 : FileLine(TextLineAt(LineStart));
 }
 
-std::string TAnIniFile::ReadSectionText(const std::string& Section, std::int32_t& BodyStart) {
+std::string_view TAnIniFile::ReadSectionText(const std::string& Section, std::int32_t& BodyStart) {
     BodyStart = LocateSection(Section);
     if (BodyStart == 0)
         return {};
-    FText->Position = BodyStart;
-    std::int32_t BodyEnd = FText->Size() + 1;
-    while (!FText->IsEOF()) {
-        const std::int32_t LineStart = FText->Position;
-        const std::string Line = FText->ReadLine();
-        if (!Line.empty() && Line[0] == '[') {
-            BodyEnd = LineStart;
-            break;
-        }
+    const std::string_view Text = WalkedText();
+    const auto Start = static_cast<std::size_t>(BodyStart - 1);
+    for (TCrLfLines Lines(Text, Start); !Lines.AtEnd();) {
+        const std::size_t LineStart = Lines.Offset();
+        const std::string_view Line = Lines.Next();
+        if (!Line.empty() && Line[0] == '[')
+            return Text.substr(Start, LineStart - Start);
     }
-    return FText->Data.substr(static_cast<std::size_t>(BodyStart - 1),
-                              static_cast<std::size_t>(BodyEnd - BodyStart));
+    return Text.substr(Start);
 }
 
 void TAnIniFile::ReadSection(const std::string& Section, AIniValueList& List) {
@@ -218,34 +248,35 @@ void TAnIniFile::ReadSection(const std::string& Section, AIniValueList& List,
         Line = FileLine(BodyLine + Line);
 }
 
-void ParseSectionText(const std::string& Text, AIniValueList& List, std::vector<std::int32_t>* LineIndexes) {
+void ParseSectionText(std::string_view Text, AIniValueList& List, std::vector<std::int32_t>* LineIndexes) {
     List.clear();
     if (LineIndexes != nullptr)
         LineIndexes->clear();
     // Walked by index rather than by cutting lines off the front, which would copy the rest of
     // the section once per line.
-    const std::string Body = TrimChars(Text, LineBlanks);
-    if (Body.empty())
+    const std::size_t First = Text.find_first_not_of(LineBlanks);
+    if (First == std::string_view::npos)
         return;
-    std::int32_t LineIndex = CountCrLf(std::string_view(Text).substr(0, Text.find_first_not_of(LineBlanks)));
+    const std::string_view Body = Text.substr(First, Text.find_last_not_of(LineBlanks) + 1 - First);
+    std::int32_t LineIndex = CountCrLf(Text.substr(0, First));
     std::size_t Pos = 0;
     while (Pos < Body.size()) {
         std::size_t LineEnd = Body.find(CrLf, Pos);
         std::size_t Next = LineEnd + CrLf.size();
-        if (LineEnd == std::string::npos) {
+        if (LineEnd == std::string_view::npos) {
             LineEnd = Body.size();
             Next = LineEnd;
         }
-        const std::string_view Line(Body.data() + Pos, LineEnd - Pos);
+        const std::string_view Line = Body.substr(Pos, LineEnd - Pos);
         if (IsContentLine(Line)) {
             List.push_back(ParseRecordLine(Line));
             if (LineIndexes != nullptr)
                 LineIndexes->push_back(LineIndex);
         }
         Pos = Body.find_first_not_of(LineBlanks, Next);
-        if (Pos == std::string::npos)
+        if (Pos == std::string_view::npos)
             break;
-        LineIndex += CountCrLf(std::string_view(Body).substr(LineEnd, Pos - LineEnd));
+        LineIndex += CountCrLf(Body.substr(LineEnd, Pos - LineEnd));
     }
 }
 

@@ -58,9 +58,12 @@ private:
     // editors show a form feed inside a line, so such breaks are not counted in line numbers.
     std::vector<std::int32_t> FFormFeedEnds;
 
+    // The text the lines are read from: all of it, or as much as 32-bit positions reach.
+    std::string_view WalkedText() const;
     std::int32_t LocateSection(const std::string& Section);
     std::int32_t LocateKey(const std::string& Section, const std::string& Key);
-    std::string ReadSectionText(const std::string& Section, std::int32_t& BodyStart);
+    // A view into the text, valid until the text changes.
+    std::string_view ReadSectionText(const std::string& Section, std::int32_t& BodyStart);
     // Line numbers are 1-based. A line of the text is counted by its CR LF breaks, a line of the
     // file by the breaks an editor shows: CR LF, LF and CR alone.
     std::int32_t TextLineAt(std::int32_t Position) const;
@@ -68,7 +71,7 @@ private:
 };
 
 // LineIndexes, when given, gets for each record the number of CR LF in Text before its line.
-void ParseSectionText(const std::string& Text, AIniValueList& List,
+void ParseSectionText(std::string_view Text, AIniValueList& List,
                       std::vector<std::int32_t>* LineIndexes = nullptr);
 bool IsContentLine(std::string_view Line);
 

@@ -1,6 +1,5 @@
 #include "recipes/QFR_Settings.h"
 
-#include "platform/FileSystem.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 #include "recipes/LCLAnIniFile.h"
@@ -17,6 +16,21 @@ namespace {
 
 const std::string KnownFormatName = "quillforge_ini";
 constexpr std::int32_t NewestFormatVersion = 1;
+
+// The end of a record's messages: its section and its position there. The text is made only for a
+// message, which most records never have.
+class TRecordWhere final {
+public:
+    TRecordWhere(const char* Section, std::size_t Index) : FSection(Section), FIndex(Index) {}
+
+    std::string Text() const {
+        return std::string(" в секции [") + FSection + "], строка секции: " + std::to_string(FIndex);
+    }
+
+private:
+    const char* const FSection;
+    const std::size_t FIndex;
+};
 
 // The reports of one load: every problem goes to the sink, or to the observer of a checking load
 // with the place it is about, and makes the load fail.
@@ -60,26 +74,28 @@ public:
         Fail("Неправильное значение (должно быть целочисленное) элемента FormatVersion в структуре файла " +
              FFileName + " в секции [Main]");
     }
-    void UnknownField(const std::string& Field, const std::string& Where) {
-        Fail("Неизвестный элемент " + Field + " в структуре файла " + FFileName + Where);
+    void UnknownField(const std::string& Field, const TRecordWhere& Where) {
+        Fail("Неизвестный элемент " + Field + " в структуре файла " + FFileName + Where.Text());
     }
-    void EmptyRecord(const std::string& Where) { Fail("Ошибка в структуре файла " + FFileName + Where); }
-    void NotInteger(const std::string& Field, const std::string& Where) {
+    void EmptyRecord(const TRecordWhere& Where) {
+        Fail("Ошибка в структуре файла " + FFileName + Where.Text());
+    }
+    void NotInteger(const std::string& Field, const TRecordWhere& Where) {
         Fail("Неправильное значение (должно быть целочисленное) элемента " + Field + " в структуре файла " +
-             FFileName + Where);
+             FFileName + Where.Text());
     }
-    void IntegerOutOfRange(const std::string& Field, const std::string& Where) {
+    void IntegerOutOfRange(const std::string& Field, const TRecordWhere& Where) {
         Fail("Неправильное значение (должно быть целочисленное от -2147483648 до 2147483647) элемента " +
-             Field + " в структуре файла " + FFileName + Where);
+             Field + " в структуре файла " + FFileName + Where.Text());
     }
-    void NotFloat(const std::string& Field, const std::string& Where) {
+    void NotFloat(const std::string& Field, const TRecordWhere& Where) {
         Fail("Неправильное значение (должно быть float) элемента " + Field + " в структуре файла " +
-             FFileName + Where);
+             FFileName + Where.Text());
     }
-    void NotExact(const std::string& Field, const std::string& Where) {
+    void NotExact(const std::string& Field, const TRecordWhere& Where) {
         Fail("Неправильное значение (не более 9 знаков после запятой и меньше 1000000000 по модулю) "
              "элемента " +
-             Field + " в структуре файла " + FFileName + Where);
+             Field + " в структуре файла " + FFileName + Where.Text());
     }
 
 private:
@@ -89,11 +105,6 @@ private:
     RConfigPlace FPlace;
     bool FOk = true;
 };
-
-// The end of a record's messages: its section and its position there.
-std::string SectionPiece(const char* Section, std::size_t Index) {
-    return std::string(" в секции [") + Section + "], строка секции: " + std::to_string(Index);
-}
 
 // Where Text stops being well-formed UTF-8 (no overlong forms, surrogates or code points beyond
 // U+10FFFF), or Text.size() when it never does.
@@ -131,7 +142,7 @@ std::size_t FirstInvalidUtf8(std::string_view Text) {
 }
 
 // Sets Target from an integer field, or reports why it cannot.
-void ReadIntegerField(const RIniValueListElement& Field, std::int32_t& Target, const std::string& Where,
+void ReadIntegerField(const RIniValueListElement& Field, std::int32_t& Target, const TRecordWhere& Where,
                       TLoadReport& Report) {
     if (!IsIntegerText(Field.Value)) {
         Report.NotInteger(Field.Name, Where);
@@ -150,7 +161,7 @@ void ReadIntegerField(const RIniValueListElement& Field, std::int32_t& Target, c
 
 // Sets Target from a float field (decimal comma), or reports why it cannot. "NAN", a lone
 // separator and values too large for a double pass the form check but are no usable number.
-void ReadFloatField(const RIniValueListElement& Field, double& Target, const std::string& Where,
+void ReadFloatField(const RIniValueListElement& Field, double& Target, const TRecordWhere& Where,
                     TLoadReport& Report) {
     const std::optional<double> Value = IsFloatText(Field.Value) ? TryStrToFloat(Field.Value) : std::nullopt;
     if (!Value) {
@@ -163,7 +174,7 @@ void ReadFloatField(const RIniValueListElement& Field, double& Target, const std
 // Sets Target from a percentage that the calculation uses, exactly as written, or reports why it
 // cannot: what the form check refuses is no float, and a value beyond the exact frame (more than nine
 // decimal places, or nine digits before the comma) cannot be calculated with exactly.
-void ReadExactField(const RIniValueListElement& Field, TExactDecimal& Target, const std::string& Where,
+void ReadExactField(const RIniValueListElement& Field, TExactDecimal& Target, const TRecordWhere& Where,
                     TLoadReport& Report) {
     const TExactDecimalText Value =
         IsFloatText(Field.Value) ? TryStrToExactDecimal(Field.Value) : TExactDecimalText{};
@@ -252,7 +263,7 @@ private:
     template <class TBegin, class TReadRecord>
     void ReadSection(const char* Section, const TBegin& Begin, const TReadRecord& ReadRecord);
     // Reports a field no record of the section has.
-    void UnknownField(const RIniValueListElement& Field, const std::string& Where) {
+    void UnknownField(const RIniValueListElement& Field, const TRecordWhere& Where) {
         FReport.UnknownField(Field.Name, Where);
     }
     RConfigPlace MainPlace(const std::string& Key);
@@ -262,7 +273,7 @@ private:
 bool TConfigLoad::Run() {
     // The file format fixes the decimal comma, whatever the user's regional settings say.
     const TDecimalSeparatorScope CommaScope(',');
-    if (!(FileExists(FFileName) && FIni.LoadFromFile(FFileName))) {
+    if (!FIni.LoadFromFile(FFileName)) {
         FReport.CannotOpen();
         return false;
     }
@@ -321,7 +332,7 @@ void TConfigLoad::ReadSection(const char* Section, const TBegin& Begin, const TR
         FIni.ReadSection(Section, FList);
     Begin(FList.size());
     for (std::size_t i = 0; i < FList.size() && !Stopped(); ++i) {
-        const std::string Where = SectionPiece(Section, i);
+        const TRecordWhere Where(Section, i);
         const RConfigPlace Place = RecordPlace(Section, i);
         FReport.At(Place);
         if (FList[i].empty())
@@ -337,7 +348,7 @@ void TConfigLoad::ReadReagents() {
             if (Count > 0)
                 FSettings.SetReagentsCount(static_cast<std::uint32_t>(Count));
         },
-        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where,
+        [&](std::size_t i, const AIniValueListElements& Fields, const TRecordWhere& Where,
             const RConfigPlace&) {
             RReagent& Reagent = FSettings.Reagents[i];
             for (const RIniValueListElement& Field : Fields) {
@@ -360,7 +371,7 @@ std::size_t TConfigLoad::ReadRecipes() {
             if (Count > 0)
                 FSettings.SetRecipesCount(static_cast<std::uint32_t>(Count));
         },
-        [&](std::size_t i, const AIniValueListElements& Fields, const std::string& Where,
+        [&](std::size_t i, const AIniValueListElements& Fields, const TRecordWhere& Where,
             const RConfigPlace& Place) {
             TRecipeInfo& Recipe = *FSettings.Recipes[i];
             for (const RIniValueListElement& Field : Fields) {
@@ -393,7 +404,7 @@ void TConfigLoad::ReadRows() {
     std::string RecipeName;
     ReadSection(
         "RecipesRegs", [](std::size_t) {},
-        [&](std::size_t, const AIniValueListElements& Fields, const std::string& Where,
+        [&](std::size_t, const AIniValueListElements& Fields, const TRecordWhere& Where,
             const RConfigPlace& Place) {
             if (Fields.empty())
                 return;
