@@ -373,6 +373,17 @@ private:
     std::int64_t FCells = 0;
 };
 
+// How many totals the grid of these percentages has up to the end of the goal's range (a double:
+// the missing amount may be far beyond any budget). Every percentage must be above 0.
+double GridTotals(const TExactPrcnts& Exact) {
+    std::int64_t Step = 0;
+    for (const std::int64_t Prcnt : Exact.Prcnts)
+        Step = std::gcd(Step, Prcnt);
+    if (Step <= 0)
+        return std::numeric_limits<double>::infinity();
+    return (static_cast<double>(Exact.Needed) + static_cast<double>(Exact.MinPrcnt)) / static_cast<double>(Step);
+}
+
 // The variants of a short list, by loss.
 std::vector<TLossCount> LossesOf(const ACraftCalcResults& List, int Places) {
     std::map<std::int64_t, TLossCount> ByLoss;
@@ -412,6 +423,13 @@ std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span
         return NoVariants();
     const std::size_t n = Recipe.Regs.size();
     const auto Effective = Limits.first(n);
+    // A grid of few totals is counted in less than the short list takes to walk.
+    if (GridTotals(TExactPrcnts(Recipe, Needed)) * static_cast<double>(n) <= static_cast<double>(ShortList) * 16) {
+        TCountObstacle Why = TCountObstacle::None;
+        if (auto Counts = CountVariantsOnGrid(Recipe, Limits, Needed, Progress, Stock, WithNonOptimal, &Why);
+            Counts && (!WithNonOptimal || Counts->NonOptimal))
+            return Counts;
+    }
     const std::uint64_t Listed =
         CountAcceptedCombinations(Recipe, Effective, Needed, ShortList, 0, Progress.Part(0, 0.1));
     if (Listed > ShortList)
