@@ -379,7 +379,10 @@ void RunCounts(benchmark::State& State, const TCase& Case) {
     State.counters["peak_KB"] = static_cast<double>(Peak) / 1e3;
     if (Counts) {
         State.counters["variants"] = static_cast<double>(Counts->All);
-        State.counters["non_optimal"] = static_cast<double>(Counts->NonOptimal);
+        if (Counts->NonOptimal)
+            State.counters["non_optimal"] = static_cast<double>(*Counts->NonOptimal);
+        else
+            State.SetLabel("the non-optimal ones not counted");
     } else {
         State.SetLabel("not counted: the grid is too fine");
     }
