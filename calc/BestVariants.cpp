@@ -429,8 +429,8 @@ private:
             if (FLimits[j] <= 0)
                 continue;
             // The least a unit of j saves: nothing within its stock, its price beyond.
-            const std::int64_t Saved = FPrices.Stock(j) > 0 ? std::min<std::int64_t>(0, FPrices.UnitCost(j))
-                                                            : FPrices.UnitCost(j);
+            const std::int64_t Saved =
+                FPrices.Stock(j) > 0 ? std::min<std::int64_t>(0, FPrices.UnitCost(j)) : FPrices.UnitCost(j);
             for (std::size_t k = j + 1; k < FRegCount; ++k)
                 if (FPrcnts[j] - FPrcnts[k] <= LeastWaste)
                     if (const std::int64_t Closing = ClosedFrom(k, Saved); Closing > 0)
@@ -914,13 +914,17 @@ TBestVariants SearchWithAspiration(TBestSearch&& Search, const TProgressSpan& Pr
     for (double Share = 1;; Share *= 2) {
         const TProgressSpan Part = Progress.Part(Started, 1).Part(1 - 1 / Share, 1 - 1 / (2 * Share));
         Search.ReportTo(Part);
-        const std::uint64_t Aspiration =
-            Best > std::numeric_limits<std::uint64_t>::max() - Reach ? std::numeric_limits<std::uint64_t>::max()
-                                                                    : Best + Reach;
+        const std::uint64_t Aspiration = Best > std::numeric_limits<std::uint64_t>::max() - Reach
+                                             ? std::numeric_limits<std::uint64_t>::max()
+                                             : Best + Reach;
         TBestVariants Found = Search.Run(Aspiration);
-        if (Search.Exact() || Aspiration == std::numeric_limits<std::uint64_t>::max())
+        if (Search.Exact() || Aspiration == std::numeric_limits<std::uint64_t>::max()) {
+            Progress.Report(1.0);
             return Found;
-        Reach = Reach == 0 ? 1 : Reach > std::numeric_limits<std::uint64_t>::max() / 2 ? ~std::uint64_t{0} : 2 * Reach;
+        }
+        Reach = Reach == 0                                              ? 1
+                : Reach > std::numeric_limits<std::uint64_t>::max() / 2 ? ~std::uint64_t{0}
+                                                                        : 2 * Reach;
     }
 }
 
@@ -974,9 +978,9 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
     }
     const TSortKey& First = Order.Keys().front();
     if (First.Field != TCalcSortField::sfLossPrcnt || Counted.ByLoss.empty())
-        return SearchWithAspiration(
-            TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After, Progress, Stock, std::nullopt),
-            Progress);
+        return SearchWithAspiration(TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After,
+                                                Progress, Stock, std::nullopt),
+                                    Progress);
     // An order by loss first: the rows lie in the first losses of the order, and the counts per loss
     // tell which; only the totals of those losses are searched. Where the optimal ones were not
     // counted, a window with enough variants of every kind may hold too few rows: the next window then
@@ -1048,6 +1052,7 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
         if (Scale < (std::uint64_t{1} << 40))
             Scale *= 4;
     }
+    Progress.Report(1.0);
     return Found;
 }
 

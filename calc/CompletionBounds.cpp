@@ -245,7 +245,8 @@ std::int64_t TCompletionBounds::MinCountOf(std::size_t Reg, const TRest& Rest) c
             Scale = std::max(Scale, Points);
         }
     // What the others cannot cover, beyond the fewest units it holds anyway.
-    return ToCount(std::max(LowerWhole(Missing * FInversePrcnts[Reg], Scale * FInversePrcnts[Reg]), 0.0) + From);
+    return ToCount(std::max(LowerWhole(Missing * FInversePrcnts[Reg], Scale * FInversePrcnts[Reg]), 0.0) +
+                   From);
 }
 
 std::int64_t TCompletionBounds::MaxCountOf(std::size_t Reg, const TRest& Rest) const {

@@ -381,7 +381,8 @@ double GridTotals(const TExactPrcnts& Exact) {
         Step = std::gcd(Step, Prcnt);
     if (Step <= 0)
         return std::numeric_limits<double>::infinity();
-    return (static_cast<double>(Exact.Needed) + static_cast<double>(Exact.MinPrcnt)) / static_cast<double>(Step);
+    return (static_cast<double>(Exact.Needed) + static_cast<double>(Exact.MinPrcnt)) /
+           static_cast<double>(Step);
 }
 
 // The variants of a short list, by loss.
@@ -424,7 +425,8 @@ std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span
     const std::size_t n = Recipe.Regs.size();
     const auto Effective = Limits.first(n);
     // A grid of few totals is counted in less than the short list takes to walk.
-    if (GridTotals(TExactPrcnts(Recipe, Needed)) * static_cast<double>(n) <= static_cast<double>(ShortList) * 16) {
+    if (GridTotals(TExactPrcnts(Recipe, Needed)) * static_cast<double>(n) <=
+        static_cast<double>(ShortList) * 16) {
         TCountObstacle Why = TCountObstacle::None;
         if (auto Counts = CountVariantsOnGrid(Recipe, Limits, Needed, Progress, Stock, WithNonOptimal, &Why);
             Counts && (!WithNonOptimal || Counts->NonOptimal))

@@ -82,3 +82,32 @@ TEST(CalcProgressTest, AStoppedSortKeepsTheOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A long search of best rows reports as it goes, never back, and not all at the end: here 200,000
+// rows of the six small reagents from 0 % by the weakest reagent's units, descending, which take
+// every aspiration and block the search has. The share done of each report moves with the walk.
+TEST(CalcProgressTest, ALongSearchOfBestRowsReportsAsItGoes) {
+    const auto Recipe = MakeRecipe({{1, 50}, {0.7, 31}, {0.5, 26}, {0.3, 11}, {0.2, 9}, {0.1, 4}}, 10);
+    TCraftCalcEngine Engine;
+    TCalcProgress Progress;
+    std::vector<double> Reports;
+    Progress.Listener = [&](double Fraction) { Reports.push_back(Fraction); };
+    Engine.Progress = &Progress;
+    SetInputs(Engine, *Recipe, 0);
+    ASSERT_TRUE(Engine.ResolveLimits());
+    TListOrder Order;
+    Order.Then({sfRegCount, 5, true});
+    Engine.CalculateBest(200000, Order, false);
+
+    ASSERT_EQ(Engine.Results.size(), 200000u);
+    ASSERT_GT(Reports.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(Reports.begin(), Reports.end()));
+    EXPECT_EQ(Reports.back(), 1.0);
+    const auto Between =
+        std::count_if(Reports.begin(), Reports.end(), [](double F) { return F > 0.25 && F < 0.95; });
+    EXPECT_GT(Between, 2);
+}
+
+} // namespace
