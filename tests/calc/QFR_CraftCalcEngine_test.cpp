@@ -391,6 +391,10 @@ TEST(CalculateTest, AListTheMemoryCannotHoldIsReportedWithItsLength) {
     Overcommit >> Mode;
     if (Mode != 0 || Bytes < 2 * Memory)
         GTEST_SKIP() << "this machine might hand out that much memory";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' operator new ends the process on such a request instead of throwing.
+    GTEST_SKIP() << "a sanitizer's allocator does not throw std::bad_alloc";
+#endif
     const auto Recipe = MakeRecipe({{1}, {1}, {1}});
     TCraftCalcEngine Engine;
     Engine.ResultsMemoryBudget = std::uint64_t{1} << 42;
