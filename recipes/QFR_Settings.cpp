@@ -459,9 +459,17 @@ RConfigPlace TConfigLoad::RecordPlace(const char* Section, std::size_t Index) co
 } // namespace
 
 bool TQFR_Settings::LoadFromFile(const std::string& FileName) {
-    return TConfigLoad(*this, FileName, nullptr).Run();
+    // Read into a clean holder, so that a second load never adds to the first, and taken over only
+    // when accepted: a file that is refused leaves the data that was here.
+    TQFR_Settings Loaded(ShowError);
+    if (!TConfigLoad(Loaded, FileName, nullptr).Run())
+        return false;
+    Reagents = std::move(Loaded.Reagents);
+    Recipes = std::move(Loaded.Recipes);
+    return true;
 }
 
 bool TQFR_Settings::LoadFromFile(const std::string& FileName, TQFR_LoadObserver& Observer) {
+    Clear();
     return TConfigLoad(*this, FileName, &Observer).Run();
 }

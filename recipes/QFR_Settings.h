@@ -57,9 +57,11 @@ public:
     void InitReagent(std::size_t Index);
     void SetReagentsCount(std::uint32_t Count);
     void SetRecipesCount(std::uint32_t Count);
-    // True when the whole file was read and accepted. The first bad record ends the load.
+    // True when the whole file was read and accepted; its data then replaces what the holder had. The
+    // first bad record ends the load, and the holder keeps what it had before.
     bool LoadFromFile(const std::string& FileName);
-    // The same load for the checker: it goes on past bad records, and every message goes to
-    // Observer instead of ShowError. The result is the same as LoadFromFile's.
+    // The same load for the checker: it starts from an empty holder, goes on past bad records and
+    // keeps what it read, accepted or not; every message goes to Observer instead of ShowError. The
+    // result is the same as LoadFromFile's.
     bool LoadFromFile(const std::string& FileName, TQFR_LoadObserver& Observer);
 };

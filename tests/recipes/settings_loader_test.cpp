@@ -326,3 +326,30 @@ TEST_F(LoaderTest, ReadsDecimalCommaAndRestoresTheSeparatorOnEveryPath) {
 }
 
 } // namespace
+
+namespace {
+
+// A configuration loaded again replaces the first, rows included, and one that is refused leaves the
+// data as it was.
+TEST(LoadAgainTest, ASecondLoadStartsCleanAndARefusedOneKeepsTheData) {
+    const std::string Text = MainOk + "[Reagents]\r\nName: Руда\r\n[Recipes]\r\nName: Клинок; ServerType: А\r\n"
+                                      "[RecipesRegs]\r\nRecipeName: Клинок; RegName: Руда; CraftPrcnt: 5\r\n"
+                                      "RegName: Руда; CraftPrcnt: 2,5\r\n";
+    std::vector<std::string> Messages;
+    TQFR_Settings Settings([&Messages](const std::string& Message) { Messages.push_back(Message); });
+    TTempConfigFile First(Text);
+    ASSERT_TRUE(Settings.LoadFromFile(First.Path()));
+    ASSERT_TRUE(Settings.LoadFromFile(First.Path()));
+    ASSERT_EQ(Settings.Recipes.size(), 1u);
+    EXPECT_EQ(Settings.Recipes[0]->Regs.size(), 2u);
+    EXPECT_EQ(Settings.Reagents.size(), 1u);
+
+    TTempConfigFile Refused(MainOk + "[Recipes]\r\nName: Щит; UpgradeCost: много\r\n");
+    EXPECT_FALSE(Settings.LoadFromFile(Refused.Path()));
+    EXPECT_EQ(Messages.size(), 1u);
+    ASSERT_EQ(Settings.Recipes.size(), 1u);
+    EXPECT_EQ(Settings.Recipes[0]->Name, "Клинок");
+    EXPECT_EQ(Settings.Recipes[0]->Regs.size(), 2u);
+}
+
+} // namespace
