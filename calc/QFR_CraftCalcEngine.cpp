@@ -39,6 +39,13 @@ double RefusalMargin(const TVariantCountEstimate& Estimate) {
     return Estimate.Exact ? 1.000001 : 4.0;
 }
 
+// The widest table of units in all that placing a list of Count variants by their units may take:
+// with the places it keeps per number of units, a few bytes per variant at most, where the marking
+// that follows takes eight.
+std::uint64_t MaxUnitsSpread(std::uint64_t Count) {
+    return Count / 4 + (std::uint64_t{1} << 16);
+}
+
 } // namespace
 
 ETooManyVariants::ETooManyVariants(std::uint64_t Count, std::optional<double> Estimated, bool IsCounted)
@@ -52,8 +59,8 @@ TCraftCalcEngine::TCraftCalcEngine() {
 TCraftCalcEngine::~TCraftCalcEngine() = default;
 
 // The stored variant: its counts and its total, cost, loss and mark, and its place in the order.
-// Around it at the peak, never both at once: the two orders a sort works with, or the marking's
-// counts packed into one number.
+// Around it at the peak, never two at once: the two orders a sort works with, the marking's counts
+// packed into one number, or the places by units in all a calculation fills (MaxUnitsSpread).
 std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
     constexpr std::uint64_t Stored = sizeof(std::uint64_t) + sizeof(std::int64_t) + sizeof(std::int64_t) +
                                      sizeof(TResultId) + sizeof(TResultId);
@@ -149,13 +156,28 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     try {
         if (CountBefore > 0)
             MarksBefore = Results.SavedMarks();
-        Results.Reserve(Count, n);
-        AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7), Stock());
+        // A list of its own is stored in the order it is shown in, so it needs no sort and is read from
+        // front to back; one appended to another list is ordered as a whole.
+        const std::optional<TUnitsCounts> ByUnits =
+            CountBefore == 0 ? CountAcceptedByUnits(*Recipe, Limits, Needed, MaxUnitsSpread(Count), Count,
+                                                    Whole.Part(0.15, 0.3))
+                             : std::nullopt;
+        if (ByUnits) {
+            PlaceAcceptedCombinations(*Recipe, Limits, Needed, *ByUnits, Results, Whole.Part(0.3, 0.7),
+                                      Stock());
+        } else {
+            Results.Reserve(Count, n);
+            AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7),
+                                       Stock());
+        }
+        const double Sorted = ByUnits ? 1 : 0.95;
         std::int32_t Marked = 0;
         if (Results.size() > 1 && n > 1)
             Marked = MarkNonOptimalResults(Results, Limits, TReagentPrices(*Recipe, Stock()),
-                                           Whole.Part(0.7, 0.95));
-        Results.SetOrder(SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(0.95, 1)));
+                                           Whole.Part(0.7, Sorted));
+        if (!ByUnits)
+            Results.SetOrder(
+                SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(Sorted, 1)));
         BadResultsCount = Marked;
         Order = TListOrder();
         BestOf.reset();

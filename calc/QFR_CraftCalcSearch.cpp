@@ -10,16 +10,40 @@
 
 namespace {
 
-// What the walk does with the weakest reagent's accepted counts: list each, or only count them.
-enum class TSearchMode { List, Count };
+// What the walk does with the weakest reagent's accepted counts: hand each to a list, only count
+// them, or count them by their units in all.
+enum class TSearchMode { List, Count, CountByUnits };
+
+// Counts by units in all into a table of the units the limits allow, [0, the sum of the limits].
+class TUnitsTable final {
+public:
+    explicit TUnitsTable(std::size_t Size) : FCounts(Size, 0) {}
+    void Add(std::uint64_t Units) { ++FCounts[Units]; }
+    TUnitsCounts Take() {
+        TUnitsCounts ByUnits;
+        // The table starts at its first number of units that any combination has.
+        const auto First =
+            std::find_if(FCounts.begin(), FCounts.end(), [](std::uint64_t n) { return n > 0; });
+        ByUnits.First = static_cast<std::uint64_t>(First - FCounts.begin());
+        const auto Last =
+            std::find_if(FCounts.rbegin(), FCounts.rend(), [](std::uint64_t n) { return n > 0; });
+        ByUnits.Counts.assign(First, std::max(First, Last.base()));
+        return ByUnits;
+    }
+
+private:
+    std::vector<std::uint64_t> FCounts;
+};
 
 // Thrown to end a count as soon as it passes its cap.
 struct TCountCapReached {};
 
 // A depth-first walk over the counts in increasing order, reagent 0 outermost: the odometer's order.
 // Every total is exact, so every acceptance and every loss is the plain decimal one; the ranges of
-// counts it skips are those TSearchWalk rules out.
-template <TSearchMode Mode> class TCombinationSearch final : private TSearchWalk {
+// counts it skips are those TSearchWalk rules out. In List mode each accepted combination goes to a
+// TSink (a result list, or TResultsByUnits); in CountByUnits mode it is counted in a TUnitsTable.
+template <TSearchMode Mode, class TSink = ACraftCalcResults>
+class TCombinationSearch final : private TSearchWalk {
 public:
     TCombinationSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
                        const TExactDecimal& Needed, const TProgressSpan& Progress, double ExpectedCount,
@@ -27,9 +51,10 @@ public:
         : TSearchWalk(Recipe, Limits, Needed, Progress, Stock), FCount(Recipe.Regs.size()),
           FCounts(FCount, 0), FExpectedCount(ExpectedCount) {}
 
-    // Lists into Results (Mode List), or counts up to Cap (Mode Count) and returns the count.
-    std::uint64_t Run(ACraftCalcResults* Results, std::uint64_t Cap) {
-        FResults = Results;
+    // Lists into Sink (Mode List), counts into it (Mode CountByUnits), or counts up to Cap (Mode Count)
+    // and returns the count.
+    std::uint64_t Run(TSink* Sink, std::uint64_t Cap) {
+        FSink = Sink;
         FCap = Cap;
         Walk(0, 0, 0, 0);
         return FFound;
@@ -39,7 +64,7 @@ private:
     const std::size_t FCount;
     std::vector<std::int32_t> FCounts;
     const double FExpectedCount;
-    ACraftCalcResults* FResults = nullptr;
+    TSink* FSink = nullptr;
     std::uint64_t FCap = 0;
     std::uint64_t FFound = 0;
 
@@ -72,13 +97,18 @@ private:
             if (FFound > FCap)
                 throw TCountCapReached();
             Tick(1);
+        } else if constexpr (Mode == TSearchMode::CountByUnits) {
+            for (std::int64_t c = Range.From; c <= Range.To; ++c)
+                FSink->Add(Units + static_cast<std::uint64_t>(c));
+            FFound += static_cast<std::uint64_t>(Range.To - Range.From + 1);
+            Tick(1);
         } else {
             std::uint64_t Listed = 0;
             for (std::int64_t c = Range.From; c <= Range.To; ++c) {
                 const TExactTotal Final = Step(Total, c, Reg);
                 FCounts[Reg] = static_cast<std::int32_t>(c);
-                FResults->Append(FCounts, Units + static_cast<std::uint64_t>(c),
-                                 ClampCost(Cost + CostOf(c, Reg)), LossOf(Final));
+                FSink->Append(FCounts, Units + static_cast<std::uint64_t>(c),
+                              ClampCost(Cost + CostOf(c, Reg)), LossOf(Final));
                 ++Listed;
             }
             FCounts[Reg] = 0;
@@ -112,4 +142,38 @@ void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::
     TCombinationSearch<TSearchMode::List>(Recipe, Limits, Needed, Progress,
                                           static_cast<double>(ExpectedCount), Stock)
         .Run(&Results, 0);
+}
+
+std::optional<TUnitsCounts> CountAcceptedByUnits(const TRecipeInfo& Recipe,
+                                                 std::span<const std::int32_t> Limits,
+                                                 const TExactDecimal& Needed, std::uint64_t MaxSpread,
+                                                 std::uint64_t ExpectedCount, const TProgressSpan& Progress) {
+    if (!SearchCanAccept(Recipe, Limits, Needed))
+        return TUnitsCounts{};
+    // A combination's units lie between 0 and the sum of the limits.
+    std::uint64_t Spread = 1;
+    for (std::size_t i = 0; i < Recipe.Regs.size(); ++i)
+        Spread += static_cast<std::uint64_t>(std::max(Limits[i], 0));
+    if (Spread > MaxSpread)
+        return std::nullopt;
+    TUnitsTable Table(static_cast<std::size_t>(Spread));
+    TCombinationSearch<TSearchMode::CountByUnits, TUnitsTable>(Recipe, Limits, Needed, Progress,
+                                                               static_cast<double>(ExpectedCount))
+        .Run(&Table, 0);
+    return Table.Take();
+}
+
+void PlaceAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                               const TExactDecimal& Needed, const TUnitsCounts& ByUnits,
+                               ACraftCalcResults& Results, const TProgressSpan& Progress,
+                               std::span<const std::int32_t> Stock) {
+    TResultsByUnits Places(Results, ByUnits.First, ByUnits.Counts, Recipe.Regs.size());
+    std::uint64_t Count = 0;
+    for (const std::uint64_t InGroup : ByUnits.Counts)
+        Count += InGroup;
+    if (Count > 0)
+        TCombinationSearch<TSearchMode::List, TResultsByUnits>(Recipe, Limits, Needed, Progress,
+                                                               static_cast<double>(Count), Stock)
+            .Run(&Places, 0);
+    Places.Finish();
 }
