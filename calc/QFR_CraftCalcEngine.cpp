@@ -171,10 +171,13 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
                                        Stock());
         }
         const double Sorted = ByUnits ? 1 : 0.95;
+        const TReagentPrices Prices(*Recipe, Stock());
         std::int32_t Marked = 0;
         if (Results.size() > 1 && n > 1)
-            Marked = MarkNonOptimalResults(Results, Limits, TReagentPrices(*Recipe, Stock()),
-                                           Whole.Part(0.7, Sorted));
+            Marked = CountBefore == 0
+                         ? MarkNonOptimalOfCalculation(Results, TExactPrcnts(*Recipe, Needed), Limits, Prices,
+                                                       Whole.Part(0.7, Sorted))
+                         : MarkNonOptimalResults(Results, Limits, Prices, Whole.Part(0.7, Sorted));
         if (!ByUnits)
             Results.SetOrder(
                 SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(Sorted, 1)));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -123,22 +124,72 @@ private:
     std::uint64_t FX = 0;
 };
 
+// Which one-unit moves can give a listed variant from the variant at a place. In a list of one
+// calculation's variants only, each variant's loss is by how much its total passes the goal, and a
+// move from reagent j to k lowers the total by p_j - p_k: it can give a listed variant, whose loss is
+// 0 or more, only from a variant that loses at least as much. In any other list every move can.
+class TPossibleMoves final {
+public:
+    // Every move, wherever.
+    TPossibleMoves() = default;
+    // The moves of a list that holds only the variants of the calculation with these percentages, in
+    // units of its places: the losses it stores are in units of 10^-LossPlaces.
+    TPossibleMoves(const TExactPrcnts& Calculation, const ACraftCalcResults& Results)
+        : FLosses(Results.LossUnits().data()) {
+        const std::size_t n = Calculation.Prcnts.size();
+        const TExactTotal Scale = PowerOfTen(LossPlaces - Calculation.Places);
+        // Beyond 64 bits a difference is one no loss reaches, or one every loss does.
+        const auto InLossUnits = [Scale](TExactTotal Units) {
+            return static_cast<std::int64_t>(
+                std::clamp<TExactTotal>(Units * Scale, std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max()));
+        };
+        FLeast = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t j = 0; j + 1 < n; ++j)
+            for (std::size_t k = j + 1; k < n; ++k) {
+                FGaps.push_back(InLossUnits(TExactTotal{Calculation.Prcnts[j]} - Calculation.Prcnts[k]));
+                FLeast = std::min(FLeast, FGaps.back());
+            }
+        // Every listed variant loses less than the weakest percentage, the waste it is allowed.
+        FNone = FLeast >= InLossUnits(Calculation.MinPrcnt);
+    }
+
+    // No variant of the list can be non-optimal.
+    bool None() const { return FNone; }
+    // Some move from the variant at place s may give a listed variant.
+    bool AnyFrom(std::size_t s) const { return FLosses == nullptr || FLosses[s] >= FLeast; }
+    // The move of the pair (j, k) numbered Pair, in the order FindBetterVariants counts them, may.
+    bool Possible(std::size_t s, std::size_t Pair) const {
+        return FLosses == nullptr || FLosses[s] >= FGaps[Pair];
+    }
+
+private:
+    const std::int64_t* FLosses = nullptr;
+    // By pair, the least loss from which its move may give a listed variant.
+    std::vector<std::int64_t> FGaps;
+    std::int64_t FLeast = 0;
+    bool FNone = false;
+};
+
 // The variants in increasing walk order (TWalkOrder): Counts(s) gives the s-th of Count. A one-unit
 // move from reagent j to a later reagent k adds one fixed vector whose sum is 0, and adding such a
 // vector keeps either order. So for each pair (j, k) the moved counts of successive
 // variants only grow, and one cursor per pair that only moves forward finds them all: the whole
 // marking reads the list a few times from front to back, never at random. Found(s, t) is told that
 // variant t makes variant s non-optimal, t being the first found trying j, then k, in order.
+// Only the moves that Moves finds possible are tried.
 template <class TCounts, class TOrder, class TFound>
 void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
                         std::span<const std::int32_t> Limits, const TReagentPrices& Prices,
-                        const TProgressSpan& Progress, const TFound& Found) {
+                        const TPossibleMoves& Moves, const TProgressSpan& Progress, const TFound& Found) {
     const std::size_t n = Limits.size();
     std::vector<std::size_t> Cursors(n * (n - 1) / 2, 0);
     constexpr std::size_t CheckInterval = 1 << 14;
     for (std::size_t s = 0; s < Count; ++s) {
         if (s % CheckInterval == 0)
             Progress.Report(static_cast<double>(s) / static_cast<double>(Count));
+        if (!Moves.AnyFrom(s))
+            continue;
         const std::int32_t* X = Counts(s);
         Order.SetX(s);
         std::size_t Pair = 0;
@@ -149,7 +200,8 @@ void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
                 continue;
             }
             for (std::size_t k = j + 1; k < n && !Marked; ++k, ++Pair) {
-                if (X[k] >= Limits[k] || !MoveCostsNoMore(Prices, std::span<const std::int32_t>(X, n), j, k))
+                if (X[k] >= Limits[k] || !Moves.Possible(s, Pair) ||
+                    !MoveCostsNoMore(Prices, std::span<const std::int32_t>(X, n), j, k))
                     continue;
                 // The moved counts come before X in this order, so the cursor stops before s.
                 std::size_t& Cursor = Cursors[Pair];
@@ -169,19 +221,20 @@ void FindBetterVariants(std::size_t Count, const TCounts& Counts, TOrder& Order,
 template <class TCounts, class TFound>
 void FindBetter(std::size_t Count, const TCounts& Counts, TWalkOrder Walk,
                 std::span<const std::int32_t> Limits, const TReagentPrices& Prices,
-                const TProgressSpan& Progress, const TFound& Found) {
+                const TPossibleMoves& Moves, const TProgressSpan& Progress, const TFound& Found) {
     if (auto Packed = TPackedOrder::Of(Count, Counts, Limits.size(), Walk)) {
-        FindBetterVariants(Count, Counts, *Packed, Limits, Prices, Progress, Found);
+        FindBetterVariants(Count, Counts, *Packed, Limits, Prices, Moves, Progress, Found);
     } else {
         TLexicographicOrder<TCounts> Lexicographic(Counts, Limits.size(), Walk);
-        FindBetterVariants(Count, Counts, Lexicographic, Limits, Prices, Progress, Found);
+        FindBetterVariants(Count, Counts, Lexicographic, Limits, Prices, Moves, Progress, Found);
     }
 }
 
-} // namespace
-
-std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
-                                   const TReagentPrices& Prices, const TProgressSpan& Progress) {
+// Marks as MarkNonOptimalResults says, trying only the moves Moves makes possible for the list's
+// places: Moves knows them only where the variants are stored in a walk order.
+std::int32_t MarkResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
+                         const TReagentPrices& Prices, const TPossibleMoves& Moves,
+                         const TProgressSpan& Progress) {
     const std::size_t n = Limits.size();
     if (n < 2 || Prices.size() < n)
         return 0;
@@ -193,7 +246,7 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
         const std::int32_t* Counts = Results.empty() ? nullptr : Results.CountsOf(0).data();
         FindBetter(
             Results.size(), [Counts, n](std::size_t s) { return Counts + s * n; },
-            InCountsOrder ? TWalkOrder::Counts : TWalkOrder::Units, Limits, Prices, Progress,
+            InCountsOrder ? TWalkOrder::Counts : TWalkOrder::Units, Limits, Prices, Moves, Progress,
             [&](std::size_t s, std::size_t Better) {
                 Results.MarkBad(static_cast<TResultId>(s), static_cast<TResultId>(Better));
                 ++Marked;
@@ -213,10 +266,30 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
     });
     FindBetter(
         Sorted.size(), [&](std::size_t s) { return Results.CountsOf(Sorted[s]).data(); }, TWalkOrder::Counts,
-        Limits, Prices, Progress,
+        Limits, Prices, TPossibleMoves(), Progress,
         [&](std::size_t s, std::size_t Better) {
             Results.MarkBad(Sorted[s], Sorted[Better]);
             ++Marked;
         });
     return Marked;
+}
+
+} // namespace
+
+std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
+                                   const TReagentPrices& Prices, const TProgressSpan& Progress) {
+    return MarkResults(Results, Limits, Prices, TPossibleMoves(), Progress);
+}
+
+std::int32_t MarkNonOptimalOfCalculation(ACraftCalcResults& Results, const TExactPrcnts& Calculation,
+                                         std::span<const std::int32_t> Limits, const TReagentPrices& Prices,
+                                         const TProgressSpan& Progress) {
+    if (Calculation.Prcnts.size() != Limits.size())
+        return MarkNonOptimalResults(Results, Limits, Prices, Progress);
+    const TPossibleMoves Moves(Calculation, Results);
+    if (Moves.None()) {
+        Progress.Report(1.0);
+        return 0;
+    }
+    return MarkResults(Results, Limits, Prices, Moves, Progress);
 }
