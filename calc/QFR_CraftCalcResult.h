@@ -62,6 +62,9 @@ public:
     // Grows the list with empty variants, or drops its last positions.
     void Resize(std::size_t Count);
 
+    // The list is in the order of the places, as a calculation leaves it: a variant's place is its
+    // position.
+    bool InPlaceOrder() const noexcept { return FOrder.empty(); }
     TResultId IdAt(std::size_t Position) const {
         return FOrder.empty() ? static_cast<TResultId>(Position) : FOrder[Position];
     }

@@ -93,13 +93,20 @@ void TResultsPresentation::AppendMachineCellText(std::string& Out, const TCraftC
 void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcResult& Result,
                                             char Separator) const {
     const std::size_t Start = Out.size();
-    Out.resize(Start + ColumnCount() * (MachineCellMaxLength + 1));
-    char* End = Out.data() + Start;
+    Out.resize(Start + MachineRowMaxLength());
+    Out.resize(static_cast<std::size_t>(WriteMachineRow(Out.data() + Start, Result, Separator) - Out.data()));
+}
+
+char* TResultsPresentation::WriteMachineRow(char* Out, const TCraftCalcResult& Result, char Separator) const {
     for (std::size_t Column = 0; Column < ColumnCount(); ++Column) {
-        End = WriteMachineCell(End, Result, Column);
-        *End++ = Separator;
+        Out = WriteMachineCell(Out, Result, Column);
+        *Out++ = Separator;
     }
-    Out.resize(static_cast<std::size_t>(End - Out.data()));
+    return Out;
+}
+
+std::size_t TResultsPresentation::MachineRowMaxLength() const {
+    return ColumnCount() * (MachineCellMaxLength + 1);
 }
 
 std::string StockUseText(const TCraftCalcResult& Result, std::size_t Column,
