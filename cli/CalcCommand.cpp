@@ -6,6 +6,7 @@
 #include "cli/SortKeys.h"
 #include "cli/TerminalProgress.h"
 #include "platform/CountText.h"
+#include "platform/DecimalDigits.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 #include "presentation/AnswerSummary.h"
@@ -15,7 +16,6 @@
 #include "recipes/RecipeLookup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -106,7 +106,7 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
         *End++ = Result.IsBad ? '1' : '0';
         *End++ = '\t';
         if (BetterRow != 0 && BetterRow != BetterNotPrinted)
-            End = std::to_chars(End, End + 10, BetterRow).ptr;
+            End = WriteDecimal(End, BetterRow);
         *End++ = '\n';
         if (static_cast<std::size_t>(End - Begin) >= BlockSize) {
             Out.Write({Begin, End});

@@ -1,7 +1,8 @@
 #include "platform/ExactDecimal.h"
 
+#include "platform/DecimalDigits.h"
+
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace {
@@ -58,7 +59,7 @@ char* ExactDecimalToChars(char* Buffer, const TExactDecimal& Value, char Separat
         Whole = Magnitude / Unit;
         Fraction = Magnitude % Unit;
     }
-    Out = std::to_chars(Out, Out + 20, Whole).ptr;
+    Out = WriteDecimal(Out, Whole);
     if (Fraction == 0)
         return Out;
     while (Fraction % 100'000'000 == 0) {
@@ -72,10 +73,7 @@ char* ExactDecimalToChars(char* Buffer, const TExactDecimal& Value, char Separat
         }
     *Out++ = Separator;
     // The decimals, with the zeros they start with.
-    char* const End = Out + Places;
-    for (char* Digit = End; Digit != Out; Fraction /= 10)
-        *--Digit = static_cast<char>('0' + Fraction % 10);
-    return End;
+    return WriteDecimalDigits(Out, Fraction, Places);
 }
 
 std::string ExactDecimalToStr(const TExactDecimal& Value, char Separator) {

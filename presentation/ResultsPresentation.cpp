@@ -1,10 +1,10 @@
 #include "presentation/ResultsPresentation.h"
 
+#include "platform/DecimalDigits.h"
 #include "platform/ExactDecimal.h"
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -16,16 +16,14 @@ const std::string MachineNames[FixedResultColumns] = {"total", "cost", "loss"};
 constexpr TCalcSortField FixedOrders[FixedResultColumns] = {
     TCalcSortField::sfTotalCount, TCalcSortField::sfCost, TCalcSortField::sfLossPrcnt};
 
-// Enough for any 64-bit integer in decimal, with its sign.
-constexpr std::size_t IntegerMaxLength = 24;
-constexpr std::size_t MachineCellMaxLength = std::max(IntegerMaxLength, ExactDecimalMaxLength);
+constexpr std::size_t MachineCellMaxLength = std::max(DecimalMaxLength, ExactDecimalMaxLength);
 
 template <class TInteger> char* WriteInteger(char* Out, TInteger Value) {
-    return std::to_chars(Out, Out + IntegerMaxLength, Value).ptr;
+    return WriteDecimal(Out, Value);
 }
 
 template <class TInteger> void AppendInteger(std::string& Out, TInteger Value) {
-    char Digits[IntegerMaxLength];
+    char Digits[DecimalMaxLength];
     Out.append(Digits, WriteInteger(Digits, Value));
 }
 
