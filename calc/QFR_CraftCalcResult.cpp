@@ -271,29 +271,8 @@ TResultsByUnits::TResultsByUnits(ACraftCalcResults& Results, std::uint64_t First
     FBetter = Results.FBetter.data();
 }
 
-void TResultsByUnits::Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount,
-                             std::int64_t Cost, const TExactDecimal& LossPrcnt) {
-    const std::uint64_t Group = TotalCount - FFirstUnits;
-    if (TotalCount < FFirstUnits || Group >= FNext.size() || FNext[Group] == FEnd[Group] ||
-        Counts.size() != FWidth)
-        throw std::logic_error("TResultsByUnits.Append: a variant the units counts left out.");
-    const std::size_t Place = FNext[Group]++;
-    // Each number of units fills its places from front to back, but hundreds of them take turns:
-    // too many streams for the processor to foresee, so each column is fetched a line ahead.
-    constexpr std::size_t Ahead = 64;
-    __builtin_prefetch(FCounts + (Place * FWidth + Ahead / sizeof(std::int32_t)), 1);
-    __builtin_prefetch(FTotals + (Place + Ahead / sizeof(std::uint64_t)), 1);
-    __builtin_prefetch(FCosts + (Place + Ahead / sizeof(std::int64_t)), 1);
-    __builtin_prefetch(FLosses + (Place + Ahead / sizeof(std::int64_t)), 1);
-    __builtin_prefetch(FBetter + (Place + Ahead / sizeof(TResultId)), 1);
-    std::int32_t* To = FCounts + Place * FWidth;
-    // Element by element: a call to copy a few bytes costs more than the copy.
-    for (const std::int32_t Count : Counts)
-        *To++ = Count;
-    FTotals[Place] = TotalCount;
-    FCosts[Place] = Cost;
-    FLosses[Place] = UnitsAt(LossPrcnt, LossPlaces);
-    FBetter[Place] = ACraftCalcResults::NotBad;
+void TResultsByUnits::Refuse() {
+    throw std::logic_error("TResultsByUnits.Append: a variant the units counts left out.");
 }
 
 void TResultsByUnits::Finish() const {

@@ -3,6 +3,7 @@
 #include "calc/LargeVector.h"
 #include "platform/ExactDecimal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -196,6 +197,9 @@ private:
     ACraftCalcResults& FResults;
     const std::uint64_t FFirstUnits;
     const std::size_t FWidth;
+    // The losses of one search all have its places: what turns them into the stored units.
+    int FLossPlaces = -1;
+    std::int64_t FLossScale = 0;
     // Per number of units: the next place for a variant with as many, and the place after the last.
     std::vector<std::size_t> FNext;
     std::vector<std::size_t> FEnd;
@@ -204,7 +208,40 @@ private:
     std::int64_t* FCosts;
     std::int64_t* FLosses;
     TResultId* FBetter;
+
+    [[noreturn]] static void Refuse();
 };
+
+// Inline: a calculation places millions of variants, a few nanoseconds each.
+inline void TResultsByUnits::Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount,
+                                    std::int64_t Cost, const TExactDecimal& LossPrcnt) {
+    const std::uint64_t Group = TotalCount - FFirstUnits;
+    if (TotalCount < FFirstUnits || Group >= FNext.size() || FNext[Group] == FEnd[Group] ||
+        Counts.size() != FWidth)
+        Refuse();
+    const std::size_t Place = FNext[Group]++;
+    // Each number of units fills its places from front to back, but hundreds of them take turns:
+    // too many streams for the processor to foresee, so the columns are fetched a few places ahead.
+    const std::size_t Ahead = std::min(Place + 8, FEnd[Group] - 1);
+    __builtin_prefetch(FCounts + Ahead * FWidth, 1);
+    __builtin_prefetch(FTotals + Ahead, 1);
+    __builtin_prefetch(FCosts + Ahead, 1);
+    __builtin_prefetch(FLosses + Ahead, 1);
+    __builtin_prefetch(FBetter + Ahead, 1);
+    std::int32_t* To = FCounts + Place * FWidth;
+    // Element by element: a call to copy a few bytes costs more than the copy.
+    for (const std::int32_t Count : Counts)
+        *To++ = Count;
+    FTotals[Place] = TotalCount;
+    FCosts[Place] = Cost;
+    if (LossPrcnt.Places != FLossPlaces && LossPrcnt.Places <= LossPlaces) {
+        FLossPlaces = LossPrcnt.Places;
+        FLossScale = PowerOfTen(LossPlaces - LossPrcnt.Places);
+    }
+    FLosses[Place] =
+        LossPrcnt.Places == FLossPlaces ? LossPrcnt.Units * FLossScale : UnitsAt(LossPrcnt, LossPlaces);
+    FBetter[Place] = ACraftCalcResults::NotBad;
+}
 
 class ACraftCalcResults::const_iterator final {
 public:

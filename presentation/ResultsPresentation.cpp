@@ -96,10 +96,23 @@ void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcRe
 }
 
 char* TResultsPresentation::WriteMachineRow(char* Out, const TCraftCalcResult& Result, char Separator) const {
-    for (std::size_t Column = 0; Column < ColumnCount(); ++Column) {
-        Out = WriteMachineCell(Out, Result, Column);
+    // WriteMachineCell for each column in turn, spelled out: a row is a few dozen bytes, and a switch
+    // per cell would cost as much as its digits.
+    Out = WriteInteger(Out, Result.TotalCount);
+    *Out++ = Separator;
+    Out = WriteInteger(Out, Result.Cost);
+    *Out++ = Separator;
+    Out = ExactDecimalToChars(Out, Result.LossPrcnt, '.');
+    *Out++ = Separator;
+    const std::size_t Regs = ColumnCount() - FixedResultColumns;
+    const std::size_t Listed = std::min(Regs, Result.RegCounts.size());
+    for (std::size_t Reg = 0; Reg < Listed; ++Reg) {
+        Out = WriteInteger(Out, Result.RegCounts[Reg]);
         *Out++ = Separator;
     }
+    // A reagent past the variant's counts has an empty cell.
+    for (std::size_t Reg = Listed; Reg < Regs; ++Reg)
+        *Out++ = Separator;
     return Out;
 }
 
