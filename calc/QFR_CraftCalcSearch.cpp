@@ -80,9 +80,18 @@ private:
             return;
         }
         Tick(1);
+        // The weakest reagent's level is walked right here, not through one more call per prefix: a
+        // call hands the 128-bit cost over through memory, and reading it back whole waits for the two
+        // halves just written, a stall per variant.
+        const bool AboveWeakest = Reg + 2 == FCount;
         ForEachCountWorthAVisit(Reg, Total, [&](std::int64_t c, TExactTotal Next) {
             FCounts[Reg] = static_cast<std::int32_t>(c);
-            Walk(Reg + 1, Next, Units + static_cast<std::uint64_t>(c), Cost + CostOf(c, Reg));
+            const std::uint64_t NextUnits = Units + static_cast<std::uint64_t>(c);
+            const TWideCost NextCost = Cost + CostOf(c, Reg);
+            if (AboveWeakest)
+                WalkWeakest(Next, NextUnits, NextCost);
+            else
+                Walk(Reg + 1, Next, NextUnits, NextCost);
         });
         FCounts[Reg] = 0;
     }
