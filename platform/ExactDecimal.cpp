@@ -50,7 +50,12 @@ char* ExactDecimalToChars(char* Buffer, const TExactDecimal& Value, char Separat
     int Places = std::max(Value.Places, 0);
     std::uint64_t Whole = Magnitude;
     std::uint64_t Fraction = 0;
-    if (Places > 18) {
+    if (Places == TExactDecimal::MaxPlaces) {
+        // The places of every stored loss: a division by a constant is a multiplication.
+        constexpr auto Unit = static_cast<std::uint64_t>(PowerOfTen(TExactDecimal::MaxPlaces));
+        Whole = Magnitude / Unit;
+        Fraction = Magnitude % Unit;
+    } else if (Places > 18) {
         // Beyond 10^18 every 64-bit magnitude is a fraction.
         Whole = 0;
         Fraction = Magnitude;
