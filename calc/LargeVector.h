@@ -9,13 +9,21 @@
 #include <utility>
 #include <vector>
 
-// An allocator whose vectors grow without writing their new elements where the type allows it: a
-// column of millions that is about to be filled, place by place and in any order, is then written once
-// instead of zeroed first. Every element must be written before it is read.
+// An allocator of large blocks (AllocateLargeBlock) whose vectors grow without writing their new
+// elements where the type allows it: a column of millions that is about to be filled, place by place
+// and in any order, is then written once instead of zeroed first. Every element must be written before
+// it is read.
 template <class T> struct TUninitialisedAllocator : std::allocator<T> {
     template <class U> struct rebind { using other = TUninitialisedAllocator<U>; };
     TUninitialisedAllocator() = default;
     template <class U> TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t Count) {
+        if (Count > std::allocator_traits<std::allocator<T>>::max_size(*this))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateLargeBlock(Count * sizeof(T)));
+    }
+    void deallocate(T* Data, std::size_t Count) noexcept { FreeLargeBlock(Data, Count * sizeof(T)); }
 
     template <class U> void construct(U* Place) noexcept(std::is_nothrow_default_constructible_v<U>) {
         ::new (static_cast<void*>(Place)) U;

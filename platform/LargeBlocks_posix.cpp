@@ -1,8 +1,23 @@
 #include "platform/LargeBlocks.h"
 
 #include <cstdint>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace {
+
+// The large pages of x86-64 and of most 64-bit ARM systems.
+constexpr std::size_t LargePage = std::size_t{2} << 20;
+
+// What a block of Bytes, at least a large page, takes: its last large page whole where that costs at
+// most an eighth more, so that the system need not map the end in small pages; otherwise Bytes.
+std::size_t TakenBy(std::size_t Bytes) {
+    const std::size_t Whole = (Bytes + LargePage - 1) / LargePage * LargePage;
+    return Whole - Bytes <= Bytes / 8 ? Whole : Bytes;
+}
+
+} // namespace
 
 void AdviseLargeBlock(void* Data, std::size_t Bytes) {
     // Small blocks come from memory the allocator has touched before.
@@ -26,4 +41,23 @@ void AdviseLargeBlock(void* Data, std::size_t Bytes) {
     // the advice and fill it page by page as before.
     madvise(Pages, Length, MADV_POPULATE_WRITE);
 #endif
+}
+
+void* AllocateLargeBlock(std::size_t Bytes) {
+    if (Bytes < LargePage)
+        return ::operator new(Bytes);
+    // Aligned, so that every whole large page of the block can be one.
+    const std::size_t Taken = TakenBy(Bytes);
+    void* const Data = ::operator new (Taken, std::align_val_t{LargePage});
+#ifdef MADV_HUGEPAGE
+    madvise(Data, Taken, MADV_HUGEPAGE);
+#endif
+    return Data;
+}
+
+void FreeLargeBlock(void* Data, std::size_t Bytes) noexcept {
+    if (Bytes < LargePage)
+        ::operator delete(Data);
+    else
+        ::operator delete (Data, std::align_val_t{LargePage});
 }
