@@ -5,6 +5,7 @@
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
+#include "calc/UnitsCounts.h"
 #include "calc/VariantCountEstimate.h"
 #include "calc/VariantCounts.h"
 #include "calc/VariantMark.h"
@@ -39,10 +40,10 @@ double RefusalMargin(const TVariantCountEstimate& Estimate) {
     return Estimate.Exact ? 1.000001 : 4.0;
 }
 
-// The widest table of units in all that placing a list of Count variants by their units may take:
-// with the places it keeps per number of units, a few bytes per variant at most, where the marking
-// that follows takes eight.
-std::uint64_t MaxUnitsSpread(std::uint64_t Count) {
+// The largest table that counting a list of Count variants by their units in all may take, in cells
+// (a number of units, or one on the grid of totals): with the places kept per number of units, a few
+// bytes per variant at most, where the marking that follows takes eight.
+std::uint64_t MaxUnitsTable(std::uint64_t Count) {
     return Count / 4 + (std::uint64_t{1} << 16);
 }
 
@@ -60,7 +61,7 @@ TCraftCalcEngine::~TCraftCalcEngine() = default;
 
 // The stored variant: its counts and its total, cost, loss and mark, and its place in the order.
 // Around it at the peak, never two at once: the two orders a sort works with, the marking's counts
-// packed into one number, or the places by units in all a calculation fills (MaxUnitsSpread).
+// packed into one number, or the places by units in all a calculation fills (MaxUnitsTable).
 std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
     constexpr std::uint64_t Stored = sizeof(std::uint64_t) + sizeof(std::int64_t) + sizeof(std::int64_t) +
                                      sizeof(TResultId) + sizeof(TResultId);
@@ -159,7 +160,7 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
         // A list of its own is stored in the order it is shown in, so it needs no sort and is read from
         // front to back; one appended to another list is ordered as a whole.
         const std::optional<TUnitsCounts> ByUnits =
-            CountBefore == 0 ? CountAcceptedByUnits(*Recipe, Limits, Needed, MaxUnitsSpread(Count), Count,
+            CountBefore == 0 ? CountVariantsByUnits(*Recipe, Limits, Needed, MaxUnitsTable(Count), Count,
                                                     Whole.Part(0.15, 0.3))
                              : std::nullopt;
         if (ByUnits) {

@@ -19,17 +19,7 @@ class TUnitsTable final {
 public:
     explicit TUnitsTable(std::size_t Size) : FCounts(Size, 0) {}
     void Add(std::uint64_t Units) { ++FCounts[Units]; }
-    TUnitsCounts Take() {
-        TUnitsCounts ByUnits;
-        // The table starts at its first number of units that any combination has.
-        const auto First =
-            std::find_if(FCounts.begin(), FCounts.end(), [](std::uint64_t n) { return n > 0; });
-        ByUnits.First = static_cast<std::uint64_t>(First - FCounts.begin());
-        const auto Last =
-            std::find_if(FCounts.rbegin(), FCounts.rend(), [](std::uint64_t n) { return n > 0; });
-        ByUnits.Counts.assign(First, std::max(First, Last.base()));
-        return ByUnits;
-    }
+    TUnitsCounts Take() const { return TrimmedUnitsCounts(FCounts); }
 
 private:
     std::vector<std::uint64_t> FCounts;
@@ -151,6 +141,15 @@ void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::
     TCombinationSearch<TSearchMode::List>(Recipe, Limits, Needed, Progress,
                                           static_cast<double>(ExpectedCount), Stock)
         .Run(&Results, 0);
+}
+
+TUnitsCounts TrimmedUnitsCounts(const std::vector<std::uint64_t>& ByUnits) {
+    const auto IsSome = [](std::uint64_t Count) { return Count > 0; };
+    const auto First = std::find_if(ByUnits.begin(), ByUnits.end(), IsSome);
+    if (First == ByUnits.end())
+        return {};
+    const auto Last = std::find_if(ByUnits.rbegin(), ByUnits.rend(), IsSome).base();
+    return {static_cast<std::uint64_t>(First - ByUnits.begin()), std::vector<std::uint64_t>(First, Last)};
 }
 
 std::optional<TUnitsCounts> CountAcceptedByUnits(const TRecipeInfo& Recipe,

@@ -35,10 +35,14 @@ void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::
                                 std::span<const std::int32_t> Stock = {});
 
 // How many accepted combinations have each number of units in all: Counts[i] those with First + i.
+// Counts starts and ends with numbers of units some combination has; First is 0 when none has any.
 struct TUnitsCounts {
     std::uint64_t First = 0;
     std::vector<std::uint64_t> Counts;
 };
+
+// The counts of a table by units in all from 0, trimmed.
+TUnitsCounts TrimmedUnitsCounts(const std::vector<std::uint64_t>& ByUnits);
 
 // The accepted combinations counted by their units in all, by the walk CountAcceptedCombinations
 // takes; nothing when those numbers could spread over more than MaxSpread values (the limits allow
