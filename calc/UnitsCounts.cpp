@@ -101,7 +101,10 @@ std::optional<TUnitsCounts> CountVariantsByUnits(const TRecipeInfo& Recipe,
                                                  std::span<const std::int32_t> Limits,
                                                  const TExactDecimal& Needed, std::uint64_t MaxCells,
                                                  std::uint64_t ExpectedCount, const TProgressSpan& Progress) {
-    if (auto OnGrid = CountVariantsByUnitsOnGrid(Recipe, Limits, Needed, MaxCells)) {
+    // A cell costs about what the walk spends per variant, times the reagents: beyond a few cells per
+    // variant the walk is the cheaper count.
+    const std::uint64_t GridCells = std::min(MaxCells, 2 * ExpectedCount + 4096);
+    if (auto OnGrid = CountVariantsByUnitsOnGrid(Recipe, Limits, Needed, GridCells)) {
         Progress.Report(1.0);
         return OnGrid;
     }
