@@ -10,11 +10,16 @@ namespace {
 // The large pages of x86-64 and of most 64-bit ARM systems.
 constexpr std::size_t LargePage = std::size_t{2} << 20;
 
-// What a block of Bytes, at least a large page, takes: its last large page whole where that costs at
-// most an eighth more, so that the system need not map the end in small pages; otherwise Bytes.
+// A block below this size may end on a whole large page. Such a block belongs to a list of fewer than
+// two million variants (every column takes four bytes a variant or more), far within the budget for
+// any recipe of up to a hundred reagents: the page it rounds up to cannot take a list past it.
+constexpr std::size_t RoundedBelow = std::size_t{8} << 20;
+
+// What a block of Bytes takes: its last large page whole where that costs at most an eighth more, so
+// that the system need not map the end in small pages; otherwise Bytes.
 std::size_t TakenBy(std::size_t Bytes) {
     const std::size_t Whole = (Bytes + LargePage - 1) / LargePage * LargePage;
-    return Whole - Bytes <= Bytes / 8 ? Whole : Bytes;
+    return Bytes < RoundedBelow && Whole - Bytes <= Bytes / 8 ? Whole : Bytes;
 }
 
 } // namespace
@@ -44,10 +49,10 @@ void AdviseLargeBlock(void* Data, std::size_t Bytes) {
 }
 
 void* AllocateLargeBlock(std::size_t Bytes) {
-    if (Bytes < LargePage)
+    const std::size_t Taken = TakenBy(Bytes);
+    if (Taken < LargePage)
         return ::operator new(Bytes);
     // Aligned, so that every whole large page of the block can be one.
-    const std::size_t Taken = TakenBy(Bytes);
     void* const Data = ::operator new (Taken, std::align_val_t{LargePage});
 #ifdef MADV_HUGEPAGE
     madvise(Data, Taken, MADV_HUGEPAGE);
@@ -56,7 +61,7 @@ void* AllocateLargeBlock(std::size_t Bytes) {
 }
 
 void FreeLargeBlock(void* Data, std::size_t Bytes) noexcept {
-    if (Bytes < LargePage)
+    if (TakenBy(Bytes) < LargePage)
         ::operator delete(Data);
     else
         ::operator delete (Data, std::align_val_t{LargePage});
