@@ -102,12 +102,15 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
     char* End = Begin;
     TPrintedVariants(Engine.Results, All).ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
         const TCraftCalcResult Result = Engine.Results[Position];
-        End = Presentation.WriteMachineRow(End, Result, '\t');
-        *End++ = Result.IsBad ? '1' : '0';
-        *End++ = '\t';
+        // Written through a pointer of its own: a character written through End itself might be End,
+        // as far as the compiler knows, which would then read it back after every character.
+        char* Row = Presentation.WriteMachineRow(End, Result, '\t');
+        *Row++ = Result.IsBad ? '1' : '0';
+        *Row++ = '\t';
         if (BetterRow != 0 && BetterRow != BetterNotPrinted)
-            End = WriteDecimal(End, BetterRow);
-        *End++ = '\n';
+            Row = WriteDecimal(Row, BetterRow);
+        *Row++ = '\n';
+        End = Row;
         if (static_cast<std::size_t>(End - Begin) >= BlockSize) {
             Out.Write({Begin, End});
             End = Begin;

@@ -97,7 +97,8 @@ void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcRe
 
 char* TResultsPresentation::WriteMachineRow(char* Out, const TCraftCalcResult& Result, char Separator) const {
     // WriteMachineCell for each column in turn, spelled out: a row is a few dozen bytes, and a switch
-    // per cell would cost as much as its digits.
+    // per cell would cost as much as its digits. The counts are read through a pointer of their own,
+    // which the characters written cannot change as far as the compiler knows.
     Out = WriteInteger(Out, Result.TotalCount);
     *Out++ = Separator;
     Out = WriteInteger(Out, Result.Cost);
@@ -106,8 +107,9 @@ char* TResultsPresentation::WriteMachineRow(char* Out, const TCraftCalcResult& R
     *Out++ = Separator;
     const std::size_t Regs = ColumnCount() - FixedResultColumns;
     const std::size_t Listed = std::min(Regs, Result.RegCounts.size());
+    const std::int32_t* const Counts = Result.RegCounts.data();
     for (std::size_t Reg = 0; Reg < Listed; ++Reg) {
-        Out = WriteInteger(Out, Result.RegCounts[Reg]);
+        Out = WriteInteger(Out, Counts[Reg]);
         *Out++ = Separator;
     }
     // A reagent past the variant's counts has an empty cell.
