@@ -260,15 +260,19 @@ TResultsByUnits::TResultsByUnits(ACraftCalcResults& Results, std::uint64_t First
     Results.FCosts.resize(Count);
     Results.FLosses.resize(Count);
     Results.FBetter.resize(Count);
+    // The units in all and the marks are known for every place already: written here from front to
+    // back, they cost a fraction of what a write per variant at its place would.
+    for (std::size_t Group = 0; Group < FNext.size(); ++Group)
+        std::fill(Results.FTotals.begin() + static_cast<std::ptrdiff_t>(FNext[Group]),
+                  Results.FTotals.begin() + static_cast<std::ptrdiff_t>(FEnd[Group]), FirstUnits + Group);
+    std::fill(Results.FBetter.begin(), Results.FBetter.end(), ACraftCalcResults::NotBad);
     Results.FSegments.push_back({0, static_cast<std::uint32_t>(Width), 0});
     Results.FInUnitsOrder = true;
     // Variants of one number of units only are in lexicographic order as well.
     Results.FInCountsOrder = Groups <= 1;
     FCounts = Results.FCounts.data();
-    FTotals = Results.FTotals.data();
     FCosts = Results.FCosts.data();
     FLosses = Results.FLosses.data();
-    FBetter = Results.FBetter.data();
 }
 
 void TResultsByUnits::Refuse() {

@@ -204,10 +204,8 @@ private:
     std::vector<std::size_t> FNext;
     std::vector<std::size_t> FEnd;
     std::int32_t* FCounts;
-    std::uint64_t* FTotals;
     std::int64_t* FCosts;
     std::int64_t* FLosses;
-    TResultId* FBetter;
 
     [[noreturn]] static void Refuse();
 };
@@ -224,15 +222,12 @@ inline void TResultsByUnits::Append(std::span<const std::int32_t> Counts, std::u
     // too many streams for the processor to foresee, so the columns are fetched a few places ahead.
     const std::size_t Ahead = std::min(Place + 8, FEnd[Group] - 1);
     __builtin_prefetch(FCounts + Ahead * FWidth, 1);
-    __builtin_prefetch(FTotals + Ahead, 1);
     __builtin_prefetch(FCosts + Ahead, 1);
     __builtin_prefetch(FLosses + Ahead, 1);
-    __builtin_prefetch(FBetter + Ahead, 1);
     std::int32_t* To = FCounts + Place * FWidth;
     // Element by element: a call to copy a few bytes costs more than the copy.
     for (const std::int32_t Count : Counts)
         *To++ = Count;
-    FTotals[Place] = TotalCount;
     FCosts[Place] = Cost;
     if (LossPrcnt.Places != FLossPlaces && LossPrcnt.Places <= LossPlaces) {
         FLossPlaces = LossPrcnt.Places;
@@ -240,7 +235,6 @@ inline void TResultsByUnits::Append(std::span<const std::int32_t> Counts, std::u
     }
     FLosses[Place] =
         LossPrcnt.Places == FLossPlaces ? LossPrcnt.Units * FLossScale : UnitsAt(LossPrcnt, LossPlaces);
-    FBetter[Place] = ACraftCalcResults::NotBad;
 }
 
 class ACraftCalcResults::const_iterator final {
