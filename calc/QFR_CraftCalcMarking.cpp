@@ -284,7 +284,8 @@ std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const s
 std::int32_t MarkNonOptimalOfCalculation(ACraftCalcResults& Results, const TExactPrcnts& Calculation,
                                          std::span<const std::int32_t> Limits, const TReagentPrices& Prices,
                                          const TProgressSpan& Progress) {
-    if (Calculation.Prcnts.size() != Limits.size())
+    // The stored losses hold LossPlaces places: a calculation of more could not be compared with them.
+    if (Calculation.Prcnts.size() != Limits.size() || Calculation.Places > LossPlaces)
         return MarkNonOptimalResults(Results, Limits, Prices, Progress);
     const TPossibleMoves Moves(Calculation, Results);
     if (Moves.None()) {

@@ -238,7 +238,7 @@ std::size_t ACraftCalcResults::MinWidth() const {
 
 TResultsByUnits::TResultsByUnits(ACraftCalcResults& Results, std::uint64_t FirstUnits,
                                  std::span<const std::uint64_t> UnitsCounts, std::size_t Width)
-    : FResults(Results), FFirstUnits(FirstUnits), FWidth(Width) {
+    : FFirstUnits(FirstUnits), FWidth(Width) {
     if (!Results.empty())
         throw std::logic_error("TResultsByUnits fills an empty list.");
     std::size_t Count = 0;

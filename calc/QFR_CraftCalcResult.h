@@ -194,7 +194,6 @@ public:
     void Finish() const;
 
 private:
-    ACraftCalcResults& FResults;
     const std::uint64_t FFirstUnits;
     const std::size_t FWidth;
     // The losses of one search all have its places: what turns them into the stored units.
