@@ -56,7 +56,7 @@ char* ExactDecimalToChars(char* Buffer, const TExactDecimal& Value, char Separat
         Whole = Magnitude / Unit;
         Fraction = Magnitude % Unit;
     } else if (Places > 18) {
-        // Beyond 10^18 every 64-bit magnitude is a fraction.
+        // Every magnitude of 64 bits with a sign is below 10^19: all of it is decimals.
         Whole = 0;
         Fraction = Magnitude;
     } else if (Places > 0) {
