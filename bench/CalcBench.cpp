@@ -5,6 +5,7 @@
 #include "calc/VariantCounts.h"
 
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -38,6 +39,43 @@ std::size_t GPeakBytes = 0;
         GPeakBytes = std::max(GPeakBytes, GLiveBytes);
     }
     return Block;
+}
+
+// The lists' large columns come aligned to large pages (AllocateLargeBlock): the allocator maps room
+// to align them that nothing touches, so they count by the size asked for, kept beside. Few of them
+// live at once.
+struct TAlignedBlock {
+    void* Block = nullptr;
+    std::size_t Size = 0;
+};
+std::array<TAlignedBlock, 256> GAlignedBlocks;
+
+[[gnu::noinline]] void* CountedAlignedAlloc(std::size_t Size, std::align_val_t Alignment) noexcept {
+    const auto Align = static_cast<std::size_t>(Alignment);
+    // aligned_alloc takes whole multiples of the alignment.
+    void* Block = std::aligned_alloc(Align, (std::max<std::size_t>(Size, 1) + Align - 1) / Align * Align);
+    if (Block == nullptr)
+        return nullptr;
+    const auto Free = std::find_if(GAlignedBlocks.begin(), GAlignedBlocks.end(),
+                                   [](const TAlignedBlock& Entry) { return Entry.Block == nullptr; });
+    if (Free == GAlignedBlocks.end())
+        std::abort();
+    *Free = {Block, Size};
+    GLiveBytes += Size;
+    GPeakBytes = std::max(GPeakBytes, GLiveBytes);
+    return Block;
+}
+
+[[gnu::noinline]] void CountedAlignedFree(void* Block) noexcept {
+    if (Block == nullptr)
+        return;
+    const auto Entry = std::find_if(GAlignedBlocks.begin(), GAlignedBlocks.end(),
+                                    [Block](const TAlignedBlock& Aligned) { return Aligned.Block == Block; });
+    if (Entry == GAlignedBlocks.end())
+        std::abort();
+    GLiveBytes -= Entry->Size;
+    *Entry = {};
+    std::free(Block);
 }
 
 [[gnu::noinline]] void CountedFree(void* Block) noexcept {
@@ -82,6 +120,29 @@ void operator delete(void* Block, const std::nothrow_t&) noexcept {
 }
 void operator delete[](void* Block, const std::nothrow_t&) noexcept {
     CountedFree(Block);
+}
+// The lists' large columns are aligned to large pages (AllocateLargeBlock).
+void* operator new(std::size_t Size, std::align_val_t Alignment) {
+    if (void* Block = CountedAlignedAlloc(Size, Alignment))
+        return Block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t Size, std::align_val_t Alignment) {
+    if (void* Block = CountedAlignedAlloc(Size, Alignment))
+        return Block;
+    throw std::bad_alloc();
+}
+void operator delete(void* Block, std::align_val_t) noexcept {
+    CountedAlignedFree(Block);
+}
+void operator delete[](void* Block, std::align_val_t) noexcept {
+    CountedAlignedFree(Block);
+}
+void operator delete(void* Block, std::size_t, std::align_val_t) noexcept {
+    CountedAlignedFree(Block);
+}
+void operator delete[](void* Block, std::size_t, std::align_val_t) noexcept {
+    CountedAlignedFree(Block);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcMarking.h"
 #include "calc/QFR_CraftCalcSearch.h"
+#include "calc/UnitsCounts.h"
 #include "calc/VariantCountEstimate.h"
 #include "calc/VariantCounts.h"
 #include "calc/VariantMark.h"
@@ -39,6 +40,13 @@ double RefusalMargin(const TVariantCountEstimate& Estimate) {
     return Estimate.Exact ? 1.000001 : 4.0;
 }
 
+// The largest table that counting a list of Count variants by their units in all may take, in cells
+// (a number of units, or one on the grid of totals): with the places kept per number of units, a few
+// bytes per variant at most, where the marking that follows takes eight.
+std::uint64_t MaxUnitsTable(std::uint64_t Count) {
+    return Count / 4 + (std::uint64_t{1} << 16);
+}
+
 } // namespace
 
 ENotEnoughMemory::ENotEnoughMemory(std::uint64_t ListCount)
@@ -56,8 +64,8 @@ TCraftCalcEngine::TCraftCalcEngine() {
 TCraftCalcEngine::~TCraftCalcEngine() = default;
 
 // The stored variant: its counts and its total, cost, loss and mark, and its place in the order.
-// Around it at the peak, never both at once: the two orders a sort works with, or the marking's
-// counts packed into one number.
+// Around it at the peak, never two at once: the two orders a sort works with, the marking's counts
+// packed into one number, or the places by units in all a calculation fills (MaxUnitsTable).
 std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
     constexpr std::uint64_t Stored = sizeof(std::uint64_t) + sizeof(std::int64_t) + sizeof(std::int64_t) +
                                      sizeof(TResultId) + sizeof(TResultId);
@@ -154,13 +162,31 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     try {
         if (CountBefore > 0)
             MarksBefore = Results.SavedMarks();
-        Results.Reserve(Count, n);
-        AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7), Stock());
+        // A list of its own is stored in the order it is shown in, so it needs no sort and is read from
+        // front to back; one appended to another list is ordered as a whole.
+        const std::optional<TUnitsCounts> ByUnits =
+            CountBefore == 0 ? CountVariantsByUnits(*Recipe, Limits, Needed, MaxUnitsTable(Count), Count,
+                                                    Whole.Part(0.15, 0.3))
+                             : std::nullopt;
+        if (ByUnits) {
+            PlaceAcceptedCombinations(*Recipe, Limits, Needed, *ByUnits, Results, Whole.Part(0.3, 0.7),
+                                      Stock());
+        } else {
+            Results.Reserve(Count, n);
+            AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7),
+                                       Stock());
+        }
+        const double Sorted = ByUnits ? 1 : 0.95;
+        const TReagentPrices Prices(*Recipe, Stock());
         std::int32_t Marked = 0;
         if (Results.size() > 1 && n > 1)
-            Marked = MarkNonOptimalResults(Results, Limits, TReagentPrices(*Recipe, Stock()),
-                                           Whole.Part(0.7, 0.95));
-        Results.SetOrder(SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(0.95, 1)));
+            Marked = CountBefore == 0
+                         ? MarkNonOptimalOfCalculation(Results, TExactPrcnts(*Recipe, Needed), Limits, Prices,
+                                                       Whole.Part(0.7, Sorted))
+                         : MarkNonOptimalResults(Results, Limits, Prices, Whole.Part(0.7, Sorted));
+        if (!ByUnits)
+            Results.SetOrder(
+                SortedOrder(Results, false, TCalcSortField::sfTotalCount, 0, Whole.Part(Sorted, 1)));
         BadResultsCount = Marked;
         Order = TListOrder();
         BestOf.reset();

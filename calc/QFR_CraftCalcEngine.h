@@ -4,7 +4,10 @@
 //   counts    VariantCounts            how many variants and non-optimal ones, exactly, on the grid of totals
 //   estimate  VariantCountEstimate     how many variants, roughly, where the grid is too fine to count on
 //   count     QFR_CraftCalcSearch      how many exactly, skipping through the weakest reagent
-//   list      QFR_CraftCalcSearch      every variant, in the order of its counts
+//   units     UnitsCounts              how many have each number of units in all, on the grid or by
+//                                      the search's walk
+//   list      QFR_CraftCalcSearch      every variant, in the order of its counts, each stored at its
+//                                      place by units in all (TResultsByUnits), the order shown first
 //   mark      QFR_CraftCalcMarking     the non-optimal ones, by one pass over that order
 //             (VariantMark decides one variant alone, with the same answer)
 //   order     QFR_CraftCalcOrdering    stable radix sorts by a field; ListOrder names the result

@@ -15,3 +15,12 @@
 // set; the returned count covers this run only. When it is stopped, the marks found until then stay set.
 std::int32_t MarkNonOptimalResults(ACraftCalcResults& Results, std::span<const std::int32_t> Limits,
                                    const TReagentPrices& Prices, const TProgressSpan& Progress);
+
+// The same marks for a list that holds only the variants of one calculation, Calculation its
+// percentages: a move can then give a listed variant only from a variant that loses at least the
+// difference of the two reagents' percentages (every loss being what its total passes the goal by),
+// so no other move is tried, and where no two reagents are closer than the weakest percentage, which
+// every loss stays below, nothing is read at all.
+std::int32_t MarkNonOptimalOfCalculation(ACraftCalcResults& Results, const TExactPrcnts& Calculation,
+                                         std::span<const std::int32_t> Limits, const TReagentPrices& Prices,
+                                         const TProgressSpan& Progress);

@@ -9,8 +9,23 @@
 namespace {
 
 // Gives a vector's memory back; clear(), and assigning {}, keep the capacity.
-template <class T> void Release(std::vector<T>& Vector) {
-    std::vector<T>().swap(Vector);
+template <class TVector> void Release(TVector& Vector) {
+    TVector().swap(Vector);
+}
+
+// The units in all of a variant, as the units order compares them; 64 bits hold any sum of counts.
+std::int64_t UnitsOf(const std::int32_t* Counts, std::size_t Width) {
+    std::int64_t Units = 0;
+    for (std::size_t i = 0; i < Width; ++i)
+        Units += Counts[i];
+    return Units;
+}
+
+// Whether B may follow A in the units order, and, through InCountsOrder, in the lexicographic one.
+bool FollowsInUnitsOrder(const std::int32_t* A, const std::int32_t* B, std::size_t Width) {
+    const std::int64_t UnitsA = UnitsOf(A, Width);
+    const std::int64_t UnitsB = UnitsOf(B, Width);
+    return UnitsA != UnitsB ? UnitsA < UnitsB : !std::lexicographical_compare(B, B + Width, A, A + Width);
 }
 
 } // namespace
@@ -26,6 +41,7 @@ void ACraftCalcResults::clear() {
     Release(FElsewhere);
     Release(FElsewhereCounts);
     FInCountsOrder = true;
+    FInUnitsOrder = true;
 }
 
 void ACraftCalcResults::Reserve(std::size_t Count, std::size_t Width) {
@@ -53,12 +69,14 @@ void ACraftCalcResults::Append(std::span<const std::int32_t> Counts, std::uint64
     const auto Width = static_cast<std::uint32_t>(Counts.size());
     if (FSegments.empty() || FSegments.back().Width != Width) {
         FInCountsOrder = FSegments.empty();
+        FInUnitsOrder = FSegments.empty();
         FSegments.push_back({Id, Width, FCounts.size()});
-    } else if (FInCountsOrder) {
+    } else if (FInCountsOrder || FInUnitsOrder) {
         // The previous variant has as many counts and stored them last.
         const std::int32_t* Previous = FCounts.data() + FCounts.size() - Width;
-        FInCountsOrder =
-            !std::lexicographical_compare(Counts.begin(), Counts.end(), Previous, Previous + Width);
+        FInCountsOrder = FInCountsOrder && !std::lexicographical_compare(Counts.begin(), Counts.end(),
+                                                                         Previous, Previous + Width);
+        FInUnitsOrder = FInUnitsOrder && FollowsInUnitsOrder(Previous, Counts.data(), Width);
     }
     // Element by element: a call to copy a few bytes costs more than the copy.
     for (const std::int32_t Count : Counts)
@@ -98,7 +116,7 @@ std::optional<std::span<const std::int32_t>> ACraftCalcResults::BetterCountsOf(T
 void ACraftCalcResults::RestoreMarks(std::vector<TResultId>&& Marks) {
     if (Marks.size() != FBetter.size())
         throw std::logic_error("Marks of another length in ACraftCalcResults.RestoreMarks.");
-    FBetter = std::move(Marks);
+    FBetter.assign(Marks.begin(), Marks.end());
 }
 
 void ACraftCalcResults::SetOrder(std::vector<TResultId>&& Order) {
@@ -126,6 +144,10 @@ bool ACraftCalcResults::StoredInCountsOrder(std::size_t Width) const {
     return FSegments.empty() || (FInCountsOrder && FSegments.size() == 1 && FSegments[0].Width == Width);
 }
 
+bool ACraftCalcResults::StoredInUnitsOrder(std::size_t Width) const {
+    return FSegments.empty() || (FInUnitsOrder && FSegments.size() == 1 && FSegments[0].Width == Width);
+}
+
 void ACraftCalcResults::TruncateTo(std::size_t Count) {
     if (Count >= FTotals.size())
         return;
@@ -149,11 +171,14 @@ void ACraftCalcResults::TruncateTo(std::size_t Count) {
     }
     std::erase_if(FOrder, [Kept](TResultId Id) { return Id >= Kept; });
     FInCountsOrder = true;
+    FInUnitsOrder = true;
     if (FSegments.size() == 1)
-        for (TResultId Id = 1; Id < Kept && FInCountsOrder; ++Id) {
+        for (TResultId Id = 1; Id < Kept && (FInCountsOrder || FInUnitsOrder); ++Id) {
             const auto A = CountsOf(Id - 1);
             const auto B = CountsOf(Id);
-            FInCountsOrder = !std::lexicographical_compare(B.begin(), B.end(), A.begin(), A.end());
+            FInCountsOrder =
+                FInCountsOrder && !std::lexicographical_compare(B.begin(), B.end(), A.begin(), A.end());
+            FInUnitsOrder = FInUnitsOrder && FollowsInUnitsOrder(A.data(), B.data(), A.size());
         }
 }
 
@@ -209,4 +234,52 @@ std::size_t ACraftCalcResults::MinWidth() const {
     for (const TSegment& Segment : FSegments)
         Width = std::min(Width, Segment.Width);
     return Width;
+}
+
+TResultsByUnits::TResultsByUnits(ACraftCalcResults& Results, std::uint64_t FirstUnits,
+                                 std::span<const std::uint64_t> UnitsCounts, std::size_t Width)
+    : FFirstUnits(FirstUnits), FWidth(Width) {
+    if (!Results.empty())
+        throw std::logic_error("TResultsByUnits fills an empty list.");
+    std::size_t Count = 0;
+    std::size_t Groups = 0;
+    FNext.reserve(UnitsCounts.size());
+    FEnd.reserve(UnitsCounts.size());
+    for (const std::uint64_t InGroup : UnitsCounts) {
+        FNext.push_back(Count);
+        Count += InGroup;
+        FEnd.push_back(Count);
+        Groups += InGroup > 0 ? 1 : 0;
+    }
+    if (Count >= ACraftCalcResults::BadBetterElsewhere)
+        throw std::length_error("Too many results in ACraftCalcResults.");
+    // Reserved first, so that the system is told of the whole blocks before anything touches them.
+    Results.Reserve(Count, Width);
+    Results.FCounts.resize(Count * Width);
+    Results.FTotals.resize(Count);
+    Results.FCosts.resize(Count);
+    Results.FLosses.resize(Count);
+    Results.FBetter.resize(Count);
+    // The units in all and the marks are known for every place already: written here from front to
+    // back, they cost a fraction of what a write per variant at its place would.
+    for (std::size_t Group = 0; Group < FNext.size(); ++Group)
+        std::fill(Results.FTotals.begin() + static_cast<std::ptrdiff_t>(FNext[Group]),
+                  Results.FTotals.begin() + static_cast<std::ptrdiff_t>(FEnd[Group]), FirstUnits + Group);
+    std::fill(Results.FBetter.begin(), Results.FBetter.end(), ACraftCalcResults::NotBad);
+    Results.FSegments.push_back({0, static_cast<std::uint32_t>(Width), 0});
+    Results.FInUnitsOrder = true;
+    // Variants of one number of units only are in lexicographic order as well.
+    Results.FInCountsOrder = Groups <= 1;
+    FCounts = Results.FCounts.data();
+    FCosts = Results.FCosts.data();
+    FLosses = Results.FLosses.data();
+}
+
+void TResultsByUnits::Refuse() {
+    throw std::logic_error("TResultsByUnits.Append: a variant the units counts left out.");
+}
+
+void TResultsByUnits::Finish() const {
+    if (FNext != FEnd)
+        throw std::logic_error("TResultsByUnits.Finish: places left unfilled.");
 }

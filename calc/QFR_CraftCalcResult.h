@@ -1,7 +1,9 @@
 #pragma once
 
+#include "calc/LargeVector.h"
 #include "platform/ExactDecimal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -35,6 +37,8 @@ constexpr int LossPlaces = TExactDecimal::MaxPlaces;
 // name the variant that makes another one non-optimal.
 using TResultId = std::uint32_t;
 
+class TResultsByUnits;
+
 // The engine's result list. The variants live in one contiguous store, a column per field and all
 // counts in one array, and the list's order is a permutation of their places: a list of a million
 // variants is a handful of allocations, and reordering it moves four bytes per variant.
@@ -59,6 +63,9 @@ public:
     // Grows the list with empty variants, or drops its last positions.
     void Resize(std::size_t Count);
 
+    // The list is in the order of the places, as a calculation leaves it: a variant's place is its
+    // position.
+    bool InPlaceOrder() const noexcept { return FOrder.empty(); }
     TResultId IdAt(std::size_t Position) const {
         return FOrder.empty() ? static_cast<TResultId>(Position) : FOrder[Position];
     }
@@ -104,7 +111,7 @@ public:
     // Marks a variant non-optimal because of a variant the list does not hold, given by its counts.
     void MarkBadElsewhere(TResultId Id, std::span<const std::int32_t> BetterCounts);
     // The marks of every variant, to be put back after work that was stopped half-way.
-    std::vector<TResultId> SavedMarks() const { return FBetter; }
+    std::vector<TResultId> SavedMarks() const { return {FBetter.begin(), FBetter.end()}; }
     void RestoreMarks(std::vector<TResultId>&& Marks);
     // The places in list order. A new order must hold every place once.
     std::vector<TResultId> Order() const;
@@ -113,11 +120,18 @@ public:
     // Every variant has Width counts and the places hold them in increasing lexicographic order
     // (reagent 0 most significant), as a search delivers them: the marking then needs no index.
     bool StoredInCountsOrder(std::size_t Width) const;
+    // Every variant has Width counts and the places hold them in increasing order of their units in
+    // all (the sum of their counts), those with as many units in increasing lexicographic order: the
+    // order a calculation shows (TResultsByUnits). A unit moved from one reagent to another keeps the
+    // units in all, so the marking needs no index here either.
+    bool StoredInUnitsOrder(std::size_t Width) const;
     // Drops the variants appended after the list had Count places; the order must still list those
     // places last, as it does until the list is reordered.
     void TruncateTo(std::size_t Count);
 
 private:
+    friend class TResultsByUnits;
+
     static constexpr TResultId NotBad = 0xFFFFFFFFu;
     // Marked by hand, or by a variant dropped since.
     static constexpr TResultId BadWithoutBetter = 0xFFFFFFFEu;
@@ -132,16 +146,19 @@ private:
         std::size_t CountsOffset;
     };
 
-    std::vector<std::int32_t> FCounts;
-    std::vector<std::uint64_t> FTotals;
-    std::vector<std::int64_t> FCosts;
-    std::vector<std::int64_t> FLosses;
-    std::vector<TResultId> FBetter;
+    // A calculation places its variants in these in any order (TResultsByUnits), so they are not
+    // zeroed when they grow.
+    ALargeColumn<std::int32_t> FCounts;
+    ALargeColumn<std::uint64_t> FTotals;
+    ALargeColumn<std::int64_t> FCosts;
+    ALargeColumn<std::int64_t> FLosses;
+    ALargeColumn<TResultId> FBetter;
     // Empty while the list is in the order of the places, as a calculation appends it: a search's
     // list is then marked and sorted without the memory of an order besides.
     std::vector<TResultId> FOrder;
     std::vector<TSegment> FSegments;
     bool FInCountsOrder = true;
+    bool FInUnitsOrder = true;
     // The variants marked because of a variant outside the list, in increasing order, each with where
     // that variant's counts start in FElsewhereCounts (as many as the marked variant has).
     struct TElsewhere {
@@ -153,6 +170,71 @@ private:
 
     const TSegment& SegmentOf(TResultId Id) const;
 };
+
+// Fills an empty list with the variants of one search, each straight at its place in the order of
+// their units in all, those with as many units in the order they come in: the order a stable sort by
+// total units gives the list appended in the order of the search, with nothing left to sort and no
+// order kept besides. A list in that order is read from front to back when it is shown or printed,
+// where through an order it would be read at random, a cache miss per field of every row.
+class TResultsByUnits final {
+public:
+    // Makes Results, which must be empty, as long as UnitsCounts adds up to, for variants of Width
+    // counts: UnitsCounts[i] of them with FirstUnits + i units in all. Their places are to be filled
+    // before anything reads the list.
+    TResultsByUnits(ACraftCalcResults& Results, std::uint64_t FirstUnits,
+                    std::span<const std::uint64_t> UnitsCounts, std::size_t Width);
+    TResultsByUnits(const TResultsByUnits&) = delete;
+    TResultsByUnits& operator=(const TResultsByUnits&) = delete;
+
+    // Places the next variant with TotalCount units in all, the sum of its Counts (none below 0);
+    // variants come in increasing lexicographic order of their counts, as a search gives them.
+    void Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount, std::int64_t Cost,
+                const TExactDecimal& LossPrcnt);
+    // Throws unless every place has been filled.
+    void Finish() const;
+
+private:
+    const std::uint64_t FFirstUnits;
+    const std::size_t FWidth;
+    // The losses of one search all have its places: what turns them into the stored units.
+    int FLossPlaces = -1;
+    std::int64_t FLossScale = 0;
+    // Per number of units: the next place for a variant with as many, and the place after the last.
+    std::vector<std::size_t> FNext;
+    std::vector<std::size_t> FEnd;
+    std::int32_t* FCounts;
+    std::int64_t* FCosts;
+    std::int64_t* FLosses;
+
+    [[noreturn]] static void Refuse();
+};
+
+// Inline: a calculation places millions of variants, a few nanoseconds each.
+inline void TResultsByUnits::Append(std::span<const std::int32_t> Counts, std::uint64_t TotalCount,
+                                    std::int64_t Cost, const TExactDecimal& LossPrcnt) {
+    const std::uint64_t Group = TotalCount - FFirstUnits;
+    if (TotalCount < FFirstUnits || Group >= FNext.size() || FNext[Group] == FEnd[Group] ||
+        Counts.size() != FWidth)
+        Refuse();
+    const std::size_t Place = FNext[Group]++;
+    // Each number of units fills its places from front to back, but hundreds of them take turns:
+    // too many streams for the processor to foresee, so the columns are fetched a few places ahead.
+    const std::size_t Ahead = std::min(Place + 8, FEnd[Group] - 1);
+    __builtin_prefetch(FCounts + Ahead * FWidth, 1);
+    __builtin_prefetch(FCosts + Ahead, 1);
+    __builtin_prefetch(FLosses + Ahead, 1);
+    std::int32_t* To = FCounts + Place * FWidth;
+    // Element by element: a call to copy a few bytes costs more than the copy.
+    for (const std::int32_t Count : Counts)
+        *To++ = Count;
+    FCosts[Place] = Cost;
+    if (LossPrcnt.Places != FLossPlaces && LossPrcnt.Places <= LossPlaces) {
+        FLossPlaces = LossPrcnt.Places;
+        FLossScale = PowerOfTen(LossPlaces - LossPrcnt.Places);
+    }
+    FLosses[Place] =
+        LossPrcnt.Places == FLossPlaces ? LossPrcnt.Units * FLossScale : UnitsAt(LossPrcnt, LossPlaces);
+}
 
 class ACraftCalcResults::const_iterator final {
 public:

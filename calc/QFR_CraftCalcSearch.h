@@ -6,7 +6,9 @@
 #include "recipes/QFR_RecipesDataContainers.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 // The search for every combination within Limits (the effective limits, one per reagent of Recipe;
 // a limit below 0 lets a reagent take no unit, and on the weakest reagent leaves nothing at all)
@@ -31,3 +33,30 @@ void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::
                                 const TExactDecimal& Needed, ACraftCalcResults& Results,
                                 std::uint64_t ExpectedCount, const TProgressSpan& Progress,
                                 std::span<const std::int32_t> Stock = {});
+
+// How many accepted combinations have each number of units in all: Counts[i] those with First + i.
+// Counts starts and ends with numbers of units some combination has; First is 0 when none has any.
+struct TUnitsCounts {
+    std::uint64_t First = 0;
+    std::vector<std::uint64_t> Counts;
+};
+
+// The counts of a table by units in all from 0, trimmed.
+TUnitsCounts TrimmedUnitsCounts(const std::vector<std::uint64_t>& ByUnits);
+
+// The accepted combinations counted by their units in all, by the walk CountAcceptedCombinations
+// takes; nothing when those numbers could spread over more than MaxSpread values (the limits allow
+// that many), where a table of them would cost more than it saves. Progress goes by ExpectedCount,
+// the number it will count.
+std::optional<TUnitsCounts> CountAcceptedByUnits(const TRecipeInfo& Recipe,
+                                                 std::span<const std::int32_t> Limits,
+                                                 const TExactDecimal& Needed, std::uint64_t MaxSpread,
+                                                 std::uint64_t ExpectedCount, const TProgressSpan& Progress);
+
+// Fills Results, which must be empty, with what AppendAcceptedCombinations appends, each variant at
+// its place in the order of units in all (TResultsByUnits): ByUnits is what CountAcceptedByUnits gave
+// for the same inputs.
+void PlaceAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
+                               const TExactDecimal& Needed, const TUnitsCounts& ByUnits,
+                               ACraftCalcResults& Results, const TProgressSpan& Progress,
+                               std::span<const std::int32_t> Stock = {});

@@ -6,6 +6,7 @@
 #include "cli/SortKeys.h"
 #include "cli/TerminalProgress.h"
 #include "platform/CountText.h"
+#include "platform/DecimalDigits.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 #include "presentation/AnswerSummary.h"
@@ -54,7 +55,8 @@ class TPrintedVariants final {
 public:
     TPrintedVariants(const ACraftCalcResults& Results, bool All)
         : FResults(Results), FAll(All),
-          FPositions(All ? Results.PositionsById() : std::vector<std::uint32_t>()) {}
+          FPositions(All && !Results.InPlaceOrder() ? Results.PositionsById()
+                                                    : std::vector<std::uint32_t>()) {}
 
     template <class TVisit> void ForEach(const TVisit& Visit) const {
         for (std::size_t Position = 0; Position < FResults.size(); ++Position) {
@@ -65,7 +67,7 @@ public:
                 continue;
             }
             const auto Better = FResults.BetterOf(Id);
-            Visit(Position, Better                        ? FPositions[*Better] + 1
+            Visit(Position, Better                        ? PositionOf(*Better) + 1
                             : FResults.BetterCountsOf(Id) ? BetterNotPrinted
                                                           : std::uint32_t{0});
         }
@@ -74,10 +76,14 @@ public:
 private:
     const ACraftCalcResults& FResults;
     const bool FAll;
+    // Empty where a place is a position.
     const std::vector<std::uint32_t> FPositions;
+
+    std::uint32_t PositionOf(TResultId Id) const { return FPositions.empty() ? Id : FPositions[Id]; }
 };
 
 // The columns of the presentation, then whether a variant is non-optimal and the row that beats it.
+// A list may hold millions of rows: they are written straight into a block, which goes out whole.
 void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presentation, bool All,
               std::ostream& Stream) {
     TOutputBuffer Out(Stream);
@@ -88,14 +94,29 @@ void PrintTsv(const TCraftCalcEngine& Engine, const TResultsPresentation& Presen
     }
     Line += "bad\tbetter";
     Out.EndLine();
+    constexpr std::size_t BlockSize = std::size_t{1} << 16;
+    // The bad flag, a tab, the better row in decimal and the line feed.
+    constexpr std::size_t RowEnd = 2 + 10 + 1;
+    std::vector<char> Block(BlockSize + Presentation.MachineRowMaxLength() + RowEnd);
+    char* const Begin = Block.data();
+    char* End = Begin;
     TPrintedVariants(Engine.Results, All).ForEach([&](std::size_t Position, std::uint32_t BetterRow) {
         const TCraftCalcResult Result = Engine.Results[Position];
-        Presentation.AppendMachineRow(Line, Result, '\t');
-        Line += Result.IsBad ? "1\t" : "0\t";
+        // Written through a pointer of its own: a character written through End itself might be End,
+        // as far as the compiler knows, which would then read it back after every character.
+        char* Row = Presentation.WriteMachineRow(End, Result, '\t');
+        *Row++ = Result.IsBad ? '1' : '0';
+        *Row++ = '\t';
         if (BetterRow != 0 && BetterRow != BetterNotPrinted)
-            Line += std::to_string(BetterRow);
-        Out.EndLine();
+            Row = WriteDecimal(Row, BetterRow);
+        *Row++ = '\n';
+        End = Row;
+        if (static_cast<std::size_t>(End - Begin) >= BlockSize) {
+            Out.Write({Begin, End});
+            End = Begin;
+        }
     });
+    Out.Write({Begin, End});
 }
 
 // A string of JSON. Names come from the configuration, not necessarily UTF-8: bytes that are not

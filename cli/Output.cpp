@@ -103,6 +103,16 @@ void TOutputBuffer::Flush() {
     FText.clear();
 }
 
+void TOutputBuffer::Write(std::string_view Lines) {
+    Flush();
+    if (Lines.empty())
+        return;
+    errno = 0;
+    FStream.write(Lines.data(), static_cast<std::streamsize>(Lines.size()));
+    if (!FStream)
+        NoteWriteFailure(errno);
+}
+
 void WriteStandardOutput(std::string_view Text) {
     TOutputBuffer Out(std::cout);
     Out.Text() = Text;

@@ -35,6 +35,8 @@ public:
     std::string& Text() { return FText; }
     void EndLine();
     void Flush();
+    // Writes whole lines gathered elsewhere in a large piece, after the text gathered so far.
+    void Write(std::string_view Lines);
 
 private:
     std::ostream& FStream;

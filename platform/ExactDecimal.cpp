@@ -1,6 +1,9 @@
 #include "platform/ExactDecimal.h"
 
+#include "platform/DecimalDigits.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 __extension__ using TWide = __int128;
@@ -36,27 +39,46 @@ double ToDouble(const TExactDecimal& Value) {
 }
 
 char* ExactDecimalToChars(char* Buffer, const TExactDecimal& Value, char Separator) {
-    const int Places = SignificantPlaces(Value);
     // The magnitude as an unsigned number, so that the most negative value has one too.
-    std::uint64_t Magnitude = Value.Units < 0 ? 0 - static_cast<std::uint64_t>(Value.Units)
-                                              : static_cast<std::uint64_t>(Value.Units);
-    for (int i = Places; i < Value.Places; ++i)
-        Magnitude /= 10;
-    char Digits[24];
-    int Count = 0;
-    do {
-        Digits[Count++] = static_cast<char>('0' + Magnitude % 10);
-        Magnitude /= 10;
-    } while (Magnitude > 0 || Count <= Places);
+    const std::uint64_t Magnitude = Value.Units < 0 ? 0 - static_cast<std::uint64_t>(Value.Units)
+                                                    : static_cast<std::uint64_t>(Value.Units);
     char* Out = Buffer;
     if (Value.Units < 0)
         *Out++ = '-';
-    for (int i = Count; i-- > 0;) {
-        *Out++ = Digits[i];
-        if (i == Places && Places > 0)
-            *Out++ = Separator;
+    // Lists of millions of losses are printed through here: the whole part and the decimals are cut
+    // apart once, and only the trailing zeros the decimals have are counted, a few at a time.
+    int Places = std::max(Value.Places, 0);
+    std::uint64_t Whole = Magnitude;
+    std::uint64_t Fraction = 0;
+    if (Places == TExactDecimal::MaxPlaces) {
+        // The places of every stored loss: a division by a constant is a multiplication.
+        constexpr auto Unit = static_cast<std::uint64_t>(PowerOfTen(TExactDecimal::MaxPlaces));
+        Whole = Magnitude / Unit;
+        Fraction = Magnitude % Unit;
+    } else if (Places > 18) {
+        // Every magnitude of 64 bits with a sign is below 10^19: all of it is decimals.
+        Whole = 0;
+        Fraction = Magnitude;
+    } else if (Places > 0) {
+        const auto Unit = static_cast<std::uint64_t>(PowerOfTen(Places));
+        Whole = Magnitude / Unit;
+        Fraction = Magnitude % Unit;
     }
-    return Out;
+    Out = WriteDecimal(Out, Whole);
+    if (Fraction == 0)
+        return Out;
+    while (Fraction % 100'000'000 == 0) {
+        Fraction /= 100'000'000;
+        Places -= 8;
+    }
+    for (const auto& [Power, Digits] : {std::pair{10'000u, 4}, std::pair{100u, 2}, std::pair{10u, 1}})
+        if (Fraction % Power == 0) {
+            Fraction /= Power;
+            Places -= Digits;
+        }
+    *Out++ = Separator;
+    // The decimals, with the zeros they start with.
+    return WriteDecimalDigits(Out, Fraction, Places);
 }
 
 std::string ExactDecimalToStr(const TExactDecimal& Value, char Separator) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,12 +38,19 @@ struct TExactDecimal {
     }
 };
 
-// 10^Exponent for Exponent in 0..18.
+namespace ExactDecimalDetail {
+inline constexpr auto PowersOfTen = [] {
+    std::array<std::int64_t, 19> Powers{1};
+    for (std::size_t i = 1; i < Powers.size(); ++i)
+        Powers[i] = Powers[i - 1] * 10;
+    return Powers;
+}();
+} // namespace ExactDecimalDetail
+
+// 10^Exponent for Exponent in 0..18 (1 below 0). From a table: the places of a value are known only at
+// run time, and a loop of multiplications per conversion showed in lists of millions.
 constexpr std::int64_t PowerOfTen(int Exponent) {
-    std::int64_t Power = 1;
-    for (int i = 0; i < Exponent; ++i)
-        Power *= 10;
-    return Power;
+    return Exponent <= 0 ? 1 : ExactDecimalDetail::PowersOfTen[static_cast<std::size_t>(Exponent)];
 }
 
 // The value in units of 10^-Places; Places must be at least its significant places (trailing zeros

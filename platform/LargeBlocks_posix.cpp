@@ -1,8 +1,28 @@
 #include "platform/LargeBlocks.h"
 
 #include <cstdint>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+
+namespace {
+
+// The large pages of x86-64 and of most 64-bit ARM systems.
+constexpr std::size_t LargePage = std::size_t{2} << 20;
+
+// A block below this size may end on a whole large page. Such a block belongs to a list of fewer than
+// two million variants (every column takes four bytes a variant or more), far within the budget for
+// any recipe of up to a hundred reagents: the page it rounds up to cannot take a list past it.
+constexpr std::size_t RoundedBelow = std::size_t{8} << 20;
+
+// What a block of Bytes takes: its last large page whole where that costs at most an eighth more, so
+// that the system need not map the end in small pages; otherwise Bytes.
+std::size_t TakenBy(std::size_t Bytes) {
+    const std::size_t Whole = (Bytes + LargePage - 1) / LargePage * LargePage;
+    return Bytes < RoundedBelow && Whole - Bytes <= Bytes / 8 ? Whole : Bytes;
+}
+
+} // namespace
 
 void AdviseLargeBlock(void* Data, std::size_t Bytes) {
     // Small blocks come from memory the allocator has touched before.
@@ -26,4 +46,23 @@ void AdviseLargeBlock(void* Data, std::size_t Bytes) {
     // the advice and fill it page by page as before.
     madvise(Pages, Length, MADV_POPULATE_WRITE);
 #endif
+}
+
+void* AllocateLargeBlock(std::size_t Bytes) {
+    const std::size_t Taken = TakenBy(Bytes);
+    if (Taken < LargePage)
+        return ::operator new(Bytes);
+    // Aligned, so that every whole large page of the block can be one.
+    void* const Data = ::operator new (Taken, std::align_val_t{LargePage});
+#ifdef MADV_HUGEPAGE
+    madvise(Data, Taken, MADV_HUGEPAGE);
+#endif
+    return Data;
+}
+
+void FreeLargeBlock(void* Data, std::size_t Bytes) noexcept {
+    if (TakenBy(Bytes) < LargePage)
+        ::operator delete(Data);
+    else
+        ::operator delete (Data, std::align_val_t{LargePage});
 }

@@ -1,10 +1,10 @@
 #include "presentation/ResultsPresentation.h"
 
+#include "platform/DecimalDigits.h"
 #include "platform/ExactDecimal.h"
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -16,16 +16,14 @@ const std::string MachineNames[FixedResultColumns] = {"total", "cost", "loss"};
 constexpr TCalcSortField FixedOrders[FixedResultColumns] = {
     TCalcSortField::sfTotalCount, TCalcSortField::sfCost, TCalcSortField::sfLossPrcnt};
 
-// Enough for any 64-bit integer in decimal, with its sign.
-constexpr std::size_t IntegerMaxLength = 24;
-constexpr std::size_t MachineCellMaxLength = std::max(IntegerMaxLength, ExactDecimalMaxLength);
+constexpr std::size_t MachineCellMaxLength = std::max(DecimalMaxLength, ExactDecimalMaxLength);
 
 template <class TInteger> char* WriteInteger(char* Out, TInteger Value) {
-    return std::to_chars(Out, Out + IntegerMaxLength, Value).ptr;
+    return WriteDecimal(Out, Value);
 }
 
 template <class TInteger> void AppendInteger(std::string& Out, TInteger Value) {
-    char Digits[IntegerMaxLength];
+    char Digits[DecimalMaxLength];
     Out.append(Digits, WriteInteger(Digits, Value));
 }
 
@@ -93,13 +91,35 @@ void TResultsPresentation::AppendMachineCellText(std::string& Out, const TCraftC
 void TResultsPresentation::AppendMachineRow(std::string& Out, const TCraftCalcResult& Result,
                                             char Separator) const {
     const std::size_t Start = Out.size();
-    Out.resize(Start + ColumnCount() * (MachineCellMaxLength + 1));
-    char* End = Out.data() + Start;
-    for (std::size_t Column = 0; Column < ColumnCount(); ++Column) {
-        End = WriteMachineCell(End, Result, Column);
-        *End++ = Separator;
+    Out.resize(Start + MachineRowMaxLength());
+    Out.resize(static_cast<std::size_t>(WriteMachineRow(Out.data() + Start, Result, Separator) - Out.data()));
+}
+
+char* TResultsPresentation::WriteMachineRow(char* Out, const TCraftCalcResult& Result, char Separator) const {
+    // WriteMachineCell for each column in turn, spelled out: a row is a few dozen bytes, and a switch
+    // per cell would cost as much as its digits. The counts are read through a pointer of their own,
+    // which the characters written cannot change as far as the compiler knows.
+    Out = WriteInteger(Out, Result.TotalCount);
+    *Out++ = Separator;
+    Out = WriteInteger(Out, Result.Cost);
+    *Out++ = Separator;
+    Out = ExactDecimalToChars(Out, Result.LossPrcnt, '.');
+    *Out++ = Separator;
+    const std::size_t Regs = ColumnCount() - FixedResultColumns;
+    const std::size_t Listed = std::min(Regs, Result.RegCounts.size());
+    const std::int32_t* const Counts = Result.RegCounts.data();
+    for (std::size_t Reg = 0; Reg < Listed; ++Reg) {
+        Out = WriteInteger(Out, Counts[Reg]);
+        *Out++ = Separator;
     }
-    Out.resize(static_cast<std::size_t>(End - Out.data()));
+    // A reagent past the variant's counts has an empty cell.
+    for (std::size_t Reg = Listed; Reg < Regs; ++Reg)
+        *Out++ = Separator;
+    return Out;
+}
+
+std::size_t TResultsPresentation::MachineRowMaxLength() const {
+    return ColumnCount() * (MachineCellMaxLength + 1);
 }
 
 std::string StockUseText(const TCraftCalcResult& Result, std::size_t Column,

@@ -59,6 +59,10 @@ public:
     // Every cell of Result as programs read them, each followed by Separator: what a line of a long
     // list is made of, in one pass.
     void AppendMachineRow(std::string& Out, const TCraftCalcResult& Result, char Separator) const;
+    // The same row written at Out, which has room for MachineRowMaxLength() bytes; returns its end.
+    // Lists of millions of rows are written this way, straight into a block of their own.
+    char* WriteMachineRow(char* Out, const TCraftCalcResult& Result, char Separator) const;
+    std::size_t MachineRowMaxLength() const;
 
     // Why the variant Id of Results is non-optimal, naming the listed variant that makes it so; empty
     // for an optimal one.

@@ -335,6 +335,13 @@ INSTANTIATE_TEST_SUITE_P(Lists, MarkBadResultsTest, ::testing::Values(
     TMarkCase{"MoveToNonAdjacentReagent", 3, {5, 5, 5}, {{0, 0, 1}, {1, 0, 0}}, {false, true}},
     TMarkCase{"MoveTowardStrongerDoesNotCount", 2, {2, 2}, {{0, 2}, {1, 1}}, {false, true}},
     TMarkCase{"SingleResult", 2, {2, 2}, {{1, 1}}, {false}},
+    // In the order a calculation stores its list, by units in all first: walked as stored.
+    TMarkCase{"ByUnitsFirst", 2, {3, 3}, {{0, 1}, {1, 0}, {0, 2}, {1, 1}, {2, 0}},
+              {false, true, false, true, true}},
+    // The same with counts too large to pack into one number: compared count by count.
+    TMarkCase{"ByUnitsFirstWithCountsTooLargeToPack", 4, {1 << 22, 1 << 22, 1 << 22, 1 << 22},
+              {{1 << 20, 1 << 20, (1 << 20) - 1, 1}, {1 << 20, 1 << 20, 1 << 20, 0}, {0, 0, 0, (3 << 20) + 1}},
+              {false, true, false}},
     TMarkCase{"SingleReagent", 1, {5}, {{2}, {3}}, {false, false}}),
     [](const ::testing::TestParamInfo<TMarkCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on

@@ -1,3 +1,4 @@
+#include "platform/ExactDecimal.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -176,6 +178,43 @@ TEST(ExactDecimalTest, WrittenWithoutTrailingZerosOrBinaryNoise) {
     EXPECT_EQ(ExactDecimalToStr({1500, 0}, ','), "1500");
     EXPECT_EQ(ExactDecimalToStr({1, 9}, ','), "0,000000001");
     EXPECT_EQ(ExactDecimalToStr({std::numeric_limits<std::int64_t>::min(), 9}, '.'), "-9223372036.854775808");
+}
+
+// Against the plain way with text: the magnitude's digits, zero-padded to one more than the places,
+// the separator before the last Places of them, then no trailing zero after it. Every number of
+// places of the frame and beyond, with trailing zeros in every count the writer strips at once.
+TEST(ExactDecimalTest, WrittenAsThePlainWayWithTextWritesIt) {
+    const auto Plain = [](std::int64_t Units, int Places) {
+        const bool Negative = Units < 0;
+        const std::uint64_t Magnitude =
+            Negative ? 0 - static_cast<std::uint64_t>(Units) : static_cast<std::uint64_t>(Units);
+        std::string Digits = std::to_string(Magnitude);
+        if (Digits.size() <= static_cast<std::size_t>(Places))
+            Digits.insert(0, static_cast<std::size_t>(Places) + 1 - Digits.size(), '0');
+        std::string Text = Digits.substr(0, Digits.size() - static_cast<std::size_t>(Places));
+        std::string Decimals = Digits.substr(Text.size());
+        while (!Decimals.empty() && Decimals.back() == '0')
+            Decimals.pop_back();
+        if (!Decimals.empty())
+            Text += "." + Decimals;
+        return (Negative ? "-" : "") + Text;
+    };
+    std::mt19937_64 Random(20270104);
+    for (int Places = 0; Places <= 20; ++Places)
+        for (int i = 0; i < 3000; ++i) {
+            // Magnitudes of every length, many of them ending in zeros.
+            auto Units = static_cast<std::int64_t>(Random() >> (1 + Random() % 63));
+            Units -= Units % PowerOfTen(static_cast<int>(Random() % 19));
+            if (Random() % 2 == 0)
+                Units = -Units;
+            ASSERT_EQ(ExactDecimalToStr({Units, Places}, '.'), Plain(Units, Places))
+                << Units << " at " << Places;
+        }
+    for (const std::int64_t Units :
+         {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
+        for (int Places = 0; Places <= 20; ++Places)
+            EXPECT_EQ(ExactDecimalToStr({Units, Places}, '.'), Plain(Units, Places))
+                << Units << " at " << Places;
 }
 
 TEST(ExactDecimalTest, ComparesValuesWhateverThePlaces) {
