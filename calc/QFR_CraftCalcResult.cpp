@@ -266,7 +266,9 @@ TResultsByUnits::TResultsByUnits(ACraftCalcResults& Results, std::uint64_t First
         std::fill(Results.FTotals.begin() + static_cast<std::ptrdiff_t>(FNext[Group]),
                   Results.FTotals.begin() + static_cast<std::ptrdiff_t>(FEnd[Group]), FirstUnits + Group);
     std::fill(Results.FBetter.begin(), Results.FBetter.end(), ACraftCalcResults::NotBad);
-    Results.FSegments.push_back({0, static_cast<std::uint32_t>(Width), 0});
+    // An empty list keeps no segment: a later list of another width must not be taken for a mixed one.
+    if (Count > 0)
+        Results.FSegments.push_back({0, static_cast<std::uint32_t>(Width), 0});
     Results.FInUnitsOrder = true;
     // Variants of one number of units only are in lexicographic order as well.
     Results.FInCountsOrder = Groups <= 1;
