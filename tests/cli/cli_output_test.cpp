@@ -32,7 +32,6 @@ TEST(CliOutputTest, VersionPrintsTheVersionText) {
     const TCliRun Run = RunCli({"--version"});
     EXPECT_EQ(Run.ExitStatus, 0);
     EXPECT_EQ(Run.Out, ProgramVersionText() + "\n");
-    EXPECT_EQ(ProgramVersionText(), "0.1.0 Alpha, revision: 61");
 }
 
 #ifndef _WIN32

@@ -1,4 +1,5 @@
 #include "common/ScratchDir.h"
+#include "core/ProgramVersion.h"
 #include "core/QFR_LogicClass.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
@@ -40,7 +41,8 @@ TEST(WithTrailingDelimiter, AddsOneDelimiterOnlyWhenMissing) {
 
 TEST(QFR_LogicClass, NewObjectKnowsVersionAndExecutableDirectory) {
     const TQFR_LogicClass Logic;
-    EXPECT_EQ(Logic.VerInfo->FullText(), "0.1.0 Alpha, revision: 61");
+    // The project's version, formatted as the version text.
+    EXPECT_EQ(Logic.VerInfo->FullText(), ProgramVersionText());
     EXPECT_TRUE(Logic.ConfigDir.empty());
     ASSERT_FALSE(Logic.AppDir.empty());
     EXPECT_EQ(Logic.AppDir.back(), PathDelim);

@@ -71,8 +71,9 @@ TEST_P(VersionResourceWin, TextsReadBackInTheirLanguage) {
         const wchar_t* Name;
         std::string Expected;
     } Texts[] = {
-        {L"FileVersion", "0.1.0.61"},
-        {L"ProductVersion", "0.1.0.61"},
+        // The project's version, the one place it is written.
+        {L"FileVersion", QF_PROJECT_VERSION},
+        {L"ProductVersion", QF_PROJECT_VERSION},
         {L"ProductName", "quillforge"},
         {L"OriginalFilename", GetParam().FileName},
         {L"FileDescription", "Калькулятор крафта для Велимории"},

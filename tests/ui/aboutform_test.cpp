@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 #include "platform/ProcessStart.h"
+#include "core/ProgramVersion.h"
 #include "ui/AboutForm.h"
 
 #include <QAction>
@@ -52,8 +53,9 @@ QStringList LabelTexts(const QWidget& Dialog) {
     return Texts;
 }
 
-const QStringList ExpectedLabels{"quillforge", "Калькулятор крафта для Велимории",
-                                 "Версия:", "0.1.0 Alpha, revision: 61", "© 2026 quillforge developers"};
+// The version is the project's, formatted as the version text.
+const QStringList ExpectedLabels{"quillforge", "Калькулятор крафта для Велимории", "Версия:",
+                                 QString::fromStdString(ProgramVersionText()), "© 2026 quillforge developers"};
 
 // What one modal opening of the About dialog showed before CloseBut ended it.
 struct TOpening {
