@@ -433,7 +433,8 @@ void RunCounts(benchmark::State& State, const TCase& Case) {
         const std::size_t Base = GLiveBytes;
         GPeakBytes = GLiveBytes;
         const auto Start = TClock::now();
-        Counts = CountVariants(Recipe, Limits, Needed, TProgressSpan(nullptr, 0, 1), Case.Stock);
+        Counts = CountVariants(TCalcProblem(Recipe, Limits, Needed, PricesOf(Recipe, Case.Stock, {})),
+                               TProgressSpan(nullptr, 0, 1));
         State.SetIterationTime(std::chrono::duration<double>(TClock::now() - Start).count());
         Peak = GPeakBytes - Base;
     }

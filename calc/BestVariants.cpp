@@ -48,16 +48,14 @@ struct TGiver {
 // to come lowers the limits the walk goes through before it starts (LimitToOptimal).
 class TBestSearch final : private TSearchWalk {
 public:
-    TBestSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
-                std::uint64_t Count, const TListOrder& Order, bool WithNonOptimal,
-                std::span<const std::int32_t> After, const TProgressSpan& Progress,
-                std::span<const std::int32_t> Stock,
+    TBestSearch(const TCalcProblem& Problem, std::uint64_t Count, const TListOrder& Order,
+                bool WithNonOptimal, std::span<const std::int32_t> After, const TProgressSpan& Progress,
                 std::optional<std::pair<TExactTotal, TExactTotal>> Window)
-        : TSearchWalk(Recipe, Limits, Needed, Progress, Stock), FRegCount(Recipe.Regs.size()),
-          FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal),
-          FMarker(Recipe, Limits, Needed, Stock), FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0),
-          FScratchKeys(FKeys.size()), FChildren(FRegCount), FStairs(FRegCount + 1), FGaps(FRegCount + 1),
-          FLeast(FRegCount + 1), FCount(Count) {
+        : TSearchWalk(Problem, Progress), FRegCount(Problem.Recipe().Regs.size()),
+          FKeys(Order.Keys().begin(), Order.Keys().end()), FWithNonOptimal(WithNonOptimal), FMarker(Problem),
+          FKept(FKeys.size(), FLimits, Count), FCounts(FRegCount, 0), FScratchKeys(FKeys.size()),
+          FChildren(FRegCount), FStairs(FRegCount + 1), FGaps(FRegCount + 1), FLeast(FRegCount + 1),
+          FCount(Count) {
         if (Window)
             NarrowTo(Window->first, Window->second);
         // The bounds, like the ranges of counts, rest on totals that never fall as counts grow:
@@ -966,31 +964,28 @@ std::optional<std::pair<std::int64_t, std::int64_t>> LossWindow(std::span<const 
 
 } // namespace
 
-TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                               const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
+TBestVariants FindBestVariants(const TCalcProblem& Problem, std::uint64_t Count, const TListOrder& Order,
                                bool WithNonOptimal, const TProgressSpan& Progress,
-                               std::span<const std::int32_t> After, std::span<const std::int32_t> Stock,
-                               TLossCountsView Counted) {
-    if (!SearchCanAccept(Recipe, Limits, Needed)) {
+                               std::span<const std::int32_t> After, TLossCountsView Counted) {
+    if (!SearchCanAccept(Problem)) {
         TBestVariants Nothing;
         Nothing.Complete = true;
         return Nothing;
     }
     const TSortKey& First = Order.Keys().front();
     if (First.Field != TCalcSortField::sfLossPrcnt || Counted.ByLoss.empty())
-        return SearchWithAspiration(TBestSearch(Recipe, Limits, Needed, Count, Order, WithNonOptimal, After,
-                                                Progress, Stock, std::nullopt),
-                                    Progress);
+        return SearchWithAspiration(
+            TBestSearch(Problem, Count, Order, WithNonOptimal, After, Progress, std::nullopt), Progress);
     // An order by loss first: the rows lie in the first losses of the order, and the counts per loss
     // tell which; only the totals of those losses are searched. Where the optimal ones were not
     // counted, a window with enough variants of every kind may hold too few rows: the next window then
     // goes on after it.
-    const TExactPrcnts Exact(Recipe, Needed);
+    const TExactPrcnts Exact(Problem.Recipe(), Problem.Needed());
     const bool Known = WithNonOptimal || Counted.OptimalCounted;
     std::optional<std::int64_t> FloorLoss;
     if (!After.empty())
-        FloorLoss = static_cast<std::int64_t>(
-            CalcCombinationSums(TReagentPrices(Recipe, Stock), Exact, After).Total - Exact.Needed);
+        FloorLoss = static_cast<std::int64_t>(CalcCombinationSums(Problem.Prices(), Exact, After).Total -
+                                              Exact.Needed);
     TBestVariants Found;
     Found.Complete = true;
     std::vector<std::int32_t> Floor(After.begin(), After.end());
@@ -1013,8 +1008,8 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
         const auto Share = static_cast<double>(Windows);
         const TProgressSpan WindowProgress = Progress.Part(1 - 1 / Share, 1 - 1 / (2 * Share));
         Windows *= 2;
-        TBestVariants Part = TBestSearch(Recipe, Limits, Needed, Left, Order, WithNonOptimal, Floor,
-                                         Window ? WindowProgress : Progress, Stock, Totals)
+        TBestVariants Part = TBestSearch(Problem, Left, Order, WithNonOptimal, Floor,
+                                         Window ? WindowProgress : Progress, Totals)
                                  .Run();
         Found.Met += Part.Met;
         Found.Complete = Found.Complete && Part.Complete && !Window;
@@ -1026,7 +1021,7 @@ TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::i
         if (Found.Rows.empty()) {
             Found.Rows = std::move(Part.Rows);
         } else {
-            Found.Rows.Reserve(Part.Rows.size(), Recipe.Regs.size());
+            Found.Rows.Reserve(Part.Rows.size(), Problem.Recipe().Regs.size());
             for (TResultId Id = 0; Id < Part.Rows.size(); ++Id) {
                 const TCraftCalcResult Row = Part.Rows.ById(Id);
                 Found.Rows.Append(Row.RegCounts, Row.TotalCount, Row.Cost, Row.LossPrcnt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/CalcProblem.h"
 #include "calc/CalcProgress.h"
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcResult.h"
@@ -23,22 +24,19 @@ struct TBestVariants {
     std::uint64_t Met = 0;
 };
 
-// The same search as the whole list's (Limits are the effective limits, Needed the percentage still
-// missing), keeping the best Count variants by Order, the non-optimal ones only WithNonOptimal. Ties
-// in every key of Order fall to the counts, as in the list, so the head is exact even at its last
-// place. Whole ranges of counts whose variants cannot beat the Count-th best found so far are
-// skipped by bounds of each key over them, and without the non-optimal ones, ranges that hold none
-// that is not. After, when not empty, holds the counts of an accepted
+// The same search as the whole list's, over the problem's limits at its prices and stock, keeping the best
+// Count variants by Order, the non-optimal ones only WithNonOptimal. Ties in every key of Order fall to the
+// counts, as in the list, so the head is exact even at its last place. Whole ranges of counts whose variants
+// cannot beat the Count-th best found so far are skipped by bounds of each key over them, and without the
+// non-optimal ones, ranges that hold none that is not. After, when not empty, holds the counts of an accepted
 // variant: the search then keeps only variants that come after it in Order, so the rows are the
-// next Count of the whole list after that variant (a page that continues the rows shown). Stock holds
-// the units in stock per reagent (empty for none): costs are what is still to buy, as in the list.
+// next Count of the whole list after that variant (a page that continues the rows shown). Costs are
+// what is still to buy, as in the list.
 // Losses, when given, are the calculation's counts per loss: an order by loss first then looks only at
 // the losses that hold its rows.
-TBestVariants FindBestVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                               const TExactDecimal& Needed, std::uint64_t Count, const TListOrder& Order,
+TBestVariants FindBestVariants(const TCalcProblem& Problem, std::uint64_t Count, const TListOrder& Order,
                                bool WithNonOptimal, const TProgressSpan& Progress,
-                               std::span<const std::int32_t> After = {},
-                               std::span<const std::int32_t> Stock = {}, TLossCountsView Losses = {});
+                               std::span<const std::int32_t> After = {}, TLossCountsView Losses = {});
 
 // A page of best rows to be appended to the rows shown, its marks worked out against them: each
 // non-optimal row carries its better variant's counts (marked as elsewhere), and where that variant

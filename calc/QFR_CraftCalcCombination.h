@@ -8,6 +8,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // The arithmetic of one calculation, shared by every way of enumerating the combinations.
@@ -114,12 +115,15 @@ inline std::int64_t ClampCost(TWideCost Cost) {
 // and linear beyond it: never lower for a larger count where the price is 0 or more.
 class TReagentPrices final {
 public:
-    // Stock holds the units in stock per reagent, in the recipe's order; missing entries and entries
-    // below 0 count as none.
-    explicit TReagentPrices(const TRecipeInfo& Recipe, std::span<const std::int32_t> Stock = {})
-        : FUnitCosts(CalcUnitCosts(Recipe)), FStock(FUnitCosts.size(), 0) {
-        for (std::size_t i = 0; i < FStock.size() && i < Stock.size(); ++i)
-            FStock[i] = std::max(Stock[i], 0);
+    // Per reagent of a recipe, in its order: the price of a unit, and the units in stock (0 or more).
+    TReagentPrices(std::vector<std::int32_t> UnitCosts, std::vector<std::int32_t> Stock)
+        : FUnitCosts(std::move(UnitCosts)), FStock(std::move(Stock)) {
+        FStock.resize(FUnitCosts.size(), 0);
+    }
+
+    // The recipe's own prices and no stock: a calculation as configured.
+    static TReagentPrices OfRecipe(const TRecipeInfo& Recipe) {
+        return {CalcUnitCosts(Recipe), std::vector<std::int32_t>(Recipe.Regs.size(), 0)};
     }
 
     std::size_t size() const { return FUnitCosts.size(); }

@@ -85,6 +85,7 @@ void TCraftCalcEngine::Clear() {
     Recipe = nullptr;
     AlreadyDone = {};
     RegsStock.clear();
+    RegsPrices.clear();
     BadResultsCount = 0;
     Order = TListOrder();
     BestOf.reset();
@@ -98,6 +99,7 @@ void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
     std::swap(RegsMaxCount, Other.RegsMaxCount);
     std::swap(AlreadyDone, Other.AlreadyDone);
     std::swap(RegsStock, Other.RegsStock);
+    std::swap(RegsPrices, Other.RegsPrices);
     std::swap(BadResultsCount, Other.BadResultsCount);
     std::swap(Order, Other.Order);
     std::swap(BestOf, Other.BestOf);
@@ -123,8 +125,9 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     if (!ResolveLimits())
         return;
     const std::size_t n = Recipe->Regs.size();
-    const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
-    const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
+    const TCalcProblem Calculation = Problem();
+    const TExactDecimal& Needed = Calculation.Needed();
+    const std::span<const std::int32_t> Limits = Calculation.Limits();
 
     // A list that cannot fit is refused before it is built, and one that can is allocated once: the
     // count on the grid of totals tells its length at once; where that would take too long, an
@@ -134,7 +137,7 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     const TProgressSpan Whole(Progress, 0, 1);
     std::uint64_t Count = 0;
     // Only the length: the marking counts the non-optimal ones as it goes.
-    if (const auto Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.05), Stock(), false)) {
+    if (const auto Counts = CountVariants(Calculation, Whole.Part(0, 0.05), false)) {
         if (Counts->All > Room)
             throw ETooManyVariants(MaxCount, static_cast<double>(Counts->All), true);
         Count = Counts->All;
@@ -144,8 +147,8 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
             Estimate ? std::optional<double>(Estimate->Count) : std::nullopt;
         if (Estimate && Estimate->Count > static_cast<double>(Room) * RefusalMargin(*Estimate))
             throw ETooManyVariants(MaxCount, EstimatedCount);
-        Count = CountAcceptedCombinations(*Recipe, Limits, Needed, Room, EstimatedCount.value_or(0),
-                                          Whole.Part(0.05, 0.15));
+        Count =
+            CountAcceptedCombinations(Calculation, Room, EstimatedCount.value_or(0), Whole.Part(0.05, 0.15));
         if (Count > Room)
             throw ETooManyVariants(MaxCount, EstimatedCount);
     }
@@ -165,19 +168,17 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
         // A list of its own is stored in the order it is shown in, so it needs no sort and is read from
         // front to back; one appended to another list is ordered as a whole.
         const std::optional<TUnitsCounts> ByUnits =
-            CountBefore == 0 ? CountVariantsByUnits(*Recipe, Limits, Needed, MaxUnitsTable(Count), Count,
-                                                    Whole.Part(0.15, 0.3))
-                             : std::nullopt;
+            CountBefore == 0
+                ? CountVariantsByUnits(Calculation, MaxUnitsTable(Count), Count, Whole.Part(0.15, 0.3))
+                : std::nullopt;
         if (ByUnits) {
-            PlaceAcceptedCombinations(*Recipe, Limits, Needed, *ByUnits, Results, Whole.Part(0.3, 0.7),
-                                      Stock());
+            PlaceAcceptedCombinations(Calculation, *ByUnits, Results, Whole.Part(0.3, 0.7));
         } else {
             Results.Reserve(Count, n);
-            AppendAcceptedCombinations(*Recipe, Limits, Needed, Results, Count, Whole.Part(0.15, 0.7),
-                                       Stock());
+            AppendAcceptedCombinations(Calculation, Results, Count, Whole.Part(0.15, 0.7));
         }
         const double Sorted = ByUnits ? 1 : 0.95;
-        const TReagentPrices Prices(*Recipe, Stock());
+        const TReagentPrices& Prices = Calculation.Prices();
         std::int32_t Marked = 0;
         if (Results.size() > 1 && n > 1)
             Marked = CountBefore == 0
@@ -214,18 +215,16 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     std::optional<TVariantCountEstimate> Estimate;
     std::int32_t Bad = 0;
     if (BestReady()) {
-        const std::size_t n = Recipe->Regs.size();
-        const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
-        const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
+        const TCalcProblem Calculation = Problem();
         const TProgressSpan Whole(Progress, 0, 1);
-        Counts = CountVariants(*Recipe, Limits, Needed, Whole.Part(0, 0.2), Stock(), true, &Obstacle);
+        Counts = CountVariants(Calculation, Whole.Part(0, 0.2), true, &Obstacle);
         if (!Counts)
-            Estimate = EstimateVariantCount(*Recipe, Limits, Needed);
-        Best = FindBestVariants(*Recipe, Limits, Needed, Count, NewOrder, WithNonOptimal, Whole.Part(0.2, 1),
-                                {}, Stock(), Counts ? Counts->Losses() : TLossCountsView{});
+            Estimate = EstimateVariantCount(*Recipe, Calculation.Limits(), Calculation.Needed());
+        Best = FindBestVariants(Calculation, Count, NewOrder, WithNonOptimal, Whole.Part(0.2, 1), {},
+                                Counts ? Counts->Losses() : TLossCountsView{});
         if (WithNonOptimal) {
-            TBestPage Page = MarkBestPage(ACraftCalcResults(), std::move(Best), Count,
-                                          TVariantMarker(*Recipe, Limits, Needed, Stock()), true);
+            TBestPage Page =
+                MarkBestPage(ACraftCalcResults(), std::move(Best), Count, TVariantMarker(Calculation), true);
             Best.Complete = Page.Found.Complete;
             Best.Met = Page.Found.Met;
             Bad = Page.BadCount;
@@ -264,9 +263,11 @@ void TCraftCalcEngine::CalculateBest(std::uint64_t Count, const TListOrder& NewO
     BestHasMore = More;
 }
 
-std::span<const std::int32_t> TCraftCalcEngine::Stock() const {
-    const std::size_t n = Recipe != nullptr ? Recipe->Regs.size() : 0;
-    return std::span<const std::int32_t>(RegsStock).first(std::min(n, RegsStock.size()));
+TCalcProblem TCraftCalcEngine::Problem() const {
+    const std::size_t n = Recipe->Regs.size();
+    return TCalcProblem(*Recipe,
+                        std::span<const std::int32_t>(RegsMaxCount).first(std::min(n, RegsMaxCount.size())),
+                        CalcNeededPrcnt(AlreadyDone), PricesOf(*Recipe, RegsStock, RegsPrices));
 }
 
 bool TCraftCalcEngine::BestReady() const {
@@ -281,16 +282,13 @@ void TCraftCalcEngine::CalculateMoreBest(std::uint64_t Count) {
 TBestPage TCraftCalcEngine::FindMoreBest(std::uint64_t Count) const {
     if (!BestOf || !BestHasMore || Results.empty() || !BestReady())
         return {};
-    const std::size_t n = Recipe->Regs.size();
-    const TExactDecimal Needed = CalcNeededPrcnt(AlreadyDone);
-    const std::span<const std::int32_t> Limits(RegsMaxCount.data(), n);
+    const TCalcProblem Calculation = Problem();
     const std::vector<std::int32_t> Last(Results[Results.size() - 1].RegCounts.begin(),
                                          Results[Results.size() - 1].RegCounts.end());
-    TBestVariants Found = FindBestVariants(*Recipe, Limits, Needed, Count, Order, BestWithNonOptimal,
-                                           TProgressSpan(Progress, 0, 1), Last, Stock(),
-                                           TLossCountsView{BestOf->ByLoss, BestOf->NonOptimal.has_value()});
-    return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(*Recipe, Limits, Needed, Stock()),
-                        BestWithNonOptimal);
+    TBestVariants Found =
+        FindBestVariants(Calculation, Count, Order, BestWithNonOptimal, TProgressSpan(Progress, 0, 1), Last,
+                         TLossCountsView{BestOf->ByLoss, BestOf->NonOptimal.has_value()});
+    return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(Calculation), BestWithNonOptimal);
 }
 
 void TCraftCalcEngine::AppendBest(const TBestPage& Page) {
@@ -313,7 +311,7 @@ void TCraftCalcEngine::MarkBadResults() {
     if (Results.size() <= 1 || n <= 1 || RegsMaxCount.size() < n)
         return;
     BadResultsCount = MarkNonOptimalResults(Results, std::span<const std::int32_t>(RegsMaxCount.data(), n),
-                                            TReagentPrices(*Recipe, Stock()), TProgressSpan(Progress, 0, 1));
+                                            Problem().Prices(), TProgressSpan(Progress, 0, 1));
 }
 
 bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortField,

@@ -16,6 +16,7 @@
 // holds them). The floor above, presentation/, says what an answer holds, for people.
 
 #include "calc/BestVariants.h"
+#include "calc/CalcProblem.h"
 #include "calc/CalcProgress.h"
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcOrdering.h"
@@ -85,6 +86,8 @@ public:
     // Per reagent: the units the player already has, which cost nothing; a variant's cost is what is
     // still to buy beyond them. Empty (or shorter than the reagents, or an entry of 0) for none.
     ALongInts RegsStock;
+    // Per reagent: the price of a unit; empty (or shorter than the reagents) for the configuration's.
+    ALongInts RegsPrices;
     std::int32_t BadResultsCount = 0;
     // The order Results are in: a calculation's, then the sorts applied since.
     TListOrder Order;
@@ -160,6 +163,10 @@ public:
     // The most results a list for a recipe of RegsCount reagents may hold within the budget.
     std::uint64_t MaxResultsCount(std::size_t RegsCount) const;
 
+    // The calculation the inputs ask for, over the limits as they are (effective after a calculation);
+    // Recipe must be set.
+    TCalcProblem Problem() const;
+
     // Grows with empty results or drops the last positions of the list.
     void SetResultsCount(std::uint32_t Count);
     // Marks X when moving one unit of X to a later, weaker reagent within its limit gives another
@@ -170,6 +177,4 @@ public:
 private:
     // Recipe, limits and progress allow a search of the best rows.
     bool BestReady() const;
-    // The stock of the reagents of Recipe.
-    std::span<const std::int32_t> Stock() const;
 };

@@ -35,11 +35,9 @@ struct TCountCapReached {};
 template <TSearchMode Mode, class TSink = ACraftCalcResults>
 class TCombinationSearch final : private TSearchWalk {
 public:
-    TCombinationSearch(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                       const TExactDecimal& Needed, const TProgressSpan& Progress, double ExpectedCount,
-                       std::span<const std::int32_t> Stock = {})
-        : TSearchWalk(Recipe, Limits, Needed, Progress, Stock), FCount(Recipe.Regs.size()),
-          FCounts(FCount, 0), FExpectedCount(ExpectedCount) {}
+    TCombinationSearch(const TCalcProblem& Problem, const TProgressSpan& Progress, double ExpectedCount)
+        : TSearchWalk(Problem, Progress), FCount(Problem.Recipe().Regs.size()), FCounts(FCount, 0),
+          FExpectedCount(ExpectedCount) {}
 
     // Lists into Sink (Mode List), counts into it (Mode CountByUnits), or counts up to Cap (Mode Count)
     // and returns the count.
@@ -119,27 +117,22 @@ private:
 
 } // namespace
 
-std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                        const TExactDecimal& Needed, std::uint64_t Cap, double ExpectedCount,
+std::uint64_t CountAcceptedCombinations(const TCalcProblem& Problem, std::uint64_t Cap, double ExpectedCount,
                                         const TProgressSpan& Progress) {
-    if (!SearchCanAccept(Recipe, Limits, Needed))
+    if (!SearchCanAccept(Problem))
         return 0;
     try {
-        return TCombinationSearch<TSearchMode::Count>(Recipe, Limits, Needed, Progress, ExpectedCount)
-            .Run(nullptr, Cap);
+        return TCombinationSearch<TSearchMode::Count>(Problem, Progress, ExpectedCount).Run(nullptr, Cap);
     } catch (const TCountCapReached&) {
         return Cap + 1;
     }
 }
 
-void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                const TExactDecimal& Needed, ACraftCalcResults& Results,
-                                std::uint64_t ExpectedCount, const TProgressSpan& Progress,
-                                std::span<const std::int32_t> Stock) {
-    if (!SearchCanAccept(Recipe, Limits, Needed))
+void AppendAcceptedCombinations(const TCalcProblem& Problem, ACraftCalcResults& Results,
+                                std::uint64_t ExpectedCount, const TProgressSpan& Progress) {
+    if (!SearchCanAccept(Problem))
         return;
-    TCombinationSearch<TSearchMode::List>(Recipe, Limits, Needed, Progress,
-                                          static_cast<double>(ExpectedCount), Stock)
+    TCombinationSearch<TSearchMode::List>(Problem, Progress, static_cast<double>(ExpectedCount))
         .Run(&Results, 0);
 }
 
@@ -152,12 +145,12 @@ TUnitsCounts TrimmedUnitsCounts(const std::vector<std::uint64_t>& ByUnits) {
     return {static_cast<std::uint64_t>(First - ByUnits.begin()), std::vector<std::uint64_t>(First, Last)};
 }
 
-std::optional<TUnitsCounts> CountAcceptedByUnits(const TRecipeInfo& Recipe,
-                                                 std::span<const std::int32_t> Limits,
-                                                 const TExactDecimal& Needed, std::uint64_t MaxSpread,
+std::optional<TUnitsCounts> CountAcceptedByUnits(const TCalcProblem& Problem, std::uint64_t MaxSpread,
                                                  std::uint64_t ExpectedCount, const TProgressSpan& Progress) {
-    if (!SearchCanAccept(Recipe, Limits, Needed))
+    if (!SearchCanAccept(Problem))
         return TUnitsCounts{};
+    const TRecipeInfo& Recipe = Problem.Recipe();
+    const std::span<const std::int32_t> Limits = Problem.Limits();
     // A combination's units lie between 0 and the sum of the limits.
     std::uint64_t Spread = 1;
     for (std::size_t i = 0; i < Recipe.Regs.size(); ++i)
@@ -165,23 +158,20 @@ std::optional<TUnitsCounts> CountAcceptedByUnits(const TRecipeInfo& Recipe,
     if (Spread > MaxSpread)
         return std::nullopt;
     TUnitsTable Table(static_cast<std::size_t>(Spread));
-    TCombinationSearch<TSearchMode::CountByUnits, TUnitsTable>(Recipe, Limits, Needed, Progress,
+    TCombinationSearch<TSearchMode::CountByUnits, TUnitsTable>(Problem, Progress,
                                                                static_cast<double>(ExpectedCount))
         .Run(&Table, 0);
     return Table.Take();
 }
 
-void PlaceAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                               const TExactDecimal& Needed, const TUnitsCounts& ByUnits,
-                               ACraftCalcResults& Results, const TProgressSpan& Progress,
-                               std::span<const std::int32_t> Stock) {
-    TResultsByUnits Places(Results, ByUnits.First, ByUnits.Counts, Recipe.Regs.size());
+void PlaceAcceptedCombinations(const TCalcProblem& Problem, const TUnitsCounts& ByUnits,
+                               ACraftCalcResults& Results, const TProgressSpan& Progress) {
+    TResultsByUnits Places(Results, ByUnits.First, ByUnits.Counts, Problem.Recipe().Regs.size());
     std::uint64_t Count = 0;
     for (const std::uint64_t InGroup : ByUnits.Counts)
         Count += InGroup;
     if (Count > 0)
-        TCombinationSearch<TSearchMode::List, TResultsByUnits>(Recipe, Limits, Needed, Progress,
-                                                               static_cast<double>(Count), Stock)
+        TCombinationSearch<TSearchMode::List, TResultsByUnits>(Problem, Progress, static_cast<double>(Count))
             .Run(&Places, 0);
     Places.Finish();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/CalcProblem.h"
 #include "calc/CalcProgress.h"
 #include "calc/QFR_CraftCalcResult.h"
 #include "platform/ExactDecimal.h"
@@ -10,9 +11,10 @@
 #include <span>
 #include <vector>
 
-// The search for every combination within Limits (the effective limits, one per reagent of Recipe;
-// a limit below 0 lets a reagent take no unit, and on the weakest reagent leaves nothing at all)
-// whose total reaches Needed and wastes less than one unit of the weakest reagent. The combinations
+// The search for every combination within a problem's limits (the effective limits, one per reagent
+// of its recipe; a limit below 0 lets a reagent take no unit, and on the weakest reagent leaves nothing
+// at all) whose total reaches the percentage still missing and wastes less than one unit of the
+// weakest reagent. The combinations
 // come in the order a full odometer over the counts would meet them (reagent 0 slowest, the weakest
 // reagent fastest), so the list is the same, in the same order; but whole ranges of counts that
 // cannot complete are skipped, so the work follows the number of variants, not the product of the
@@ -22,17 +24,14 @@
 // How many combinations the search accepts, or Cap + 1 as soon as it knows there are more than Cap.
 // Counting skips through the weakest reagent's accepted counts instead of visiting them, so it costs
 // a fraction of the search that lists them. Progress goes by ExpectedCount, a guess that may be 0.
-std::uint64_t CountAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                        const TExactDecimal& Needed, std::uint64_t Cap, double ExpectedCount,
+std::uint64_t CountAcceptedCombinations(const TCalcProblem& Problem, std::uint64_t Cap, double ExpectedCount,
                                         const TProgressSpan& Progress);
 
 // Appends every accepted combination to Results, with its exact units, its cost (what is still to buy
-// beyond Stock, the units in stock per reagent; empty for none) and its loss. Progress goes by
-// ExpectedCount, the number it will append.
-void AppendAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                const TExactDecimal& Needed, ACraftCalcResults& Results,
-                                std::uint64_t ExpectedCount, const TProgressSpan& Progress,
-                                std::span<const std::int32_t> Stock = {});
+// beyond the units in stock, at the problem's prices) and its loss. Progress goes by ExpectedCount,
+// the number it will append.
+void AppendAcceptedCombinations(const TCalcProblem& Problem, ACraftCalcResults& Results,
+                                std::uint64_t ExpectedCount, const TProgressSpan& Progress);
 
 // How many accepted combinations have each number of units in all: Counts[i] those with First + i.
 // Counts starts and ends with numbers of units some combination has; First is 0 when none has any.
@@ -48,15 +47,11 @@ TUnitsCounts TrimmedUnitsCounts(const std::vector<std::uint64_t>& ByUnits);
 // takes; nothing when those numbers could spread over more than MaxSpread values (the limits allow
 // that many), where a table of them would cost more than it saves. Progress goes by ExpectedCount,
 // the number it will count.
-std::optional<TUnitsCounts> CountAcceptedByUnits(const TRecipeInfo& Recipe,
-                                                 std::span<const std::int32_t> Limits,
-                                                 const TExactDecimal& Needed, std::uint64_t MaxSpread,
+std::optional<TUnitsCounts> CountAcceptedByUnits(const TCalcProblem& Problem, std::uint64_t MaxSpread,
                                                  std::uint64_t ExpectedCount, const TProgressSpan& Progress);
 
 // Fills Results, which must be empty, with what AppendAcceptedCombinations appends, each variant at
 // its place in the order of units in all (TResultsByUnits): ByUnits is what CountAcceptedByUnits gave
 // for the same inputs.
-void PlaceAcceptedCombinations(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                               const TExactDecimal& Needed, const TUnitsCounts& ByUnits,
-                               ACraftCalcResults& Results, const TProgressSpan& Progress,
-                               std::span<const std::int32_t> Stock = {});
+void PlaceAcceptedCombinations(const TCalcProblem& Problem, const TUnitsCounts& ByUnits,
+                               ACraftCalcResults& Results, const TProgressSpan& Progress);

@@ -1,7 +1,9 @@
 #include "calc/SearchSteps.h"
 
-bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                     const TExactDecimal& Needed) {
+bool SearchCanAccept(const TCalcProblem& Problem) {
+    const TRecipeInfo& Recipe = Problem.Recipe();
+    const std::span<const std::int32_t> Limits = Problem.Limits();
+    const TExactDecimal& Needed = Problem.Needed();
     const std::size_t n = Recipe.Regs.size();
     if (n == 0 || Limits.size() < n || !(Needed > TExactDecimal{}))
         return false;
@@ -10,14 +12,13 @@ bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Li
     return Recipe.Regs.back().CraftPrcnt > TExactDecimal{} && Limits[n - 1] >= 0;
 }
 
-TSearchWalk::TSearchWalk(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                         const TExactDecimal& Needed, const TProgressSpan& Progress,
-                         std::span<const std::int32_t> Stock)
-    : FExact(Recipe, Needed), FNeeded(FExact.Needed), FMinPrcnt(FExact.MinPrcnt), FPrcnts(FExact.Prcnts),
-      FPrices(Recipe, Stock), FProgress(Progress), FLow(FNeeded), FHigh(TExactTotal{FNeeded} + FMinPrcnt - 1),
-      FRisingFrom(Recipe.Regs.size() + 1, true) {
+TSearchWalk::TSearchWalk(const TCalcProblem& Problem, const TProgressSpan& Progress)
+    : FExact(Problem.Recipe(), Problem.Needed()), FNeeded(FExact.Needed), FMinPrcnt(FExact.MinPrcnt),
+      FPrcnts(FExact.Prcnts), FPrices(Problem.Prices()), FProgress(Progress), FLow(FNeeded),
+      FHigh(TExactTotal{FNeeded} + FMinPrcnt - 1), FRisingFrom(Problem.Recipe().Regs.size() + 1, true) {
+    const TRecipeInfo& Recipe = Problem.Recipe();
     for (std::size_t i = 0; i < Recipe.Regs.size(); ++i)
-        FLimits.push_back(std::max<std::int64_t>(Limits[i], 0));
+        FLimits.push_back(std::max<std::int64_t>(Problem.Limits()[i], 0));
     for (std::size_t i = Recipe.Regs.size(); i-- > 0;)
         FRisingFrom[i] = FRisingFrom[i + 1] && FPrcnts[i] >= 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/CalcProblem.h"
 #include "calc/CalcProgress.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "recipes/QFR_RecipesDataContainers.h"
@@ -69,8 +70,7 @@ inline std::int64_t GuessOfWeakestCount(TExactTotal Needed, TExactTotal Total, s
 }
 
 // Whether a search can accept anything at all; when it can, the weakest percentage is above 0.
-bool SearchCanAccept(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                     const TExactDecimal& Needed);
+bool SearchCanAccept(const TCalcProblem& Problem);
 
 // A range of counts, both ends included; empty when To is below From.
 struct TCountRange {
@@ -80,8 +80,8 @@ struct TCountRange {
 
 // The steps of a walk over a recipe's combinations, reagent 0 outermost, that both searches take:
 // the totals, formed exactly in units of the calculation's places, the costs, the counts of each
-// level worth a visit, and the look up from the work. Limits are the effective limits, a limit below
-// 0 taken as 0; Stock the units in stock per reagent, which cost nothing (empty for none).
+// level worth a visit, and the look up from the work: over a problem's effective limits, a limit below
+// 0 taken as 0, at its prices with its stock.
 //
 // The ranges rest on monotony: with percentages of 0 or more, a total never falls as a count grows,
 // nor as later reagents add to it. So a prefix whose total already wastes the weakest percentage or
@@ -89,8 +89,7 @@ struct TCountRange {
 // short of the goal with every later reagent at its limit can never reach it.
 class TSearchWalk {
 public:
-    TSearchWalk(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits, const TExactDecimal& Needed,
-                const TProgressSpan& Progress, std::span<const std::int32_t> Stock = {});
+    TSearchWalk(const TCalcProblem& Problem, const TProgressSpan& Progress);
 
 protected:
     TExactTotal Step(TExactTotal Total, std::int64_t Count, std::size_t Reg) const {

@@ -62,12 +62,11 @@ private:
 
 } // namespace
 
-std::optional<TUnitsCounts> CountVariantsByUnitsOnGrid(const TRecipeInfo& Recipe,
-                                                       std::span<const std::int32_t> Limits,
-                                                       const TExactDecimal& Needed, std::uint64_t MaxCells) {
-    if (!SearchCanAccept(Recipe, Limits, Needed))
+std::optional<TUnitsCounts> CountVariantsByUnitsOnGrid(const TCalcProblem& Problem, std::uint64_t MaxCells) {
+    if (!SearchCanAccept(Problem))
         return TUnitsCounts{};
-    const TExactPrcnts Exact(Recipe, Needed);
+    const std::span<const std::int32_t> Limits = Problem.Limits();
+    const TExactPrcnts Exact(Problem.Recipe(), Problem.Needed());
     // Every total is a multiple of the percentages' greatest common divisor: a cell of the grid.
     std::int64_t Cell = 0;
     for (const std::int64_t Prcnt : Exact.Prcnts) {
@@ -97,16 +96,14 @@ std::optional<TUnitsCounts> CountVariantsByUnitsOnGrid(const TRecipeInfo& Recipe
     return TrimmedUnitsCounts(Grid.ByUnits(static_cast<std::size_t>(First)));
 }
 
-std::optional<TUnitsCounts> CountVariantsByUnits(const TRecipeInfo& Recipe,
-                                                 std::span<const std::int32_t> Limits,
-                                                 const TExactDecimal& Needed, std::uint64_t MaxCells,
+std::optional<TUnitsCounts> CountVariantsByUnits(const TCalcProblem& Problem, std::uint64_t MaxCells,
                                                  std::uint64_t ExpectedCount, const TProgressSpan& Progress) {
     // A cell costs about what the walk spends per variant, times the reagents: beyond a few cells per
     // variant the walk is the cheaper count.
     const std::uint64_t GridCells = std::min(MaxCells, 2 * ExpectedCount + 4096);
-    if (auto OnGrid = CountVariantsByUnitsOnGrid(Recipe, Limits, Needed, GridCells)) {
+    if (auto OnGrid = CountVariantsByUnitsOnGrid(Problem, GridCells)) {
         Progress.Report(1.0);
         return OnGrid;
     }
-    return CountAcceptedByUnits(Recipe, Limits, Needed, MaxCells, ExpectedCount, Progress);
+    return CountAcceptedByUnits(Problem, MaxCells, ExpectedCount, Progress);
 }

@@ -16,12 +16,8 @@
 // fraction of a millisecond; otherwise by the search's own walk (CountAcceptedByUnits, with MaxCells
 // as its widest table of units), which costs about as much as listing them. Nothing when neither
 // fits. Progress goes by ExpectedCount.
-std::optional<TUnitsCounts> CountVariantsByUnits(const TRecipeInfo& Recipe,
-                                                 std::span<const std::int32_t> Limits,
-                                                 const TExactDecimal& Needed, std::uint64_t MaxCells,
+std::optional<TUnitsCounts> CountVariantsByUnits(const TCalcProblem& Problem, std::uint64_t MaxCells,
                                                  std::uint64_t ExpectedCount, const TProgressSpan& Progress);
 
 // The count on the grid alone: nothing where it does not apply or has more than MaxCells cells.
-std::optional<TUnitsCounts> CountVariantsByUnitsOnGrid(const TRecipeInfo& Recipe,
-                                                       std::span<const std::int32_t> Limits,
-                                                       const TExactDecimal& Needed, std::uint64_t MaxCells);
+std::optional<TUnitsCounts> CountVariantsByUnitsOnGrid(const TCalcProblem& Problem, std::uint64_t MaxCells);

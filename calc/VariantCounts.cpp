@@ -415,33 +415,30 @@ void Tell(TCountObstacle* Obstacle, TCountObstacle Value) {
 
 } // namespace
 
-std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                            const TExactDecimal& Needed, const TProgressSpan& Progress,
-                                            std::span<const std::int32_t> Stock, bool WithNonOptimal,
-                                            TCountObstacle* Obstacle) {
+std::optional<TVariantCounts> CountVariants(const TCalcProblem& Problem, const TProgressSpan& Progress,
+                                            bool WithNonOptimal, TCountObstacle* Obstacle) {
     Tell(Obstacle, TCountObstacle::None);
-    if (!SearchCanAccept(Recipe, Limits, Needed))
+    if (!SearchCanAccept(Problem))
         return NoVariants();
+    const TRecipeInfo& Recipe = Problem.Recipe();
+    const TExactDecimal& Needed = Problem.Needed();
     const std::size_t n = Recipe.Regs.size();
-    const auto Effective = Limits.first(n);
     // A grid of few totals is counted in less than the short list takes to walk.
     if (GridTotals(TExactPrcnts(Recipe, Needed)) * static_cast<double>(n) <=
         static_cast<double>(ShortList) * 16) {
         TCountObstacle Why = TCountObstacle::None;
-        if (auto Counts = CountVariantsOnGrid(Recipe, Limits, Needed, Progress, Stock, WithNonOptimal, &Why);
+        if (auto Counts = CountVariantsOnGrid(Problem, Progress, WithNonOptimal, &Why);
             Counts && (!WithNonOptimal || Counts->NonOptimal))
             return Counts;
     }
-    const std::uint64_t Listed =
-        CountAcceptedCombinations(Recipe, Effective, Needed, ShortList, 0, Progress.Part(0, 0.1));
+    const std::uint64_t Listed = CountAcceptedCombinations(Problem, ShortList, 0, Progress.Part(0, 0.1));
     if (Listed > ShortList)
-        return CountVariantsOnGrid(Recipe, Limits, Needed, Progress.Part(0.1, 1), Stock, WithNonOptimal,
-                                   Obstacle);
+        return CountVariantsOnGrid(Problem, Progress.Part(0.1, 1), WithNonOptimal, Obstacle);
     ACraftCalcResults List;
     List.Reserve(Listed, n);
-    AppendAcceptedCombinations(Recipe, Effective, Needed, List, Listed, Progress.Part(0.1, 0.6), Stock);
+    AppendAcceptedCombinations(Problem, List, Listed, Progress.Part(0.1, 0.6));
     const std::int32_t NonOptimal =
-        MarkNonOptimalResults(List, Effective, TReagentPrices(Recipe, Stock), Progress.Part(0.6, 1));
+        MarkNonOptimalResults(List, Problem.Limits(), Problem.Prices(), Progress.Part(0.6, 1));
     TVariantCounts Counts;
     Counts.All = List.size();
     Counts.NonOptimal = static_cast<std::uint64_t>(NonOptimal);
@@ -449,22 +446,18 @@ std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span
     return Counts;
 }
 
-std::optional<TVariantCounts> CountVariantsOnGrid(const TRecipeInfo& Recipe,
-                                                  std::span<const std::int32_t> Limits,
-                                                  const TExactDecimal& Needed, const TProgressSpan& Progress,
-                                                  std::span<const std::int32_t> Stock, bool WithNonOptimal,
-                                                  TCountObstacle* Obstacle) {
+std::optional<TVariantCounts> CountVariantsOnGrid(const TCalcProblem& Problem, const TProgressSpan& Progress,
+                                                  bool WithNonOptimal, TCountObstacle* Obstacle) {
     Tell(Obstacle, TCountObstacle::None);
-    if (!SearchCanAccept(Recipe, Limits, Needed))
+    if (!SearchCanAccept(Problem))
         return NoVariants();
-    const TExactPrcnts Exact(Recipe, Needed);
+    const TExactPrcnts Exact(Problem.Recipe(), Problem.Needed());
     for (std::size_t i = 0; i < Exact.Prcnts.size(); ++i)
         if (Exact.Prcnts[i] <= 0 || (i > 0 && Exact.Prcnts[i] > Exact.Prcnts[i - 1])) {
             Tell(Obstacle, TCountObstacle::Unordered);
             return std::nullopt;
         }
-    const TReagentPrices Prices(Recipe, Stock);
-    TGridCount Count(Exact, Limits.first(Exact.Prcnts.size()), Prices);
+    TGridCount Count(Exact, Problem.Limits(), Problem.Prices());
     if (!Count.Fits()) {
         Tell(Obstacle, Count.FitsWithinAHundred(UnitsAt({100, 0}, Exact.Places)) ? TCountObstacle::FarGoal
                                                                                  : TCountObstacle::FineGrid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/CalcProblem.h"
 #include "calc/CalcProgress.h"
 #include "platform/ExactDecimal.h"
 #include "recipes/QFR_RecipesDataContainers.h"
@@ -61,18 +62,13 @@ struct TVariantCounts {
 // it: a short list is made and marked; a long one is counted on the decimal grid of totals, reagent by
 // reagent, as ways to reach each total, in a few passes over the totals up to the goal whatever the
 // number of variants. The non-optimal ones are counted only WithNonOptimal. Nothing where the number
-// of variants cannot be counted within a click; Obstacle then receives why. Stock, the units in stock
-// per reagent (empty for none), decides which moves cost nothing more to buy, as in the marking.
-std::optional<TVariantCounts> CountVariants(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                                            const TExactDecimal& Needed, const TProgressSpan& Progress,
-                                            std::span<const std::int32_t> Stock = {},
+// of variants cannot be counted within a click; Obstacle then receives why. The problem's prices and
+// stock decide which moves cost nothing more to buy, as in the marking.
+std::optional<TVariantCounts> CountVariants(const TCalcProblem& Problem, const TProgressSpan& Progress,
                                             bool WithNonOptimal = true, TCountObstacle* Obstacle = nullptr);
 
 // The count on the grid alone, for lists of any length.
-std::optional<TVariantCounts> CountVariantsOnGrid(const TRecipeInfo& Recipe,
-                                                  std::span<const std::int32_t> Limits,
-                                                  const TExactDecimal& Needed, const TProgressSpan& Progress,
-                                                  std::span<const std::int32_t> Stock = {},
+std::optional<TVariantCounts> CountVariantsOnGrid(const TCalcProblem& Problem, const TProgressSpan& Progress,
                                                   bool WithNonOptimal = true,
                                                   TCountObstacle* Obstacle = nullptr);
 

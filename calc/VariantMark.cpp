@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-TVariantMarker::TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                               const TExactDecimal& Needed, std::span<const std::int32_t> Stock)
-    : FRecipe(Recipe), FLimits(Limits), FExact(Recipe, Needed), FPrices(Recipe, Stock) {
-    FCanAccept = SearchCanAccept(Recipe, Limits, Needed);
+TVariantMarker::TVariantMarker(const TCalcProblem& Problem)
+    : FRecipe(Problem.Recipe()), FLimits(Problem.Limits().begin(), Problem.Limits().end()),
+      FExact(Problem.Recipe(), Problem.Needed()), FPrices(Problem.Prices()) {
+    FCanAccept = SearchCanAccept(Problem);
     if (FCanAccept)
         FRising = std::all_of(FExact.Prcnts.begin(), FExact.Prcnts.end(),
                               [](std::int64_t Prcnt) { return Prcnt >= 0; });

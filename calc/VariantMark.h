@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/CalcProblem.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "recipes/QFR_RecipesDataContainers.h"
 
@@ -15,11 +16,8 @@
 // with the marks and the better variants the list's marking gives, without holding the list.
 class TVariantMarker final {
 public:
-    // Limits are the effective limits (after the calculation's rewrite of 0 and -1), one per reagent
-    // of Recipe, and Needed the percentage still missing; both are borrowed. Stock holds the units in
-    // stock per reagent (empty for none), copied.
-    TVariantMarker(const TRecipeInfo& Recipe, std::span<const std::int32_t> Limits,
-                   const TExactDecimal& Needed, std::span<const std::int32_t> Stock = {});
+    // Over the problem's effective limits, at its prices with its stock; copied.
+    explicit TVariantMarker(const TCalcProblem& Problem);
 
     // True when the calculation lists the combination Counts.
     bool Accepts(std::span<const std::int32_t> Counts) const;
@@ -31,7 +29,7 @@ public:
 
 private:
     const TRecipeInfo& FRecipe;
-    const std::span<const std::int32_t> FLimits;
+    const ALongInts FLimits;
     const TExactPrcnts FExact;
     const TReagentPrices FPrices;
     bool FCanAccept = false;

@@ -150,11 +150,8 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
                     EXPECT_EQ(*Best.BestOf->NonOptimal, static_cast<std::uint64_t>(Whole.BadResultsCount));
                 }
                 // Whether the search itself skipped variants that could not make the head.
-                const std::size_t n = Inputs.Recipe->Regs.size();
-                if (!FindBestVariants(*Inputs.Recipe,
-                                      std::span<const std::int32_t>(Whole.RegsMaxCount.data(), n),
-                                      CalcNeededPrcnt(Inputs.AlreadyDone), Count, Order, WithNonOptimal,
-                                      TProgressSpan(nullptr, 0, 1), {}, Inputs.Stock)
+                if (!FindBestVariants(Whole.Problem(), Count, Order, WithNonOptimal,
+                                      TProgressSpan(nullptr, 0, 1))
                          .Complete)
                     ++Skips;
                 ++Compared;
@@ -242,8 +239,9 @@ TInputs WideInputs(TCaseMaker& Maker) {
         std::vector<TRegSpec> Regs;
         for (std::size_t i = 0; i < n; ++i) {
             const bool Same = i > 0 && Maker.Chance(0.3);
-            Regs.push_back({Same ? Regs.back().CraftPrcnt : TExactDecimal{Maker.Int64(1, Scale / 2 + 1), Places},
-                            Maker.Cost()});
+            Regs.push_back(
+                {Same ? Regs.back().CraftPrcnt : TExactDecimal{Maker.Int64(1, Scale / 2 + 1), Places},
+                 Maker.Cost()});
         }
         std::stable_sort(Regs.begin(), Regs.end(),
                          [](const TRegSpec& A, const TRegSpec& B) { return A.CraftPrcnt > B.CraftPrcnt; });
@@ -291,7 +289,8 @@ TEST(BestVariants, WideLevelsGiveTheHeadAndPagesOfTheWholeList) {
                 Paged.CalculateMoreBest(Page);
             const std::size_t Loaded = Paged.Results.size();
             ASSERT_EQ(Loaded, std::min(Shown.size(), 4 * Page)) << "page " << Page;
-            const std::vector<TShownRow> Head(Shown.begin(), Shown.begin() + static_cast<std::ptrdiff_t>(Loaded));
+            const std::vector<TShownRow> Head(Shown.begin(),
+                                              Shown.begin() + static_cast<std::ptrdiff_t>(Loaded));
             ASSERT_TRUE(SameRows(ShownRows(Paged.Results, true), Head)) << "page " << Page;
             ++Compared;
         }

@@ -51,7 +51,7 @@ TEST(CombinationTest, TotalsAreExactDecimals) {
     const TExactPrcnts Exact(*Recipe, CalcNeededPrcnt(99_dec));
     ASSERT_EQ(Exact.Places, 1);
     const auto TotalOf = [&](std::vector<std::int32_t> Counts) {
-        return CalcCombinationSums(TReagentPrices(*Recipe), Exact, Counts).Total;
+        return CalcCombinationSums(TReagentPrices::OfRecipe(*Recipe), Exact, Counts).Total;
     };
     // 3 × 0,3 + 0,1 reaches 1 exactly and wastes nothing.
     EXPECT_TRUE(IsAcceptedTotal(TotalOf({3, 1}), Exact.Needed, Exact.MinPrcnt));

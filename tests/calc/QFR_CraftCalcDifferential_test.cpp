@@ -174,11 +174,7 @@ TEST(CraftCalcDifferential, MarkOfOneVariantEqualsTheListsMarking) {
         SetInputs(Engine, Inputs);
         if (ErrorOf([&] { Engine.Calculate(); }))
             continue;
-        const std::size_t n = Inputs.Recipe->Regs.size();
-        const TExactDecimal Needed = CalcNeededPrcnt(Inputs.AlreadyDone);
-        const TVariantMarker Marker(*Inputs.Recipe,
-                                    std::span<const std::int32_t>(Engine.RegsMaxCount.data(), n), Needed,
-                                    Inputs.Stock);
+        const TVariantMarker Marker(Engine.Problem());
         for (std::size_t i = 0; i < Engine.Results.size(); ++i) {
             const TResultId Id = Engine.Results.IdAt(i);
             const TCraftCalcResult Result = Engine.Results.ById(Id);

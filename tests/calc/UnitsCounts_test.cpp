@@ -14,13 +14,11 @@ namespace {
 constexpr std::uint64_t AnyTable = std::numeric_limits<std::uint64_t>::max();
 
 std::optional<TUnitsCounts> ByWalk(const TCraftCalcEngine& Engine) {
-    return CountAcceptedByUnits(*Engine.Recipe, Engine.RegsMaxCount, CalcNeededPrcnt(Engine.AlreadyDone),
-                                AnyTable, 0, TProgressSpan(nullptr, 0, 1));
+    return CountAcceptedByUnits(Engine.Problem(), AnyTable, 0, TProgressSpan(nullptr, 0, 1));
 }
 
 std::optional<TUnitsCounts> OnGrid(const TCraftCalcEngine& Engine, std::uint64_t MaxCells = 1 << 22) {
-    return CountVariantsByUnitsOnGrid(*Engine.Recipe, Engine.RegsMaxCount,
-                                      CalcNeededPrcnt(Engine.AlreadyDone), MaxCells);
+    return CountVariantsByUnitsOnGrid(Engine.Problem(), MaxCells);
 }
 
 // The list is placed by these counts, so the grid must give exactly what the search meets: on the
@@ -70,8 +68,8 @@ TEST(UnitsCountsTest, SixSmallReagentsOnTheGridOrByTheWalk) {
     EXPECT_EQ(Grid->Counts, ByWalk(Engine)->Counts);
 
     EXPECT_FALSE(OnGrid(Engine, 151 * 150).has_value());
-    const auto Either = CountVariantsByUnits(*Engine.Recipe, Engine.RegsMaxCount, 15_dec, 151 * 150, 0,
-                                             TProgressSpan(nullptr, 0, 1));
+    ASSERT_EQ(CalcNeededPrcnt(Engine.AlreadyDone), 15_dec);
+    const auto Either = CountVariantsByUnits(Engine.Problem(), 151 * 150, 0, TProgressSpan(nullptr, 0, 1));
     ASSERT_TRUE(Either.has_value());
     EXPECT_EQ(Either->Counts, Grid->Counts);
 }

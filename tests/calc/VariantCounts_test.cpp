@@ -17,8 +17,9 @@ namespace {
 
 std::optional<TVariantCounts> CountsOf(const TRecipeInfo& Recipe, const ALongInts& EffectiveLimits,
                                        const TExactDecimal& AlreadyDone, const ALongInts& Stock = {}) {
-    return CountVariantsOnGrid(Recipe, EffectiveLimits, CalcNeededPrcnt(AlreadyDone),
-                               TProgressSpan(nullptr, 0, 1), Stock);
+    return CountVariantsOnGrid(
+        TCalcProblem(Recipe, EffectiveLimits, CalcNeededPrcnt(AlreadyDone), PricesOf(Recipe, Stock, {})),
+        TProgressSpan(nullptr, 0, 1));
 }
 
 TVariantCounts Counted(std::uint64_t All, std::uint64_t NonOptimal) {
