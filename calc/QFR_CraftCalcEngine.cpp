@@ -62,6 +62,12 @@ TCraftCalcEngine::TCraftCalcEngine() {
 }
 
 TCraftCalcEngine::~TCraftCalcEngine() = default;
+TCraftCalcEngine::TCraftCalcEngine(TCraftCalcEngine&&) noexcept = default;
+TCraftCalcEngine& TCraftCalcEngine::operator=(TCraftCalcEngine&&) noexcept = default;
+
+TCraftCalcEngine TCraftCalcEngine::CopyOfAnswer() const {
+    return TCraftCalcEngine(*this);
+}
 
 // The stored variant: its counts and its total, cost, loss and mark, and its place in the order.
 // Around it at the peak, never two at once: the two orders a sort works with, the marking's counts
@@ -280,13 +286,17 @@ void TCraftCalcEngine::CalculateMoreBest(std::uint64_t Count) {
 }
 
 TBestPage TCraftCalcEngine::FindMoreBest(std::uint64_t Count) const {
+    return FindMoreBest(Count, Progress);
+}
+
+TBestPage TCraftCalcEngine::FindMoreBest(std::uint64_t Count, TCalcProgress* Reports) const {
     if (!BestOf || !BestHasMore || Results.empty() || !BestReady())
         return {};
     const TCalcProblem Calculation = Problem();
     const std::vector<std::int32_t> Last(Results[Results.size() - 1].RegCounts.begin(),
                                          Results[Results.size() - 1].RegCounts.end());
     TBestVariants Found =
-        FindBestVariants(Calculation, Count, Order, BestWithNonOptimal, TProgressSpan(Progress, 0, 1), Last,
+        FindBestVariants(Calculation, Count, Order, BestWithNonOptimal, TProgressSpan(Reports, 0, 1), Last,
                          TLossCountsView{BestOf->ByLoss, BestOf->NonOptimal.has_value()});
     return MarkBestPage(Results, std::move(Found), Count, TVariantMarker(Calculation), BestWithNonOptimal);
 }
@@ -340,8 +350,13 @@ bool TCraftCalcEngine::SortCompareFunction(bool Descending, TCalcSortField SortF
 
 std::vector<TResultId> TCraftCalcEngine::OrderedBy(bool Descending, TCalcSortField SortField,
                                                    std::int32_t RegNum) const {
+    return OrderedBy(Descending, SortField, RegNum, Progress);
+}
+
+std::vector<TResultId> TCraftCalcEngine::OrderedBy(bool Descending, TCalcSortField SortField,
+                                                   std::int32_t RegNum, TCalcProgress* Reports) const {
     CheckSortArguments(Results, SortField, RegNum);
-    return SortedOrder(Results, Descending, SortField, RegNum, TProgressSpan(Progress, 0, 1));
+    return SortedOrder(Results, Descending, SortField, RegNum, TProgressSpan(Reports, 0, 1));
 }
 
 void TCraftCalcEngine::SortResults(bool Descending, TCalcSortField SortField, std::int32_t RegNum) {

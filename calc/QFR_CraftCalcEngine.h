@@ -110,8 +110,13 @@ public:
 
     TCraftCalcEngine();
     ~TCraftCalcEngine();
-    TCraftCalcEngine(const TCraftCalcEngine&) = delete;
+    // Moved as a whole (an answer taken over); copied only on purpose (CopyOfAnswer): a list may be a
+    // gigabyte.
+    TCraftCalcEngine(TCraftCalcEngine&&) noexcept;
+    TCraftCalcEngine& operator=(TCraftCalcEngine&&) noexcept;
     TCraftCalcEngine& operator=(const TCraftCalcEngine&) = delete;
+    // Another engine with the same inputs, answer, budget and progress.
+    TCraftCalcEngine CopyOfAnswer() const;
 
     void Clear();
     // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, RegsStock, Results,
@@ -144,6 +149,8 @@ public:
     // CalculateMoreBest in two steps: the search, which only reads the answer (so the rows may stay
     // on view meanwhile, and a stop leaves everything as it was), and the quick append of its page.
     TBestPage FindMoreBest(std::uint64_t Count) const;
+    // The same, reporting to Progress instead (optional) while the engine itself only is read.
+    TBestPage FindMoreBest(std::uint64_t Count, TCalcProgress* Progress) const;
     void AppendBest(const TBestPage& Page);
     // Stable; throws std::runtime_error before anything moves for an unknown field or a RegNum
     // outside any result's counts. A list of the best variants only is not sorted this way: its
@@ -154,6 +161,8 @@ public:
     // The order SortResults would give, computed without changing Results, so that another thread
     // may read the list meanwhile; Results.SetOrder then applies it.
     std::vector<TResultId> OrderedBy(bool Descending, TCalcSortField SortField, std::int32_t RegNum) const;
+    std::vector<TResultId> OrderedBy(bool Descending, TCalcSortField SortField, std::int32_t RegNum,
+                                     TCalcProgress* Progress) const;
     // True when First (nearer the front) must be placed after Second.
     static bool SortCompareFunction(bool Descending, TCalcSortField SortField, const TCraftCalcResult& First,
                                     const TCraftCalcResult& Second, std::int32_t RegNum);
@@ -175,6 +184,7 @@ public:
     void MarkBadResults();
 
 private:
+    TCraftCalcEngine(const TCraftCalcEngine&) = default;
     // Recipe, limits and progress allow a search of the best rows.
     bool BestReady() const;
 };

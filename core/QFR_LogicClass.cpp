@@ -9,7 +9,7 @@
 TQFR_LogicClass::TQFR_LogicClass(TMessageSink ShowLoaderError, const std::optional<std::string>& AppDirectory)
     : VerInfo(std::make_unique<TVerInfoTxtFormat>()),
       Settings(std::make_unique<TQFR_Settings>(std::move(ShowLoaderError))),
-      Engine(std::make_unique<TCraftCalcEngine>()) {
+      Engine(std::make_unique<TCraftCalcEngine>()), Calculator(std::make_unique<TCalculator>(*Settings)) {
     AppDir = AppDirectory ? WithTrailingDelimiter(*AppDirectory) : ProgramDirectory();
     SetProgramVersion(*VerInfo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/QFR_CraftCalcEngine.h"
+#include "core/Calculator.h"
 #include "core/VerInfoTxtFormat.h"
 #include "recipes/QFR_Settings.h"
 #include "support/MessageSink.h"
@@ -9,8 +10,8 @@
 #include <optional>
 #include <string>
 
-// The root of the program's own objects: version, recipe configuration and calculation engine,
-// plus the program directory the configuration is found in.
+// The root of the program's own objects: version, recipe configuration, calculation engine and the
+// calculator that works with them, plus the program directory the configuration is found in.
 class TQFR_LogicClass final {
 public:
     // Always ends with the platform's path delimiter.
@@ -21,6 +22,8 @@ public:
     const std::unique_ptr<TVerInfoTxtFormat> VerInfo;
     const std::unique_ptr<TQFR_Settings> Settings;
     const std::unique_ptr<TCraftCalcEngine> Engine;
+    // The window's calculator: its requests, the answer on view and its pages, over Settings.
+    const std::unique_ptr<TCalculator> Calculator;
 
     // ShowLoaderError receives every problem the configuration loader reports. AppDirectory
     // replaces the running executable's directory (tests run from elsewhere).
