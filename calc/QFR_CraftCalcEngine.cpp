@@ -171,6 +171,9 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
     try {
         if (CountBefore > 0)
             MarksBefore = Results.SavedMarks();
+        // The room is taken first: a list this machine cannot hold is told at once, before the walk
+        // that counts it by units.
+        Results.Reserve(Count, n);
         // A list of its own is stored in the order it is shown in, so it needs no sort and is read from
         // front to back; one appended to another list is ordered as a whole.
         const std::optional<TUnitsCounts> ByUnits =
@@ -180,7 +183,6 @@ void TCraftCalcEngine::Calculate(std::uint64_t MostResults) {
         if (ByUnits) {
             PlaceAcceptedCombinations(Calculation, *ByUnits, Results, Whole.Part(0.3, 0.7));
         } else {
-            Results.Reserve(Count, n);
             AppendAcceptedCombinations(Calculation, Results, Count, Whole.Part(0.15, 0.7));
         }
         const double Sorted = ByUnits ? 1 : 0.95;
