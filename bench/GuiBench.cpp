@@ -156,7 +156,7 @@ void EveryAnswer(benchmark::State& State, TAnswers Answers) {
         State.SetIterationTime(Press);
     }
     State.counters["rows"] = W.Grid().model()->rowCount();
-    State.counters["paged"] = W.Window->Logic->Engine->BestOf ? 1 : 0;
+    State.counters["paged"] = W.Window->Logic->Calculator->Answer()->Engine().BestOf ? 1 : 0;
     State.counters["press_ms"] = Press * 1000;
     State.counters["worst_click_ms"] = Click * 1000;
     State.counters["worst_box_ms"] = Toggle * 1000;

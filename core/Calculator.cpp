@@ -197,6 +197,20 @@ void TCalculator::Show(TAnswer Answer, TTypedInputs AskedWith) {
     FAskedWith = std::move(AskedWith);
 }
 
+void TCalculator::Replace(TAnswer Answer) {
+    FAnswer = std::move(Answer);
+}
+
+void TCalculator::Reorder(std::vector<TResultId>&& Order, const TSortKey& Key) {
+    if (FAnswer)
+        FAnswer = Reordered(std::move(FAnswer), std::move(Order), Key);
+}
+
+void TCalculator::AppendPage(const TBestPage& Page) {
+    if (FAnswer)
+        FAnswer = WithPage(std::move(FAnswer), Page);
+}
+
 void TCalculator::Forget() {
     FAnswer.reset();
     FAskedWith.reset();

@@ -114,6 +114,12 @@ public:
 
     // The answer on view, and the inputs it was asked with.
     void Show(TAnswer Answer, TTypedInputs AskedWith);
+    // Another answer to the same inputs in its place: its best rows in another order or kind.
+    void Replace(TAnswer Answer);
+    // The answer on view in another order, or with the next page: whoever shows it lets go of it first,
+    // so that its rows move on.
+    void Reorder(std::vector<TResultId>&& Order, const TSortKey& Key);
+    void AppendPage(const TBestPage& Page);
     void Forget();
     const TAnswer& Answer() const { return FAnswer; }
     // Whether the inputs on screen ask for another answer than the one on view; false without one.

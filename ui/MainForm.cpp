@@ -1,6 +1,5 @@
 #include "ui/MainForm.h"
 
-#include "calc/EffectiveLimits.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
@@ -72,34 +71,7 @@ QTableWidgetItem* ReadOnlyItem(const QString& Text) {
     return Item;
 }
 
-// A progress lent to an engine for the life of the object: no way out of a work, a throw included,
-// leaves the engine reporting to a progress that is gone.
-class TLentProgress final {
-    Q_DISABLE_COPY_MOVE(TLentProgress)
-
-public:
-    explicit TLentProgress(TCraftCalcEngine& Engine) : FEngine(Engine), FBefore(Engine.Progress) {
-        FEngine.Progress = &FProgress;
-    }
-    ~TLentProgress() { FEngine.Progress = FBefore; }
-    TCalcProgress& Progress() { return FProgress; }
-
-private:
-    TCraftCalcEngine& FEngine;
-    TCalcProgress* const FBefore;
-    TCalcProgress FProgress;
-};
-
 } // namespace
-
-struct TMainF::TAnswerInputs {
-    const TRecipeInfo* Recipe = nullptr;
-    // As entered for a calculation, effective for a search of the best rows.
-    ALongInts Limits;
-    TExactDecimal AlreadyDone;
-    // The units of each reagent the player has, 0 for none.
-    ALongInts Stock;
-};
 
 std::string SelectedText(const QComboBox& Box) {
     const int Index = Box.currentIndex();
@@ -223,7 +195,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
 }
 
 TMainF::~TMainF() {
-    // The engine goes with Logic before the grid and its model do: the model must not point into it.
+    // The recipes go with Logic before the grid and its model do: the answer on view borrows one.
     FResultsModel->Clear();
 }
 
@@ -333,157 +305,110 @@ void TMainF::RecipeCBChange() {
     }
 }
 
-const QTableWidgetItem& TMainF::EditorCell(int Row, int Column, const char* What) const {
-    // The editor shows the reagents of the recipe calculated, so the row is always there; a missing
-    // cell is still reported rather than read through a null pointer.
-    const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, Column);
-    if (Item == nullptr) {
-        throw std::runtime_error(std::string("TMainF.CalcButClick - no ") + What + " for reagent " +
-                                 std::to_string(Row + 1) + " in the limits editor.");
+TTypedInputs TMainF::InputsOnScreen(bool AsTyped) const {
+    TTypedInputs Inputs;
+    Inputs.ServerType = SelectedText(*m_ui->ServerTypeCB);
+    Inputs.Recipe = SelectedText(*m_ui->RecipeCB);
+    // The texts as typed go to the request; for telling whether the answer is theirs they are compared
+    // without the blanks around them, an empty stock being none either way.
+    const auto Text = [this, AsTyped](int Row, int Column) {
+        const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, Column);
+        if (Item == nullptr)
+            return std::string();
+        const QString Typed = Item->text();
+        if (Column == TLimitsEditor::StockColumn && Typed.trimmed().isEmpty())
+            return std::string();
+        return (AsTyped ? Typed : Typed.trimmed()).toStdString();
+    };
+    for (int Row = 0; Row < m_ui->RegsVLEditor->rowCount(); ++Row) {
+        // A row whose cells are missing is read as none; the calculator reports it.
+        if (m_ui->RegsVLEditor->item(Row, TLimitsEditor::LimitColumn) == nullptr ||
+            m_ui->RegsVLEditor->item(Row, TLimitsEditor::StockColumn) == nullptr)
+            break;
+        Inputs.Limits.push_back(Text(Row, TLimitsEditor::LimitColumn));
+        Inputs.Stock.push_back(Text(Row, TLimitsEditor::StockColumn));
     }
-    return *Item;
+    const QString Done = m_ui->AlreadyDoneEd->text();
+    Inputs.Done = (AsTyped ? Done : Done.trimmed()).toStdString();
+    return Inputs;
 }
 
-std::int32_t TMainF::LimitOfRow(int Row) const {
-    return StrToInt(EditorCell(Row, TLimitsEditor::LimitColumn, "limit").text().toStdString());
-}
-
-std::int32_t TMainF::StockOfRow(int Row) const {
-    const QTableWidgetItem& Item = EditorCell(Row, TLimitsEditor::StockColumn, "stock");
-    const QString Text = Item.text();
-    // Cleared, or typed over with blanks: none, as the inputs on screen compare it.
-    if (Text.trimmed().isEmpty()) {
-        return 0;
-    }
-    const std::int32_t Stock = StrToInt(Text.toStdString());
-    if (Stock < 0) {
-        const QTableWidgetItem* Name = m_ui->RegsVLEditor->item(Row, TLimitsEditor::NameColumn);
-        throw std::runtime_error(QStringLiteral("Запас реагента «%1» не может быть отрицательным: «%2».")
-                                     .arg(Name != nullptr ? Name->text() : QString(), Text)
-                                     .toStdString());
-    }
-    return Stock;
+TCalculator& TMainF::Calculator() const {
+    return *Logic->Calculator;
 }
 
 void TMainF::CalcButClick() {
     if (m_ui->RecipeCB->currentIndex() < 0 || m_ui->ServerTypeCB->currentIndex() < 0) {
         throw std::runtime_error("Не выбран тип сервера или рецепт.");
     }
-    const std::string RecipeName = SelectedText(*m_ui->RecipeCB);
-    const std::string ServerType = SelectedText(*m_ui->ServerTypeCB);
     // A malformed limit, stock or percentage is refused here, before any work, with the answer as it
-    // was. They are read in the order Tab goes through them, so the first one reported is the first
-    // on screen.
-    TAnswerInputs Inputs;
-    if (const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName)) {
-        Inputs.Recipe = Recipe;
-        for (std::size_t Row = 0; Row < Recipe->Regs.size(); ++Row) {
-            Inputs.Limits.push_back(LimitOfRow(static_cast<int>(Row)));
-            Inputs.Stock.push_back(StockOfRow(static_cast<int>(Row)));
-        }
-        Inputs.AlreadyDone = StrToExactDecimal(m_ui->AlreadyDoneEd->text().toStdString());
-    }
-    const bool WithNonOptimal = m_ui->ShowBadResultsChB->isChecked();
-    const TScreenInputs OnScreen = InputsOnScreen();
-    const bool Replaced = ReplaceAnswer(
-        Inputs, QStringLiteral("Расчёт вариантов..."), [&Inputs, WithNonOptimal](TCraftCalcEngine& Next) {
-            bool Whole = true;
-            try {
-                Next.Calculate(WindowWholeListRows);
-            } catch (const ETooManyVariants&) {
-                Whole = false;
-            } catch (const ENotEnoughMemory&) {
-                Whole = false;
-            }
-            if (!Whole) {
-                // Too many to list within a click (or for this machine's memory), which only a
-                // calculation with limits to work within can be: the best ones then, within those limits.
-                Next.RegsMaxCount =
-                    EffectiveLimits(*Inputs.Recipe, Inputs.Limits, Inputs.AlreadyDone).value();
-                Next.CalculateBest(BestRowsOf(Next), TListOrder(), WithNonOptimal);
-            }
-        });
-    if (!Replaced) {
+    // was: the first one on screen, in the order Tab goes through them.
+    const TCalcRequest Request = Calculator().RequestOf(InputsOnScreen(true));
+    const TAnswerShape Shape{WindowWholeListRows, WindowBestPage, TListOrder(),
+                             m_ui->ShowBadResultsChB->isChecked()};
+    const TTypedInputs OnScreen = InputsOnScreen(false);
+    TAnswer Next;
+    if (!RunWork(QStringLiteral("Расчёт вариантов..."),
+                 [&](TCalcProgress& Progress) { Next = Calculator().Calculate(Request, Shape, &Progress); })) {
         // Stopped: the answer on view stays, and the line says whether it is still the one asked for.
-        if (FAnswerInputs) {
+        if (Calculator().Answer()) {
             ShowAnswerLine();
             FAnswerLab->Announce();
         }
         return;
     }
-    FAnswerInputs = OnScreen;
+    // The grid lets go of the previous answer before the calculator does.
+    FResultsModel->Clear();
+    Calculator().Show(std::move(Next), OnScreen);
     FillResultsGrid();
     FResultsModel->SetSortMark(0, false);
     FAnswerLab->Announce();
 }
 
-std::uint64_t TMainF::BestRowsOf(const TCraftCalcEngine& Engine) {
-    const std::size_t Regs = Engine.Recipe != nullptr ? Engine.Recipe->Regs.size() : 0;
-    return std::max<std::uint64_t>(std::min(WindowBestPage, Engine.MaxResultsCount(Regs)), 1);
-}
-
 bool TMainF::CanLoadMoreRows() const {
-    const TCraftCalcEngine& Engine = *Logic->Engine;
-    return Engine.BestOf && Engine.BestHasMore && Engine.Recipe != nullptr && !BackgroundWorkRunning() &&
-           Engine.Results.size() < Engine.MaxResultsCount(Engine.Recipe->Regs.size());
+    const TAnswer& Answer = Calculator().Answer();
+    return Answer && !BackgroundWorkRunning() && Calculator().CanLoadMore(*Answer);
 }
 
 void TMainF::LoadMoreRows() {
     if (!CanLoadMoreRows()) {
         return;
     }
-    TCraftCalcEngine& Engine = *Logic->Engine;
-    const std::uint64_t Room = Engine.MaxResultsCount(Engine.Recipe->Regs.size()) - Engine.Results.size();
-    // The rows on view stay readable while the page is searched: the search only reads them, and they
-    // change only here, once it is complete.
+    // The rows on view stay readable while the page is searched: the search only reads them, and the
+    // answer changes only here, once it is complete.
+    const TAnswer Answer = Calculator().Answer();
     TBestPage Page;
-    if (!RunEngineWork(Engine, QStringLiteral("Загрузка вариантов..."),
-                       [&] { Page = Engine.FindMoreBest(std::min(WindowBestPage, Room)); })) {
+    if (!RunWork(QStringLiteral("Загрузка вариантов..."),
+                 [&](TCalcProgress& Progress) { Page = Calculator().NextPage(*Answer, &Progress); })) {
         return;
     }
-    Engine.AppendBest(Page);
-    FResultsModel->AppendRows();
+    FResultsModel->Grow([this, &Page, Held = Answer]() mutable {
+        Held.reset();
+        Calculator().AppendPage(Page);
+        return Calculator().Answer();
+    });
     ShowAnswerLine();
 }
 
 bool TMainF::RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title) {
-    const TCraftCalcEngine& Engine = *Logic->Engine;
-    // The best rows on view were searched within the effective limits, which the engine keeps, and
-    // with the stock of their calculation.
-    return ReplaceAnswer({Engine.Recipe, Engine.RegsMaxCount, Engine.AlreadyDone, Engine.RegsStock}, Title,
-                         [&Order, WithNonOptimal](TCraftCalcEngine& Next) {
-                             Next.CalculateBest(BestRowsOf(Next), Order, WithNonOptimal);
-                         });
-}
-
-bool TMainF::ReplaceAnswer(const TAnswerInputs& Inputs, const QString& Title,
-                           const std::function<void(TCraftCalcEngine& Next)>& Work) {
-    TCraftCalcEngine& Engine = *Logic->Engine;
-    // The new answer is worked out beside the one on view, which stays whole, readable and sortable
-    // until the new one is complete: a stop or a failure leaves the engine's recipe, limits, list,
-    // order and marks as they were.
-    TCraftCalcEngine Next;
-    Next.ResultsMemoryBudget = Engine.ResultsMemoryBudget;
-    Next.Recipe = Inputs.Recipe;
-    Next.RegsMaxCount = Inputs.Limits;
-    Next.AlreadyDone = Inputs.AlreadyDone;
-    Next.RegsStock = Inputs.Stock;
-    if (!RunEngineWork(Next, Title, [&Work, &Next] { Work(Next); })) {
+    const TAnswer Answer = Calculator().Answer();
+    TAnswer Next;
+    if (!RunWork(Title, [&](TCalcProgress& Progress) {
+            Next = Calculator().BestRows(*Answer, Order, WithNonOptimal, &Progress);
+        })) {
         return false;
     }
-    // The grid lets go of the previous list before it leaves the engine.
     FResultsModel->Clear();
-    Engine.SwapAnswer(Next);
+    Calculator().Replace(std::move(Next));
     return true;
 }
 
-bool TMainF::RunEngineWork(TCraftCalcEngine& Engine, const QString& Title,
-                           const std::function<void()>& Work) {
+bool TMainF::RunWork(const QString& Title, const std::function<void(TCalcProgress& Progress)>& Work) {
     bool Finished = false;
     try {
         const TBusyCursor Busy;
-        TLentProgress Lent(Engine);
-        RunInBackground(this, Title, Lent.Progress(), Work);
+        TCalcProgress Progress;
+        RunInBackground(this, Title, Progress, [&Work, &Progress] { Work(Progress); });
         Finished = true;
     } catch (const ECalcCancelled&) {
         // Stopped by the player, who goes on with the answer as it was.
@@ -537,22 +462,20 @@ void TMainF::AboutMenuClick() {
 void TMainF::ClearResults() {
     FResultsModel->Clear();
     FAnswerLab->clear();
-    FAnswerInputs.reset();
+    Calculator().Forget();
 }
 
 void TMainF::FillResultsGrid() {
-    const TCraftCalcEngine& Engine = *Logic->Engine;
+    const TAnswer& Answer = Calculator().Answer();
     const bool ShowBad = m_ui->ShowBadResultsChB->isChecked();
-    const auto Count = static_cast<std::int64_t>(Engine.Results.size());
-    const std::int64_t Shown = ShowBad ? Count : Count - Engine.BadResultsCount;
+    const auto Count = static_cast<std::int64_t>(Answer->Results().size());
+    const std::int64_t Shown = ShowBad ? Count : Count - Answer->Engine().BadResultsCount;
     FResultsModel->Clear();
     ShowAnswerLine();
     if (Shown <= 0) {
         return;
     }
-    static const ARecipeRegs NoRegs;
-    FResultsModel->Fill(Engine.Results, Engine.Recipe != nullptr ? Engine.Recipe->Regs : NoRegs, ShowBad,
-                        Engine.RegsStock);
+    FResultsModel->Fill(Answer, ShowBad);
     QTableView& Grid = *m_ui->ResultsGrid;
     for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
         Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
@@ -560,13 +483,17 @@ void TMainF::FillResultsGrid() {
 }
 
 void TMainF::ShowAnswerLine() {
+    const TAnswer& Answer = Calculator().Answer();
+    if (!Answer) {
+        return;
+    }
     QString Line =
-        QString::fromStdString(AnswerSummary(*Logic->Engine, m_ui->ShowBadResultsChB->isChecked()));
+        QString::fromStdString(AnswerSummary(Answer->Engine(), m_ui->ShowBadResultsChB->isChecked()));
     // A stop, a refused input or plain typing leaves on view the answer to other inputs than those on
     // screen: the line says which answer it is.
-    if (FAnswerInputs && !(*FAnswerInputs == InputsOnScreen())) {
+    if (Calculator().InputsDiffer(InputsOnScreen(false))) {
         Line = QStringLiteral("Ответ для %1 %; ввод изменён — нажмите «Считать!». %2")
-                   .arg(QString::fromStdString(ExactDecimalToStr(Logic->Engine->AlreadyDone,
+                   .arg(QString::fromStdString(ExactDecimalToStr(Answer->Engine().AlreadyDone,
                                                                  ProcessNumberFormat().DecimalSeparator)),
                         Line);
     }
@@ -574,63 +501,26 @@ void TMainF::ShowAnswerLine() {
 }
 
 void TMainF::FollowInputs() {
-    if (FAnswerInputs && !BackgroundWorkRunning()) {
+    if (Calculator().Answer() && !BackgroundWorkRunning()) {
         ShowAnswerLine();
     }
 }
 
-TMainF::TScreenInputs TMainF::InputsOnScreen() const {
-    TScreenInputs Inputs;
-    Inputs.ServerType = SelectedText(*m_ui->ServerTypeCB);
-    Inputs.Recipe = SelectedText(*m_ui->RecipeCB);
-    const auto Text = [this](int Row, int Column) {
-        const QTableWidgetItem* Item = m_ui->RegsVLEditor->item(Row, Column);
-        return Item != nullptr ? Item->text().trimmed() : QString();
-    };
-    for (int Row = 0; Row < m_ui->RegsVLEditor->rowCount(); ++Row) {
-        Inputs.Limits.push_back(Text(Row, TLimitsEditor::LimitColumn));
-        Inputs.Stock.push_back(Text(Row, TLimitsEditor::StockColumn));
-    }
-    Inputs.Done = m_ui->AlreadyDoneEd->text().trimmed();
-    return Inputs;
-}
-
-bool TMainF::TScreenInputs::operator==(const TScreenInputs& Other) const {
-    // Numbers written another way ("072", "72,0") are the same input.
-    const auto SameLimit = [](const QString& A, const QString& B) {
-        const auto X = TryStrToInt(A.toStdString());
-        const auto Y = TryStrToInt(B.toStdString());
-        return X && Y ? *X == *Y : A == B;
-    };
-    // An empty stock is none, as 0 is.
-    const auto SameStock = [&SameLimit](const QString& A, const QString& B) {
-        return SameLimit(A.isEmpty() ? QStringLiteral("0") : A, B.isEmpty() ? QStringLiteral("0") : B);
-    };
-    const auto SameDone = [](const QString& A, const QString& B) {
-        const TExactDecimalText X = TryStrToExactDecimal(A.toStdString());
-        const TExactDecimalText Y = TryStrToExactDecimal(B.toStdString());
-        return X.Status == TExactDecimalText::TStatus::Exact && Y.Status == TExactDecimalText::TStatus::Exact
-                   ? X.Value == Y.Value
-                   : A == B;
-    };
-    return ServerType == Other.ServerType && Recipe == Other.Recipe &&
-           std::equal(Limits.begin(), Limits.end(), Other.Limits.begin(), Other.Limits.end(), SameLimit) &&
-           std::equal(Stock.begin(), Stock.end(), Other.Stock.begin(), Other.Stock.end(), SameStock) &&
-           SameDone(Done, Other.Done);
-}
-
 void TMainF::ShowBadResultsChBClick() {
     const bool ShowBad = m_ui->ShowBadResultsChB->isChecked();
-    if (Logic->Engine->BestOf && Logic->Engine->BestWithNonOptimal != ShowBad) {
+    const TAnswer& Answer = Calculator().Answer();
+    if (Answer && Answer->InPages() && Answer->Engine().BestWithNonOptimal != ShowBad) {
         // Only the best variants are at hand: with the non-optimal ones the best are others. Until
         // they are found the box tells what the grid shows.
         SetShowBadQuietly(!ShowBad);
-        if (!RecalculateBest(Logic->Engine->Order, ShowBad, QStringLiteral("Поиск лучших вариантов..."))) {
+        if (!RecalculateBest(Answer->Engine().Order, ShowBad, QStringLiteral("Поиск лучших вариантов..."))) {
             return;
         }
         SetShowBadQuietly(ShowBad);
     }
-    FillResultsGrid();
+    if (Calculator().Answer()) {
+        FillResultsGrid();
+    }
 }
 
 void TMainF::SetShowBadQuietly(bool ShowBad) {
@@ -648,25 +538,28 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     }
     const TColumnOrder Order = OrderOfColumn(static_cast<std::size_t>(Index));
     const bool Descending = Index == FResultsModel->SortColumn() && !FResultsModel->SortDescending();
-    TCraftCalcEngine& Engine = *Logic->Engine;
-    if (Engine.BestOf) {
+    const TSortKey Key{Order.Field, Order.RegNum, Descending};
+    const TAnswer Answer = Calculator().Answer();
+    if (Answer->InPages()) {
         // The best variants in another order are other variants: they are searched for again.
-        TListOrder NewOrder = Engine.Order;
-        NewOrder.Then({Order.Field, Order.RegNum, Descending});
-        if (!RecalculateBest(NewOrder, Engine.BestWithNonOptimal, QStringLiteral("Сортировка..."))) {
+        TListOrder NewOrder = Answer->Engine().Order;
+        NewOrder.Then(Key);
+        if (!RecalculateBest(NewOrder, Answer->Engine().BestWithNonOptimal, QStringLiteral("Сортировка..."))) {
             return;
         }
         FillResultsGrid();
         FResultsModel->SetSortMark(Index, Descending);
         return;
     }
-    // The grid goes on reading the list while the new order is worked out; it changes only here.
+    // The grid goes on reading the list while the new order is worked out; the answer changes only
+    // here, and the grid lets go of it first so that its rows move on to the new one.
     std::vector<TResultId> NewOrder;
-    if (!RunEngineWork(Engine, QStringLiteral("Сортировка..."),
-                       [&] { NewOrder = Engine.OrderedBy(Descending, Order.Field, Order.RegNum); })) {
+    if (!RunWork(QStringLiteral("Сортировка..."),
+                 [&](TCalcProgress& Progress) { NewOrder = Calculator().OrderOf(*Answer, Key, &Progress); })) {
         return;
     }
-    Engine.ApplyOrder(std::move(NewOrder), {Order.Field, Order.RegNum, Descending});
+    FResultsModel->Clear();
+    Calculator().Reorder(std::move(NewOrder), Key);
     FillResultsGrid();
     FResultsModel->SetSortMark(Index, Descending);
 }

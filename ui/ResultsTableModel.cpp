@@ -15,33 +15,37 @@ TResultsTableModel::~TResultsTableModel() = default;
 
 void TResultsTableModel::Clear() {
     beginResetModel();
-    FResults = nullptr;
+    FAnswer.reset();
     FShown.Clear();
     FPresentation.reset();
-    FStock.clear();
     endResetModel();
 }
 
-void TResultsTableModel::Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad,
-                              std::vector<std::int32_t> Stock) {
+void TResultsTableModel::Fill(TAnswer Answer, bool ShowBad) {
     beginResetModel();
-    FResults = &Results;
+    FAnswer = std::move(Answer);
     FShowBad = ShowBad;
-    FStock = std::move(Stock);
-    FShown.Build(Results, ShowBad);
-    FPresentation.emplace(Regs);
+    FShown.Build(FAnswer->Results(), ShowBad);
+    static const ARecipeRegs NoRegs;
+    const TRecipeInfo* Recipe = FAnswer->Engine().Recipe;
+    FPresentation.emplace(Recipe != nullptr ? Recipe->Regs : NoRegs);
     endResetModel();
 }
 
-void TResultsTableModel::AppendRows() {
-    if (FResults == nullptr)
+void TResultsTableModel::Grow(const std::function<TAnswer()>& Grow) {
+    if (!FAnswer)
         return;
+    // Nothing is drawn or asked for until the new answer is here: the rows on view are its first ones.
+    FAnswer.reset();
+    FAnswer = Grow();
     TShownPositions Grown;
-    Grown.Build(*FResults, FShowBad);
+    Grown.Build(FAnswer->Results(), FShowBad);
     const auto Before = static_cast<int>(FShown.size());
     const auto After = static_cast<int>(Grown.size());
-    if (After <= Before)
+    if (After <= Before) {
+        FShown = std::move(Grown);
         return;
+    }
     beginInsertRows(QModelIndex(), Before, After - 1);
     FShown = std::move(Grown);
     endInsertRows();
@@ -53,7 +57,7 @@ void TResultsTableModel::SetRowLoader(std::function<bool()> CanLoad, std::functi
 }
 
 bool TResultsTableModel::canFetchMore(const QModelIndex& Parent) const {
-    return !Parent.isValid() && FResults != nullptr && FCanLoad && FCanLoad();
+    return !Parent.isValid() && FAnswer != nullptr && FCanLoad && FCanLoad();
 }
 
 void TResultsTableModel::fetchMore(const QModelIndex& Parent) {
@@ -78,27 +82,28 @@ int TResultsTableModel::columnCount(const QModelIndex& Parent) const {
 }
 
 TResultId TResultsTableModel::IdOfRow(int Row) const {
-    return FResults->IdAt(FShown.PositionOfRow(static_cast<std::size_t>(Row)));
+    return Results().IdAt(FShown.PositionOfRow(static_cast<std::size_t>(Row)));
 }
 
 QString TResultsTableModel::CellText(TResultId Id, int Column) const {
     return QString::fromStdString(
-        FPresentation->CellText(FResults->ById(Id), static_cast<std::size_t>(Column)));
+        FPresentation->CellText(Results().ById(Id), static_cast<std::size_t>(Column)));
 }
 
 std::string TResultsTableModel::CellNotes(TResultId Id, int Column) const {
-    std::string Notes = StockUseText(FResults->ById(Id), static_cast<std::size_t>(Column), FStock);
-    if (FResults->IsBadOf(Id)) {
+    std::string Notes =
+        StockUseText(Results().ById(Id), static_cast<std::size_t>(Column), FAnswer->Engine().RegsStock);
+    if (Results().IsBadOf(Id)) {
         if (!Notes.empty()) {
             Notes += '\n';
         }
-        Notes += FPresentation->NonOptimalReason(*FResults, Id);
+        Notes += FPresentation->NonOptimalReason(Results(), Id);
     }
     return Notes;
 }
 
 QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
-    if (!Index.isValid() || FResults == nullptr || Index.row() >= rowCount() ||
+    if (!Index.isValid() || FAnswer == nullptr || Index.row() >= rowCount() ||
         Index.column() >= columnCount()) {
         return {};
     }
@@ -107,7 +112,7 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
     case Qt::DisplayRole:
         return CellText(Id, Index.column());
     case Qt::ForegroundRole:
-        if (FResults->IsBadOf(Id)) {
+        if (Results().IsBadOf(Id)) {
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         }
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/QFR_CraftCalcResult.h"
+#include "core/Calculator.h"
 #include "presentation/ResultsPresentation.h"
 #include "presentation/ShownPositions.h"
 #include "recipes/QFR_RecipesDataContainers.h"
@@ -13,9 +14,9 @@
 #include <string>
 #include <vector>
 
-// The results grid's view of the engine's result list, laid out as the results presentation says:
-// it reads the list in place and keeps only a bit per variant for the rows on view, so a refill of a
-// huge list costs one pass.
+// The results grid's view of an answer, laid out as the results presentation says: it holds the answer
+// it shows, reads its list in place and keeps only a bit per variant for the rows on view, so a refill
+// of a huge list costs one pass.
 class TResultsTableModel final : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TResultsTableModel)
@@ -26,19 +27,20 @@ public:
 
     // No columns, no rows.
     void Clear();
-    // Shows Results in their current order, the non-optimal ones only with ShowBad; Stock is the units
-    // per reagent the answer was worked out with, which a reagent cell's tooltip tells how it uses.
-    // Results must stay alive and unchanged until the next Fill or Clear.
-    void Fill(const ACraftCalcResults& Results, const ARecipeRegs& Regs, bool ShowBad,
-              std::vector<std::int32_t> Stock = {});
+    // Shows the answer's rows in their order, the non-optimal ones only with ShowBad; a reagent cell's
+    // tooltip tells how its units use the stock the answer was worked out with.
+    void Fill(TAnswer Answer, bool ShowBad);
+    // Lets go of the answer while Grow makes the next one from it (a page appended, with the rows on
+    // view the same): the grid gains the rows at its end, the rest stays as it is.
+    void Grow(const std::function<TAnswer()>& Grow);
+    // The answer on view; none after Clear.
+    const TAnswer& Answer() const { return FAnswer; }
     // The column the list is ordered by and the direction, as the header shows them: bold for an
     // ascending order, underlined for a descending one. The one place the window keeps them; a refill
     // keeps them too, as the list keeps its order.
     void SetSortMark(int Column, bool Descending);
     int SortColumn() const { return FSortColumn; }
     bool SortDescending() const { return FSortDescending; }
-    // The list has grown at its end (a page of best rows): the grid gains those rows, the rest stays.
-    void AppendRows();
     // How the grid grows: the view asks CanLoad when the player reaches its last row and then Load,
     // which must not load at once (it is called from within the view's own event handling).
     void SetRowLoader(std::function<bool()> CanLoad, std::function<void()> Load);
@@ -60,11 +62,12 @@ private:
     // the stock, then why the row is non-optimal, each on a line of its own where it applies.
     std::string CellNotes(TResultId Id, int Column) const;
 
-    const ACraftCalcResults* FResults = nullptr;
+    const ACraftCalcResults& Results() const { return FAnswer->Results(); }
+
+    TAnswer FAnswer;
     TShownPositions FShown;
     std::optional<TResultsPresentation> FPresentation;
     bool FShowBad = false;
-    std::vector<std::int32_t> FStock;
     std::function<bool()> FCanLoad;
     std::function<void()> FLoad;
     int FSortColumn = -1;

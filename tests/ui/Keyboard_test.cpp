@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(ShownText(Model.index(0, 3).data(Qt::ToolTipRole).toString()),
                  QStringLiteral("из запаса 40, купить 0"));
         QVERIFY(!Model.index(0, 6).data(Qt::ToolTipRole).isValid());
-        QCOMPARE(F.Window->Logic->Engine->RegsStock, ALongInts({40, 0, 0, 0, 0, 0}));
+        QCOMPARE(TAnswerView(*F.Window)->RegsStock, ALongInts({40, 0, 0, 0, 0, 0}));
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 

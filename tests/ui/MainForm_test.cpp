@@ -275,7 +275,7 @@ private slots:
         F.SetAlreadyDone(QStringLiteral("90"));
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
-        QCOMPARE(F.Window->Logic->Engine->Recipe, F.Window->Logic->Settings->Recipes[2].get());
+        QCOMPARE(TAnswerView(*F.Window)->Recipe, F.Window->Logic->Settings->Recipes[2].get());
         QCOMPARE(F.GridRows(), QStringList());
     }
 
@@ -350,7 +350,7 @@ private slots:
         F.PressCalc();
         QCOMPARE(F.Messages.ErrorReports, std::vector<std::string>{Message.toStdString()});
         // The previous answer stays, in the engine as in view: a header click sorts it.
-        QCOMPARE(F.Window->Logic->Engine->Results.size(), std::size_t{3});
+        QCOMPARE(TAnswerView(*F.Window)->Results.size(), std::size_t{3});
         QCOMPARE(F.GridRows(), Before);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
         F.ClickHeader(0);
@@ -370,8 +370,8 @@ private slots:
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
 
         // Room for two variants where the same press finds three.
-        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
-        Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+        const TAnswerView Engine(*F.Window);
+        F.Window->Logic->Calculator->ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
@@ -420,9 +420,9 @@ private slots:
                                 "RecipeName: R; RegName: A; CraftPrcnt: 6; UpgradeCost: 30\r\n"
                                 "RecipeName: R; RegName: B; CraftPrcnt: 5; UpgradeCost: 25\r\n"
                                 "RecipeName: R; RegName: C; CraftPrcnt: 3; UpgradeCost: 10\r\n"));
-        const TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        const TAnswerView Engine(*F.Window);
         // Without B six variants complete the 30 % to go; room for two.
-        F.Window->Logic->Engine->ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(3);
+        F.Window->Logic->Calculator->ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(3);
         F.SetLimit(1, QStringLiteral("-1"));
         F.SetAlreadyDone(QStringLiteral("70"));
         F.PressCalc();
@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(F.HeaderMarks(), QStringLiteral("----U-"));
         F.ClickShowBad();
         QCOMPARE(F.GridRows(), Best);
-        QVERIFY(Engine.Progress == nullptr);
+        QVERIFY(Engine->Progress == nullptr);
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
@@ -450,17 +450,17 @@ private slots:
     void wholeListUpToAFixedSizeAndPagesBeyond() {
         TWindowFixture F(SixSmallReagentsConfig);
         const QLabel& Answer = F.Child<QLabel>("AnswerLab");
-        const TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        const TAnswerView Engine(*F.Window);
         F.SetAlreadyDone(QStringLiteral("85"));
         F.PressCalc();
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 468044);
-        QVERIFY(!Engine.BestOf);
+        QVERIFY(!Engine->BestOf);
         QCOMPARE(Answer.text(), QStringLiteral("Вариантов: 468 044, из них неоптимальных: 0"));
 
         F.SetAlreadyDone(QStringLiteral("80"));
         F.PressCalc();
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 1000);
-        QVERIFY(Engine.BestOf.has_value());
+        QVERIFY(Engine->BestOf.has_value());
         QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 1 000 из 1 774 932 вариантов (по столбцу "
                                                "«Количество»), из них неоптимальных: 0"));
         QVERIFY(F.Messages.ErrorReports.empty());
@@ -523,19 +523,19 @@ private slots:
         const QLabel& Answer = F.Child<QLabel>("AnswerLab");
         QTableView& Grid = F.ResultsGrid();
         QAbstractItemModel& Model = *Grid.model();
-        const TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        const TAnswerView Engine(*F.Window);
         // The rows on view against the head of the same order searched at once.
         const auto IsTheHead = [&Engine](std::size_t Rows) {
             TCraftCalcEngine Head;
-            Head.Recipe = Engine.Recipe;
-            Head.RegsMaxCount = Engine.RegsMaxCount;
-            Head.AlreadyDone = Engine.AlreadyDone;
-            Head.CalculateBest(Rows, Engine.Order, Engine.BestWithNonOptimal);
-            if (Head.Results.size() != Engine.Results.size())
+            Head.Recipe = Engine->Recipe;
+            Head.RegsMaxCount = Engine->RegsMaxCount;
+            Head.AlreadyDone = Engine->AlreadyDone;
+            Head.CalculateBest(Rows, Engine->Order, Engine->BestWithNonOptimal);
+            if (Head.Results.size() != Engine->Results.size())
                 return false;
             for (std::size_t i = 0; i < Rows; ++i)
-                if (!std::ranges::equal(Head.Results[i].RegCounts, Engine.Results[i].RegCounts) ||
-                    Head.Results[i].IsBad != Engine.Results[i].IsBad)
+                if (!std::ranges::equal(Head.Results[i].RegCounts, Engine->Results[i].RegCounts) ||
+                    Head.Results[i].IsBad != Engine->Results[i].IsBad)
                     return false;
             return true;
         };
@@ -580,7 +580,7 @@ private slots:
         // With the non-optimal variants: another first page, marked, and its continuation.
         F.ClickShowBad();
         QCOMPARE(Model.rowCount(), 1000);
-        QVERIFY(Engine.BestWithNonOptimal);
+        QVERIFY(Engine->BestWithNonOptimal);
         ScrollToEnd();
         QTRY_COMPARE(Model.rowCount(), 2000);
         QVERIFY(IsTheHead(2000));
@@ -720,7 +720,7 @@ private slots:
         QCOMPARE(Lasting.Stopped.load(), 1);
         QVERIFY(ShownProgressDialog() == nullptr);
         QCOMPARE(F.GridRows(), Before);
-        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, (TExactDecimal{90, 0}));
+        QCOMPARE(TAnswerView(*F.Window)->AlreadyDone, (TExactDecimal{90, 0}));
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
@@ -759,7 +759,7 @@ private slots:
         QCOMPARE(Lasting.Started, 1);
         QVERIFY(F.Messages.ErrorReports.empty());
         QCOMPARE(F.EditorColumn(1), QStringList({"1", "0"}));
-        QCOMPARE(F.Window->Logic->Engine->RegsMaxCount[0], 1);
+        QCOMPARE(TAnswerView(*F.Window)->RegsMaxCount[0], 1);
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.Child<QLabel>("AnswerLab").text(),
@@ -791,7 +791,7 @@ private slots:
         QTest::keyClick(&Done, Qt::Key_Return);
         QVERIFY(Seen);
         QCOMPARE(Lasting.Stopped.load(), 0);
-        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, (TExactDecimal{85, 0}));
+        QCOMPARE(TAnswerView(*F.Window)->AlreadyDone, (TExactDecimal{85, 0}));
         QCOMPARE(F.GridRows().size(), 4);
     }
 
@@ -845,14 +845,14 @@ private slots:
     void showBadBoxRefusesChangesDuringWork() {
         QFETCH(bool, BestRows);
         TWindowFixture F(WorkedExampleConfig);
-        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        const TAnswerView Engine(*F.Window);
         QCheckBox& Box = F.Child<QCheckBox>("ShowBadResultsChB");
         F.SetAlreadyDone(QStringLiteral("90"));
         if (BestRows) {
             // Room for two of the three variants: the box searches the best ones again.
-            Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+            F.Window->Logic->Calculator->ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
             F.PressCalc();
-            QVERIFY(Engine.BestOf.has_value());
+            QVERIFY(Engine->BestOf.has_value());
         }
         TLastingWork Lasting(std::chrono::milliseconds(1500));
         bool Seen = false;
@@ -883,7 +883,7 @@ private slots:
         QCOMPARE(Box.isChecked(), BestRows);
         QCOMPARE(F.GridRows().size(), BestRows ? 2 : 1);
         if (BestRows) {
-            QVERIFY(Engine.BestWithNonOptimal);
+            QVERIFY(Engine->BestWithNonOptimal);
         }
         QVERIFY(F.Messages.ErrorReports.empty());
     }
@@ -900,11 +900,11 @@ private slots:
         TWindowFixture F(WorkedExampleConfig);
         F.Window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
-        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        const TAnswerView Engine(*F.Window);
         F.SetAlreadyDone(QStringLiteral("90"));
         F.ClickShowBad();
         if (ByBox) {
-            Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+            F.Window->Logic->Calculator->ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
         }
         F.PressCalc();
         QCheckBox& Box = F.Child<QCheckBox>("ShowBadResultsChB");
@@ -1181,9 +1181,9 @@ private slots:
         F.SetAlreadyDone(QStringLiteral(" 12,5 "));
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
-        QCOMPARE(F.Window->Logic->Engine->AlreadyDone, (TExactDecimal{125, 1}));
-        QCOMPARE(F.Window->Logic->Engine->RegsMaxCount, ALongInts({-5, 10}));
-        QCOMPARE(F.Window->Logic->Engine->RegsStock, ALongInts({0, 7}));
+        QCOMPARE(TAnswerView(*F.Window)->AlreadyDone, (TExactDecimal{125, 1}));
+        QCOMPARE(TAnswerView(*F.Window)->RegsMaxCount, ALongInts({-5, 10}));
+        QCOMPARE(TAnswerView(*F.Window)->RegsStock, ALongInts({0, 7}));
     }
 
     void calculationPutsTheSortMarkBackOnTheFirstColumn() {
@@ -1282,7 +1282,7 @@ private slots:
         for (const TCase& Case : Cases) {
             TWindowFixture F(WorkedExampleConfig);
             if (Case.RoomForRows > 0) {
-                F.Window->Logic->Engine->ResultsMemoryBudget =
+                F.Window->Logic->Calculator->ResultsMemoryBudget =
                     Case.RoomForRows * TCraftCalcEngine::PeakBytesPerResult(2);
             }
             F.SetAlreadyDone(Case.Done);

@@ -86,7 +86,7 @@ private slots:
         Done.setText(QStringLiteral("80"));
         // Room for a few variants: the longer lists show their best rows, which header clicks
         // and the check box search for again.
-        Window.Logic->Engine->ResultsMemoryBudget = 6 * TCraftCalcEngine::PeakBytesPerResult(3);
+        Window.Logic->Calculator->ResultsMemoryBudget = 6 * TCraftCalcEngine::PeakBytesPerResult(3);
         TLastingWork Lasting(0ms, 30ms);
 
         int Actions = 0;
@@ -98,19 +98,19 @@ private slots:
                 return;
             }
             ++IdleChecks;
-            const TCraftCalcEngine& Engine = *Window.Logic->Engine;
-            BestChecks += Engine.BestOf ? 1 : 0;
+            const TAnswerView Engine(Window);
+            BestChecks += Engine->BestOf ? 1 : 0;
             const auto Rows = static_cast<std::size_t>(Grid.model()->rowCount());
             const std::size_t Expected =
-                Engine.Results.size() -
-                (ShowBad.isChecked() ? 0 : static_cast<std::size_t>(Engine.BadResultsCount));
+                Engine->Results.size() -
+                (ShowBad.isChecked() ? 0 : static_cast<std::size_t>(Engine->BadResultsCount));
             if (Rows != 0 && Rows != Expected) {
                 Broken.push_back(QStringLiteral("action %1: %2 rows where the engine has %3 to show")
                                      .arg(Actions)
                                      .arg(Rows)
                                      .arg(Expected));
             }
-            if (Engine.BestOf && Engine.BestWithNonOptimal != ShowBad.isChecked()) {
+            if (Engine->BestOf && Engine->BestWithNonOptimal != ShowBad.isChecked()) {
                 Broken.push_back(
                     QStringLiteral("action %1: the check box is not what the best rows were chosen by")
                         .arg(Actions));

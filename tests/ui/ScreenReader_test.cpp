@@ -201,12 +201,12 @@ private slots:
     void showBadBoxActionsReturnAtOnce() {
         QFETCH(QString, Action);
         TWindowFixture F(WorkedExampleConfig);
-        TCraftCalcEngine& Engine = *F.Window->Logic->Engine;
+        const TAnswerView Engine(*F.Window);
         // Room for two of the three variants: the box searches the best ones again.
-        Engine.ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
+        F.Window->Logic->Calculator->ResultsMemoryBudget = 2 * TCraftCalcEngine::PeakBytesPerResult(2);
         F.SetAlreadyDone(QStringLiteral("90"));
         F.PressCalc();
-        QVERIFY(Engine.BestOf.has_value());
+        QVERIFY(Engine->BestOf.has_value());
         QCheckBox& Box = F.Child<QCheckBox>("ShowBadResultsChB");
         QAccessibleInterface* Accessibility = Accessible(Box);
         QVERIFY(Accessibility->actionInterface()->actionNames().contains(
@@ -222,7 +222,7 @@ private slots:
         QTRY_VERIFY(!BackgroundWorkRunning());
         QVERIFY(Box.isChecked());
         QVERIFY(Accessibility->state().checked);
-        QVERIFY(Engine.BestWithNonOptimal);
+        QVERIFY(Engine->BestWithNonOptimal);
         QCOMPARE(F.GridRows().size(), 2);
         QVERIFY(F.Messages.ErrorReports.empty());
     }

@@ -300,3 +300,9 @@ QStringList LayoutProblems(const QWidget& Window) {
     }
     return Problems;
 }
+
+const TCraftCalcEngine& TAnswerView::operator*() const {
+    static const TCraftCalcEngine None;
+    const TAnswer& Answer = FWindow.Logic->Calculator->Answer();
+    return Answer ? Answer->Engine() : None;
+}

@@ -78,6 +78,18 @@ public:
 
 // A main window over a program directory whose path has blanks and Cyrillic letters. It is never
 // shown: the dialogs and the menu entries need no configuration.
+// The answer on view in Window, read afresh at every use: every click that changes it makes another.
+// Before any answer, an empty engine.
+class TAnswerView final {
+public:
+    explicit TAnswerView(const TMainF& Window) : FWindow(Window) {}
+    const TCraftCalcEngine& operator*() const;
+    const TCraftCalcEngine* operator->() const { return &**this; }
+
+private:
+    const TMainF& FWindow;
+};
+
 class TProgramDir final {
 public:
     TProgramDir();
