@@ -80,9 +80,13 @@ std::uint64_t TCraftCalcEngine::PeakBytesPerResult(std::size_t RegsCount) {
 }
 
 std::uint64_t TCraftCalcEngine::MaxResultsCount(std::size_t RegsCount) const {
+    return MaxResultsCount(ResultsMemoryBudget, RegsCount);
+}
+
+std::uint64_t TCraftCalcEngine::MaxResultsCount(std::uint64_t Budget, std::size_t RegsCount) {
     // Row numbers and counts of shown rows are 32-bit signed further on.
     constexpr std::uint64_t RowLimit = std::numeric_limits<std::int32_t>::max();
-    return std::min(ResultsMemoryBudget / PeakBytesPerResult(RegsCount), RowLimit);
+    return std::min(Budget / PeakBytesPerResult(RegsCount), RowLimit);
 }
 
 void TCraftCalcEngine::Clear() {
@@ -97,20 +101,6 @@ void TCraftCalcEngine::Clear() {
     BestOf.reset();
     BestWithNonOptimal = false;
     BestHasMore = false;
-}
-
-void TCraftCalcEngine::SwapAnswer(TCraftCalcEngine& Other) noexcept {
-    std::swap(Recipe, Other.Recipe);
-    std::swap(Results, Other.Results);
-    std::swap(RegsMaxCount, Other.RegsMaxCount);
-    std::swap(AlreadyDone, Other.AlreadyDone);
-    std::swap(RegsStock, Other.RegsStock);
-    std::swap(RegsPrices, Other.RegsPrices);
-    std::swap(BadResultsCount, Other.BadResultsCount);
-    std::swap(Order, Other.Order);
-    std::swap(BestOf, Other.BestOf);
-    std::swap(BestWithNonOptimal, Other.BestWithNonOptimal);
-    std::swap(BestHasMore, Other.BestHasMore);
 }
 
 void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {

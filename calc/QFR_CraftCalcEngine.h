@@ -119,11 +119,6 @@ public:
     TCraftCalcEngine CopyOfAnswer() const;
 
     void Clear();
-    // Exchanges the inputs and the answer (Recipe, RegsMaxCount, AlreadyDone, RegsStock, Results,
-    // BadResultsCount, Order, BestOf, BestWithNonOptimal, BestHasMore) with Other's; the budget and the
-    // progress stay where they are. A calculation worked out on a second engine so replaces the answer in one
-    // step, and only once it is complete: until then the previous answer stays readable and sortable.
-    void SwapAnswer(TCraftCalcEngine& Other) noexcept;
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
     // The work grows with the number of variants, not with the product of the limits; a list longer
     // than MaxCount or than the budget allows is refused (ETooManyVariants) before it is built.
@@ -169,8 +164,10 @@ public:
 
     // What one result of a recipe with RegsCount reagents costs at the peak of a calculation or sort.
     static std::uint64_t PeakBytesPerResult(std::size_t RegsCount);
-    // The most results a list for a recipe of RegsCount reagents may hold within the budget.
+    // The most results a list for a recipe of RegsCount reagents may hold within the budget, or within
+    // another one.
     std::uint64_t MaxResultsCount(std::size_t RegsCount) const;
+    static std::uint64_t MaxResultsCount(std::uint64_t Budget, std::size_t RegsCount);
 
     // The calculation the inputs ask for, over the limits as they are (effective after a calculation);
     // Recipe must be set.

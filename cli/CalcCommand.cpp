@@ -5,6 +5,7 @@
 #include "cli/Output.h"
 #include "cli/SortKeys.h"
 #include "cli/TerminalProgress.h"
+#include "core/Calculator.h"
 #include "platform/CountText.h"
 #include "platform/DecimalDigits.h"
 #include "platform/NumberConversion.h"
@@ -333,39 +334,44 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
             throw TUsageError{"--sort reg:" + std::to_string(Sort.Column - FixedResultColumns) +
                               ": такого реагента нет, " + RecipeHas};
 
-    TCraftCalcEngine Engine;
-    const std::uint64_t MostRows = Engine.MaxResultsCount(Recipe->Regs.size());
+    const TCalculator Calculator(Settings);
+    const std::uint64_t MostRows = Calculator.MostRows(Recipe->Regs.size());
     if (Options.Top > MostRows)
         throw TUsageError{"--top: не больше " + GroupedCount(MostRows) + ", когда " + RecipeHas};
+
+    TCalcRequest Request;
+    Request.Recipe = Recipe;
+    Request.Limits = Limits;
+    Request.Limits.resize(Recipe->Regs.size(), 0);
+    Request.Stock = Stock;
+    Request.Stock.resize(Recipe->Regs.size(), 0);
+    Request.AlreadyDone = Done;
+    // With --top the sorts make the order the best rows are chosen by, and the list itself is never
+    // made; without it the whole list is made, or refused, and sorted afterwards.
+    TAnswerShape Shape;
+    if (Options.Top > 0) {
+        Shape.PageRows = Options.Top;
+        for (const TSortRequest& Sort : Sorts) {
+            const TColumnOrder Column = OrderOfColumn(Sort.Column);
+            Shape.Order.Then({Column.Field, Column.RegNum, Sort.Descending});
+        }
+        Shape.WithNonOptimal = Options.All;
+    } else {
+        Shape.WholeListRows = MostRows;
+    }
+    TAnswer Answer;
     try {
         // Gone from the terminal before anything else is written, or a run that a closed pipe ends
         // would leave it there.
-        TTerminalProgress Progress(Engine);
-        Engine.Recipe = Recipe;
-        Engine.RegsMaxCount = Limits;
-        Engine.RegsMaxCount.resize(Recipe->Regs.size(), 0);
-        Engine.RegsStock = Stock;
-        Engine.RegsStock.resize(Recipe->Regs.size(), 0);
-        Engine.AlreadyDone = Done;
-        if (Options.Top > 0) {
-            // The sorts make the order the best rows are chosen by; the list itself is never made.
-            TListOrder Order;
-            for (const TSortRequest& Sort : Sorts) {
-                const TColumnOrder Column = OrderOfColumn(Sort.Column);
-                Order.Then({Column.Field, Column.RegNum, Sort.Descending});
-            }
-            Progress.SetTitle("Поиск лучших вариантов");
-            if (const auto Effective = EffectiveLimits(*Recipe, Engine.RegsMaxCount, Done))
-                Engine.RegsMaxCount = *Effective;
-            Engine.CalculateBest(Options.Top, Order, Options.All);
-        } else {
-            Progress.SetTitle("Расчёт вариантов");
-            Engine.Calculate();
-            Progress.SetTitle("Сортировка");
-            for (const TSortRequest& Sort : Sorts) {
-                const TColumnOrder Order = OrderOfColumn(Sort.Column);
-                Engine.SortResults(Sort.Descending, Order.Field, Order.RegNum);
-            }
+        TTerminalProgress Progress;
+        Progress.SetTitle(Options.Top > 0 ? "Поиск лучших вариантов" : "Расчёт вариантов");
+        Answer = Calculator.Calculate(Request, Shape, Progress.Sink());
+        Progress.SetTitle("Сортировка");
+        for (const TSortRequest& Sort : Options.Top > 0 ? std::vector<TSortRequest>() : Sorts) {
+            const TColumnOrder Column = OrderOfColumn(Sort.Column);
+            const TSortKey Key{Column.Field, Column.RegNum, Sort.Descending};
+            std::vector<TResultId> Order = Calculator.OrderOf(*Answer, Key, Progress.Sink());
+            Answer = TCalculator::Reordered(std::move(Answer), std::move(Order), Key);
         }
     } catch (const ETooManyVariants& Error) {
         std::cerr << Error.what() << " Или выведите только лучшие варианты: --top N.\n";
@@ -384,6 +390,7 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
         return ExitRejected;
     }
 
+    const TCraftCalcEngine& Engine = Answer->Engine();
     if (Options.Format == "tsv")
         PrintTsv(Engine, Presentation, Options.All, std::cout);
     else if (Options.Format == "json")

@@ -1,21 +1,17 @@
 #include "cli/TerminalProgress.h"
 
-#include "calc/QFR_CraftCalcEngine.h"
 #include "cli/Output.h"
 #include "platform/Terminal.h"
 
 #include <algorithm>
 #include <iostream>
 
-TTerminalProgress::TTerminalProgress(TCraftCalcEngine& Engine) : FEngine(Engine) {
-    if (!StandardErrorIsTerminal())
-        return;
-    FProgress.Listener = [this](double Fraction) { Show(Fraction); };
-    FEngine.Progress = &FProgress;
+TTerminalProgress::TTerminalProgress() : FWatched(StandardErrorIsTerminal()) {
+    if (FWatched)
+        FProgress.Listener = [this](double Fraction) { Show(Fraction); };
 }
 
 TTerminalProgress::~TTerminalProgress() {
-    FEngine.Progress = nullptr;
     if (FShown)
         std::cerr << '\r' << std::string(FWidth, ' ') << '\r' << std::flush;
 }

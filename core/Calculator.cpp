@@ -66,6 +66,10 @@ TCalcAnswer::TCalcAnswer(TCalcRequest Request, TAnswerShape Shape, TCraftCalcEng
 
 TCalculator::TCalculator(const TQFR_Settings& Settings) : FSettings(Settings) {}
 
+std::uint64_t TCalculator::MostRows(std::size_t RegsCount) const {
+    return TCraftCalcEngine::MaxResultsCount(ResultsMemoryBudget, RegsCount);
+}
+
 TCalcRequest TCalculator::RequestOf(const TTypedInputs& Typed) const {
     TCalcRequest Request;
     Request.Recipe = FindRecipe(FSettings.Recipes, Typed.ServerType, Typed.Recipe);

@@ -81,6 +81,9 @@ public:
     // The most a whole list or the rows loaded may take (see TCraftCalcEngine::ResultsMemoryBudget):
     // the same on every machine, so that the same inputs give the same answer everywhere.
     std::uint64_t ResultsMemoryBudget = TCraftCalcEngine::DefaultResultsMemoryBudget;
+    // The most rows that budget lets an answer hold, whole or in pages, for a recipe of that many
+    // reagents.
+    std::uint64_t MostRows(std::size_t RegsCount) const;
 
     // The request typed inputs ask for: the recipe of that name and server type (none when there is no
     // such recipe), a limit per reagent as a whole number, a stock as a whole number of 0 or more
