@@ -3,6 +3,8 @@
 #include "calc/EffectiveLimits.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 TReagentPrices PricesOf(const TRecipeInfo& Recipe, std::span<const std::int32_t> Stock,
                         std::span<const std::int32_t> Prices) {
@@ -10,8 +12,14 @@ TReagentPrices PricesOf(const TRecipeInfo& Recipe, std::span<const std::int32_t>
     for (std::size_t i = 0; i < UnitCosts.size() && i < Prices.size(); ++i)
         UnitCosts[i] = Prices[i];
     std::vector<std::int32_t> Units(UnitCosts.size(), 0);
-    for (std::size_t i = 0; i < Units.size() && i < Stock.size(); ++i)
-        Units[i] = std::max(Stock[i], 0);
+    for (std::size_t i = 0; i < Units.size() && i < Stock.size(); ++i) {
+        // The ways in word their refusal for the player; one that came through regardless is a fault,
+        // not a stock of none.
+        if (Stock[i] < 0)
+            throw std::invalid_argument("TCalcRequest - the stock of reagent " + std::to_string(i + 1) +
+                                        " is below 0.");
+        Units[i] = Stock[i];
+    }
     return {std::move(UnitCosts), std::move(Units)};
 }
 

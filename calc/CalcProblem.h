@@ -18,7 +18,7 @@ struct TCalcRequest {
     // Per reagent of Recipe, in its order: 0 lets the calculation choose, -1 leaves the reagent out,
     // any other number is the limit.
     ALongInts Limits;
-    // Per reagent: the units already at hand, which cost nothing; missing entries are none.
+    // Per reagent: the units already at hand (0 or more), which cost nothing; missing entries are none.
     ALongInts Stock;
     // Per reagent: the price of a unit; missing entries are the configuration's (the row's own, or the
     // recipe's where the row says -1).
@@ -33,7 +33,7 @@ class TCalcProblem final {
 public:
     // Nothing when there is nothing to calculate: no recipe, no reagents, fewer limits than reagents,
     // 100 % or more done. Throws as EffectiveLimits does (a recipe no calculation takes, a weakest
-    // reagent of 0 %). A stock below 0 counts as none: a request is checked before it comes here.
+    // reagent of 0 %), and std::invalid_argument for a stock below 0, which the ways in refuse first.
     static std::optional<TCalcProblem> Of(const TCalcRequest& Request);
 
     // From limits already effective (the engine's after a calculation rewrote them).

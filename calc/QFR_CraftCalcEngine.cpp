@@ -57,9 +57,7 @@ ETooManyVariants::ETooManyVariants(std::uint64_t Count, std::optional<double> Es
     : std::runtime_error(TooManyVariantsText(Count, Estimated, IsCounted)), MaxCount(Count),
       EstimatedCount(Estimated), Counted(IsCounted) {}
 
-TCraftCalcEngine::TCraftCalcEngine() {
-    Clear();
-}
+TCraftCalcEngine::TCraftCalcEngine() = default;
 
 TCraftCalcEngine::~TCraftCalcEngine() = default;
 TCraftCalcEngine::TCraftCalcEngine(TCraftCalcEngine&&) noexcept = default;
@@ -90,17 +88,11 @@ std::uint64_t TCraftCalcEngine::MaxResultsCount(std::uint64_t Budget, std::size_
 }
 
 void TCraftCalcEngine::Clear() {
-    Results.clear();
-    RegsMaxCount.clear();
-    Recipe = nullptr;
-    AlreadyDone = {};
-    RegsStock.clear();
-    RegsPrices.clear();
-    BadResultsCount = 0;
-    Order = TListOrder();
-    BestOf.reset();
-    BestWithNonOptimal = false;
-    BestHasMore = false;
+    // Everything but the budget and the progress starts afresh, as a new engine has it.
+    TCraftCalcEngine Fresh;
+    Fresh.ResultsMemoryBudget = ResultsMemoryBudget;
+    Fresh.Progress = Progress;
+    *this = std::move(Fresh);
 }
 
 void TCraftCalcEngine::SetResultsCount(std::uint32_t Count) {

@@ -118,6 +118,7 @@ public:
     // Another engine with the same inputs, answer, budget and progress.
     TCraftCalcEngine CopyOfAnswer() const;
 
+    // Forgets the inputs and the answer; the budget and the progress stay.
     void Clear();
     // Appends every completing variant to Results, sorts by TotalCount and marks the non-optimal.
     // The work grows with the number of variants, not with the product of the limits; a list longer

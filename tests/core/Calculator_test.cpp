@@ -89,6 +89,11 @@ TEST_F(CalculatorTest, AMalformedInputIsRefusedWithItsMessage) {
             EXPECT_EQ(std::string(Error.what()), Case.Message);
         }
     }
+    // A negative stock that bypassed the check is a fault the calculation refuses, not a stock of none.
+    TCalcRequest Unchecked = Calculator.RequestOf(Typed("Шесть и пять", {"0", "0"}, {"", ""}, "90"));
+    Unchecked.Stock = {0, -1};
+    EXPECT_THROW(Calculator.Calculate(Unchecked, Shape(100, 10), nullptr), std::invalid_argument);
+    EXPECT_THROW(Calculator.Calculate(Unchecked, Shape(0, 10), nullptr), std::invalid_argument);
     // A recipe that is not there is no error: the request has none, and its answer is empty.
     const TCalcRequest Nothing = Calculator.RequestOf(Typed("Нет такого", {}, {}, "abc"));
     EXPECT_EQ(Nothing.Recipe, nullptr);
