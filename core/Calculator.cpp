@@ -1,5 +1,6 @@
 #include "core/Calculator.h"
 
+#include "calc/QFR_CraftCalcCombination.h"
 #include "platform/NumberConversion.h"
 #include "recipes/RecipeLookup.h"
 
@@ -45,6 +46,14 @@ bool SameTexts(const std::vector<std::string>& A, const std::vector<std::string>
         [&Same](const std::string& X, const std::string& Y) { return Same(Trimmed(X), Trimmed(Y)); });
 }
 
+// Prices may be fewer than the rows: the rows past them have the configuration's, as an empty one.
+bool SamePrices(std::vector<std::string> A, std::vector<std::string> B) {
+    const std::size_t Rows = std::max(A.size(), B.size());
+    A.resize(Rows);
+    B.resize(Rows);
+    return SameTexts(A, B, SameLimit);
+}
+
 // The rows of the first page: a page, or what the budget still allows, and at least one.
 std::uint64_t FirstPageRows(const TCraftCalcEngine& Engine, const TAnswerShape& Shape) {
     const std::size_t Regs = Engine.Recipe != nullptr ? Engine.Recipe->Regs.size() : 0;
@@ -55,11 +64,19 @@ std::uint64_t FirstPageRows(const TCraftCalcEngine& Engine, const TAnswerShape& 
 
 bool SameInputs(const TTypedInputs& A, const TTypedInputs& B) {
     return A.ServerType == B.ServerType && A.Recipe == B.Recipe && SameTexts(A.Limits, B.Limits, SameLimit) &&
-           SameTexts(A.Stock, B.Stock, SameStock) && SameDone(Trimmed(A.Done), Trimmed(B.Done));
+           SameTexts(A.Stock, B.Stock, SameStock) && SameDone(Trimmed(A.Done), Trimmed(B.Done)) &&
+           SamePrices(A.Prices, B.Prices);
 }
 
-TCalcAnswer::TCalcAnswer(TCalcRequest Request, TAnswerShape Shape, TCraftCalcEngine&& Engine)
-    : FRequest(std::move(Request)), FShape(std::move(Shape)), FEngine(std::move(Engine)) {
+TCalcAnswer::TCalcAnswer(TCalcRequest Request, TAnswerShape Shape, TCraftCalcEngine&& Engine,
+                         std::shared_ptr<const TRecipeInfo> Recipe)
+    : FRecipe(std::move(Recipe)), FRequest(std::move(Request)), FShape(std::move(Shape)),
+      FEngine(std::move(Engine)) {
+    if (!FRecipe && FRequest.Recipe != nullptr)
+        FRecipe = std::make_shared<const TRecipeInfo>(*FRequest.Recipe);
+    FRequest.Recipe = FRecipe.get();
+    if (FEngine.Recipe != nullptr)
+        FEngine.Recipe = FRecipe.get();
     // An answer reports to nobody: the work that made it has ended.
     FEngine.Progress = nullptr;
 }
@@ -76,23 +93,31 @@ TCalcRequest TCalculator::RequestOf(const TTypedInputs& Typed) const {
     if (Request.Recipe == nullptr)
         return Request;
     const ARecipeRegs& Regs = Request.Recipe->Regs;
+    const std::vector<std::int32_t> Configured = CalcUnitCosts(*Request.Recipe);
     for (std::size_t Row = 0; Row < Regs.size(); ++Row) {
         // Every row on view has its cells; one missing is reported rather than read past.
         if (Row >= Typed.Limits.size() || Row >= Typed.Stock.size())
             throw std::runtime_error("TCalculator.RequestOf - no limit or stock for reagent " +
                                      std::to_string(Row + 1) + ".");
         Request.Limits.push_back(StrToInt(Typed.Limits[Row]));
-        const std::string& Text = Typed.Stock[Row];
         // Cleared, or typed over with blanks: none, as the inputs on screen compare it.
-        if (Trimmed(Text).empty()) {
-            Request.Stock.push_back(0);
-            continue;
-        }
-        const std::int32_t Stock = StrToInt(Text);
+        const std::string& StockText = Typed.Stock[Row];
+        const std::int32_t Stock = Trimmed(StockText).empty() ? 0 : StrToInt(StockText);
         if (Stock < 0)
             throw std::runtime_error("Запас реагента «" + Regs[Row].RegName +
-                                     "» не может быть отрицательным: «" + Text + "».");
+                                     "» не может быть отрицательным: «" + StockText + "».");
         Request.Stock.push_back(Stock);
+        // Checked as a limit is, in the player's words: the configuration's price where there is none.
+        const std::string PriceText = Row < Typed.Prices.size() ? Typed.Prices[Row] : std::string();
+        if (Trimmed(PriceText).empty()) {
+            Request.Prices.push_back(Configured[Row]);
+            continue;
+        }
+        const std::optional<std::int32_t> Price = TryStrToInt(PriceText);
+        if (!Price)
+            throw std::runtime_error("Цена реагента «" + Regs[Row].RegName + "» должна быть целым числом: «" +
+                                     PriceText + "».");
+        Request.Prices.push_back(*Price);
     }
     Request.AlreadyDone = StrToExactDecimal(Typed.Done);
     return Request;
@@ -134,7 +159,7 @@ TAnswer TCalculator::Calculate(const TCalcRequest& Request, const TAnswerShape& 
             Engine.RegsMaxCount.assign(Problem->Limits().begin(), Problem->Limits().end());
         Engine.CalculateBest(FirstPageRows(Engine, Shape), Shape.Order, Shape.WithNonOptimal);
     }
-    return std::make_shared<const TCalcAnswer>(Request, Shape, std::move(Engine));
+    return std::make_shared<TCalcAnswer>(Request, Shape, std::move(Engine));
 }
 
 TAnswer TCalculator::BestRows(const TCalcAnswer& From, const TListOrder& Order, bool WithNonOptimal,
@@ -148,7 +173,7 @@ TAnswer TCalculator::BestRows(const TCalcAnswer& From, const TListOrder& Order, 
     Shape.Order = Order;
     Shape.WithNonOptimal = WithNonOptimal;
     Engine.CalculateBest(FirstPageRows(Engine, Shape), Order, WithNonOptimal);
-    return std::make_shared<const TCalcAnswer>(From.Request(), std::move(Shape), std::move(Engine));
+    return std::make_shared<TCalcAnswer>(From.Request(), std::move(Shape), std::move(Engine), From.FRecipe);
 }
 
 std::vector<TResultId> TCalculator::OrderOf(const TCalcAnswer& From, const TSortKey& Key,
@@ -171,7 +196,8 @@ TBestPage TCalculator::NextPage(const TCalcAnswer& From, TCalcProgress* Progress
 }
 
 TCraftCalcEngine TCalculator::EngineOf(TAnswer&& From) {
-    // Nobody else holds the answer: its rows move on, and it goes with them.
+    // Nobody else holds the answer: its rows move on, and it goes with them. Every answer is made as
+    // a TCalcAnswer that is not itself const (make_shared<TCalcAnswer>), so moving from it is sound.
     if (From.use_count() == 1) {
         TCraftCalcEngine Engine = std::move(const_cast<TCalcAnswer&>(*From).FEngine);
         From.reset();
@@ -183,22 +209,33 @@ TCraftCalcEngine TCalculator::EngineOf(TAnswer&& From) {
 TAnswer TCalculator::Reordered(TAnswer&& From, std::vector<TResultId>&& Order, const TSortKey& Key) {
     TCalcRequest Request = From->Request();
     TAnswerShape Shape = From->Shape();
+    // Held before the answer goes: the request and the engine point into it.
+    std::shared_ptr<const TRecipeInfo> Recipe = From->FRecipe;
     TCraftCalcEngine Engine = EngineOf(std::move(From));
     Engine.ApplyOrder(std::move(Order), Key);
-    return std::make_shared<const TCalcAnswer>(std::move(Request), std::move(Shape), std::move(Engine));
+    return std::make_shared<TCalcAnswer>(std::move(Request), std::move(Shape), std::move(Engine),
+                                         std::move(Recipe));
 }
 
 TAnswer TCalculator::WithPage(TAnswer&& From, const TBestPage& Page) {
     TCalcRequest Request = From->Request();
     TAnswerShape Shape = From->Shape();
+    // Held before the answer goes: the request and the engine point into it.
+    std::shared_ptr<const TRecipeInfo> Recipe = From->FRecipe;
     TCraftCalcEngine Engine = EngineOf(std::move(From));
     Engine.AppendBest(Page);
-    return std::make_shared<const TCalcAnswer>(std::move(Request), std::move(Shape), std::move(Engine));
+    return std::make_shared<TCalcAnswer>(std::move(Request), std::move(Shape), std::move(Engine),
+                                         std::move(Recipe));
 }
 
 void TCalculator::Show(TAnswer Answer, TTypedInputs AskedWith) {
     FAnswer = std::move(Answer);
     FAskedWith = std::move(AskedWith);
+    FFromPreviousData = false;
+}
+
+void TCalculator::ConfigurationReplaced() {
+    FFromPreviousData = true;
 }
 
 void TCalculator::Replace(TAnswer Answer) {
@@ -218,6 +255,7 @@ void TCalculator::AppendPage(const TBestPage& Page) {
 void TCalculator::Forget() {
     FAnswer.reset();
     FAskedWith.reset();
+    FFromPreviousData = false;
 }
 
 bool TCalculator::InputsDiffer(const TTypedInputs& OnScreen) const {

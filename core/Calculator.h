@@ -26,10 +26,13 @@ struct TTypedInputs {
     std::vector<std::string> Limits;
     std::vector<std::string> Stock;
     std::string Done;
+    // Per reagent row: the price of a unit for this run; empty, or a row past the end, is the
+    // configuration's price.
+    std::vector<std::string> Prices;
 };
 
 // The same inputs, numbers compared by value and texts without the blanks around them: "072" and
-// "72" are one limit, an empty stock is 0, "72,0" and "72" one percentage.
+// "72" are one limit, an empty stock is 0, "72,0" and "72" one percentage, a missing price an empty one.
 bool SameInputs(const TTypedInputs& A, const TTypedInputs& B);
 
 // How an answer is made.
@@ -47,10 +50,14 @@ struct TAnswerShape {
 // One calculation's answer: the request it answers, the shape it was made in, and what the
 // calculation found (the rows in their order with their marks, the counts, the best rows' state, the
 // effective limits), as an engine leaves them. Nothing changes an answer once it is made: a re-sort or
-// the next page makes another, and whoever shows it holds it for as long as it is shown.
+// the next page makes another, and whoever shows it holds it for as long as it is shown. An answer
+// keeps a copy of its recipe, which the request and the engine then point to: it outlives a
+// configuration read again, and shows what it was worked out from.
 class TCalcAnswer final {
 public:
-    TCalcAnswer(TCalcRequest Request, TAnswerShape Shape, TCraftCalcEngine&& Engine);
+    // Recipe: the copy to share, that of the answer this one is made from; none makes one.
+    TCalcAnswer(TCalcRequest Request, TAnswerShape Shape, TCraftCalcEngine&& Engine,
+                std::shared_ptr<const TRecipeInfo> Recipe = nullptr);
     TCalcAnswer(const TCalcAnswer&) = delete;
     TCalcAnswer& operator=(const TCalcAnswer&) = delete;
 
@@ -63,6 +70,7 @@ public:
 
 private:
     friend class TCalculator;
+    std::shared_ptr<const TRecipeInfo> FRecipe;
     TCalcRequest FRequest;
     TAnswerShape FShape;
     TCraftCalcEngine FEngine;
@@ -72,8 +80,8 @@ using TAnswer = std::shared_ptr<const TCalcAnswer>;
 
 class TCalculator final {
 public:
-    // The recipes come from Settings, borrowed for the calculator's life; an answer borrows its recipe
-    // from there too, so a configuration loaded again must come with answers made again.
+    // The recipes come from Settings, borrowed for the calculator's life; a request borrows its recipe
+    // from there, an answer has a copy of its own.
     explicit TCalculator(const TQFR_Settings& Settings);
     TCalculator(const TCalculator&) = delete;
     TCalculator& operator=(const TCalculator&) = delete;
@@ -87,9 +95,10 @@ public:
 
     // The request typed inputs ask for: the recipe of that name and server type (none when there is no
     // such recipe), a limit per reagent as a whole number, a stock as a whole number of 0 or more
-    // (empty for none), the percentage done as an exact decimal. The first malformed one, in the order
-    // Tab goes through them, throws std::runtime_error with the message for the player; nothing else
-    // is checked here.
+    // (empty for none), a price per unit as a whole number (empty for the configuration's), the
+    // percentage done as an exact decimal. The first malformed one, in the order Tab goes through them
+    // (a reagent's limit, stock and price, then the next reagent's), throws std::runtime_error with the
+    // message for the player; nothing else is checked here.
     TCalcRequest RequestOf(const TTypedInputs& Typed) const;
 
     // The work. Each reads only what it is given and the recipes, so it may run on another thread
@@ -127,6 +136,10 @@ public:
     const TAnswer& Answer() const { return FAnswer; }
     // Whether the inputs on screen ask for another answer than the one on view; false without one.
     bool InputsDiffer(const TTypedInputs& OnScreen) const;
+    // The configuration was read again: the answer on view, if any, was worked out from the data
+    // before, until the next Show.
+    void ConfigurationReplaced();
+    bool AnswerFromPreviousData() const { return FAnswer && FFromPreviousData; }
 
 private:
     // An engine that starts from Request, with the calculator's budget.
@@ -137,4 +150,5 @@ private:
     const TQFR_Settings& FSettings;
     TAnswer FAnswer;
     std::optional<TTypedInputs> FAskedWith;
+    bool FFromPreviousData = false;
 };

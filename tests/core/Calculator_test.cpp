@@ -30,8 +30,9 @@ protected:
     }
 
     static TTypedInputs Typed(const std::string& Recipe, std::vector<std::string> Limits,
-                              std::vector<std::string> Stock, const std::string& Done) {
-        return {"Примеры", Recipe, std::move(Limits), std::move(Stock), Done};
+                              std::vector<std::string> Stock, const std::string& Done,
+                              std::vector<std::string> Prices = {}) {
+        return {"Примеры", Recipe, std::move(Limits), std::move(Stock), Done, std::move(Prices)};
     }
 
     // The window's shape: lists of up to Whole rows whole, pages of Page rows beyond.
@@ -56,6 +57,8 @@ TEST_F(CalculatorTest, ARequestGivesItsAnswer) {
     ASSERT_EQ(Request.Recipe, Settings.Recipes[0].get());
     EXPECT_EQ(Request.Limits, (ALongInts{0, 0}));
     EXPECT_EQ(Request.Stock, (ALongInts{0, 0}));
+    // The configuration's prices: the row's own, and the recipe's where the row says -1.
+    EXPECT_EQ(Request.Prices, (ALongInts{30, 20}));
     EXPECT_EQ(Request.AlreadyDone, (TExactDecimal{90, 0}));
 
     const TAnswer Answer = Calculator.Calculate(Request, Shape(100, 10), nullptr);
@@ -79,7 +82,11 @@ TEST_F(CalculatorTest, AMalformedInputIsRefusedWithItsMessage) {
         {Typed("Шесть и пять", {"0", "x"}, {"-1", "y"}, "9o"),
          "Запас реагента «Сталь» не может быть отрицательным: «-1»."},
         {Typed("Шесть и пять", {"0", "0"}, {"", "y"}, "9o"), "\"y\" is an invalid integer"},
-        {Typed("Шесть и пять", {"0", "0"}, {"", ""}, "9o"), "\"9o\" is an invalid float"},
+        {Typed("Шесть и пять", {"0", "x"}, {"", ""}, "9o", {"3,5"}),
+         "Цена реагента «Сталь» должна быть целым числом: «3,5»."},
+        {Typed("Шесть и пять", {"0", "0"}, {"", ""}, "9o", {"-7", "99999999999"}),
+         "Цена реагента «Медь» должна быть целым числом: «99999999999»."},
+        {Typed("Шесть и пять", {"0", "0"}, {"", ""}, "9o", {"0", " "}), "\"9o\" is an invalid float"},
     };
     for (const auto& Case : Cases) {
         try {
@@ -146,8 +153,53 @@ TEST_F(CalculatorTest, TellsWhetherTheInputsAreTheAnswers) {
     EXPECT_TRUE(Calculator.InputsDiffer(Typed("Шесть и пять", {"0", "2"}, {"", "4"}, "90")));
     EXPECT_TRUE(Calculator.InputsDiffer(Typed("Шесть и пять", {"0", "2"}, {"", "3"}, "91")));
     EXPECT_TRUE(Calculator.InputsDiffer(Typed("Мелочь", {"0", "2"}, {"", "3"}, "90")));
+    // A price is an input like the others; an empty one is a price not given.
+    EXPECT_FALSE(Calculator.InputsDiffer(Typed("Шесть и пять", {"0", "2"}, {"", "3"}, "90", {"", " "})));
+    EXPECT_TRUE(Calculator.InputsDiffer(Typed("Шесть и пять", {"0", "2"}, {"", "3"}, "90", {"", "5"})));
     Calculator.Forget();
     EXPECT_FALSE(Calculator.InputsDiffer(Typed("Мелочь", {}, {}, "")));
+}
+
+// A price of the player's is the price of a unit in every figure of the answer; the request keeps it.
+TEST_F(CalculatorTest, APriceOfThePlayersIsThePriceInUse) {
+    const TCalculator Calculator(Settings);
+    const TCalcRequest Request =
+        Calculator.RequestOf(Typed("Шесть и пять", {"0", "0"}, {"", ""}, "90", {"", "-5"}));
+    EXPECT_EQ(Request.Prices, (ALongInts{30, -5}));
+    const TAnswer Answer = Calculator.Calculate(Request, Shape(100, 10), nullptr);
+    // Two units of copper at -5 each, one of each metal, two of steel.
+    ASSERT_EQ(Answer->Results().size(), 3u);
+    EXPECT_EQ(Answer->Results()[0].Cost, -10);
+    EXPECT_EQ(Answer->Results()[1].Cost, 25);
+    EXPECT_EQ(Answer->Results()[2].Cost, 60);
+}
+
+// An answer keeps the recipe it was worked out from: the configuration read again, with that recipe
+// gone, leaves the answer whole.
+TEST_F(CalculatorTest, AnAnswerOutlivesTheConfigurationItCameFrom) {
+    TCalculator Calculator(Settings);
+    const TTypedInputs Asked = Typed("Шесть и пять", {"0", "0"}, {"", ""}, "90");
+    Calculator.Show(Calculator.Calculate(Calculator.RequestOf(Asked), Shape(100, 10), nullptr), Asked);
+    EXPECT_FALSE(Calculator.AnswerFromPreviousData());
+    const TScratchDir Dir;
+    ASSERT_TRUE(Settings.LoadFromFile(
+        Dir.Write("config.ini",
+                  "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Reagents]\r\nName: Олово\r\n"
+                  "[Recipes]\r\nName: Другой; ServerType: Примеры\r\n[RecipesRegs]\r\n"
+                  "RecipeName: Другой; RegName: Олово; CraftPrcnt: 1\r\n")));
+    Calculator.ConfigurationReplaced();
+    EXPECT_TRUE(Calculator.AnswerFromPreviousData());
+    const TCalcAnswer& Answer = *Calculator.Answer();
+    EXPECT_EQ(Answer.Request().Recipe->Name, "Шесть и пять");
+    EXPECT_EQ(Answer.Engine().Recipe->Regs[1].RegName, "Медь");
+    const TSortKey ByCost{TCalcSortField::sfCost, 0, false};
+    Calculator.Reorder(Calculator.OrderOf(Answer, ByCost, nullptr), ByCost);
+    EXPECT_EQ(Calculator.Answer()->Engine().Recipe->Name, "Шесть и пять");
+    EXPECT_EQ(Calculator.Answer()->Results()[0].Cost, 40);
+    // A new answer is of the data read now.
+    const TTypedInputs Other = Typed("Другой", {"0"}, {""}, "99");
+    Calculator.Show(Calculator.Calculate(Calculator.RequestOf(Other), Shape(100, 10), nullptr), Other);
+    EXPECT_FALSE(Calculator.AnswerFromPreviousData());
 }
 
 // Two calculators over the same configuration keep answers of their own.
@@ -158,8 +210,8 @@ TEST_F(CalculatorTest, TwoCalculatorsLiveSideBySide) {
     const TTypedInputs B = Typed("Мелочь", {"0", "0", "0"}, {"", "", ""}, "99");
     Left.Show(Left.Calculate(Left.RequestOf(A), Shape(100, 10), nullptr), A);
     Right.Show(Right.Calculate(Right.RequestOf(B), Shape(100, 10), nullptr), B);
-    EXPECT_EQ(Left.Answer()->Request().Recipe, Settings.Recipes[0].get());
-    EXPECT_EQ(Right.Answer()->Request().Recipe, Settings.Recipes[1].get());
+    EXPECT_EQ(Left.Answer()->Request().Recipe->Name, "Шесть и пять");
+    EXPECT_EQ(Right.Answer()->Request().Recipe->Name, "Мелочь");
     EXPECT_EQ(Left.Answer()->Results().size(), 3u);
     EXPECT_FALSE(Left.InputsDiffer(A));
     EXPECT_TRUE(Right.InputsDiffer(A));

@@ -94,10 +94,11 @@ private slots:
                 Menus << Entry->objectName() + (Entry->isSeparator() ? QStringLiteral("|") : Entry->text());
             }
         }
-        QCOMPARE(Menus,
-                 QStringList({"FileMenu=&Файл", "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)",
-                              "DelimMenu1|", "ExitMenu&Выход", "HelpMenu=&Справка",
-                              "ManualMenu&Почитать инструкцию...", "DelimMenu2|", "AboutMenu&О программе..."}));
+        QCOMPARE(
+            Menus,
+            QStringList({"FileMenu=&Файл", "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)",
+                         "DelimMenu1|", "ExitMenu&Выход", "HelpMenu=&Справка",
+                         "ManualMenu&Почитать инструкцию...", "DelimMenu2|", "AboutMenu&О программе..."}));
     }
 
     // Every label, button and check box shows its whole text and no two controls overlap, after a
@@ -275,7 +276,10 @@ private slots:
         F.SetAlreadyDone(QStringLiteral("90"));
         F.PressCalc();
         QVERIFY(F.Messages.ErrorReports.empty());
-        QCOMPARE(TAnswerView(*F.Window)->Recipe, F.Window->Logic->Settings->Recipes[2].get());
+        // The answer keeps a copy of the recipe it was worked out from.
+        const TRecipeInfo& Chosen = *F.Window->Logic->Settings->Recipes[2];
+        QCOMPARE(TAnswerView(*F.Window)->Recipe->Name, Chosen.Name);
+        QCOMPARE(TAnswerView(*F.Window)->Recipe->ServerType, Chosen.ServerType);
         QCOMPARE(F.GridRows(), QStringList());
     }
 
@@ -386,9 +390,8 @@ private slots:
         F.ClickHeader(1);
         QCOMPARE(F.GridRows(), QStringList({"2 60 2 2 0", "2 50 1 1 1"}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("-U---"));
-        QCOMPARE(Answer.text(),
-                 QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Стоимость», по "
-                                "убыванию), из них неоптимальных: 2 (показаны)"));
+        QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Стоимость», по "
+                                               "убыванию), из них неоптимальных: 2 (показаны)"));
         // Beaten by a variant that is not among the rows: the tooltip names it and says so.
         QCOMPARE(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
                  QStringLiteral(
@@ -547,12 +550,14 @@ private slots:
         F.SetAlreadyDone(QStringLiteral("0"));
         F.PressCalc();
         QCOMPARE(Model.rowCount(), 1000);
-        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 1 000 из 4 253 271 038 вариантов ")));
+        QVERIFY(
+            Answer.text().startsWith(QStringLiteral("Показаны лучшие 1 000 из 4 253 271 038 вариантов ")));
 
         Grid.setFocus();
         ScrollToEnd();
         QTRY_COMPARE(Model.rowCount(), 2000);
-        QVERIFY(Answer.text().startsWith(QStringLiteral("Показаны лучшие 2 000 из 4 253 271 038 вариантов ")));
+        QVERIFY(
+            Answer.text().startsWith(QStringLiteral("Показаны лучшие 2 000 из 4 253 271 038 вариантов ")));
         QVERIFY(IsTheHead(2000));
 
         // The wheel, a notch at a time from a few rows before the end.
