@@ -1,6 +1,7 @@
 #include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "presentation/ConfigProblems.h"
 #include "recipes/QFR_ConfigCheck.h"
 
 #include <iostream>
@@ -8,28 +9,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-std::string ProblemLine(const std::string& Path, const RConfigProblem& Problem) {
-    std::string Line = Path;
-    if (Problem.Place.Line > 0)
-        Line += ":" + std::to_string(Problem.Place.Line);
-    Line += ": ";
-    if (Problem.Severity == EConfigSeverity::Warning)
-        Line += "предупреждение: ";
-    return Line + Problem.Message;
-}
-
-// Counted as "label: number", which reads right for every number without plural forms.
-std::string Summary(const RConfigCheck& Check) {
-    const std::string Counts = "Ошибок: " + std::to_string(Check.Count(EConfigSeverity::Error)) +
-                               ", предупреждений: " + std::to_string(Check.Count(EConfigSeverity::Warning)) +
-                               ".";
-    if (!Check.Accepted)
-        return "Файл не принят. " + Counts;
-    return "Файл принят. Реагентов: " + std::to_string(Check.Reagents) +
-           ", рецептов: " + std::to_string(Check.Recipes) +
-           ", строк реагентов: " + std::to_string(Check.Rows) + ". " + Counts;
-}
 
 std::string ProblemsJson(const std::string& Path, const RConfigCheck& Check) {
     auto Items = nlohmann::ordered_json::array();
@@ -82,8 +61,8 @@ TCommand AddCheckCommand(CLI::App& App) {
                     Text = ProblemsJson(Path, Check) + '\n';
                 } else {
                     for (const RConfigProblem& Problem : Check.Problems)
-                        Text += ProblemLine(Path, Problem) + '\n';
-                    Text += Summary(Check) + '\n';
+                        Text += ConfigProblemLine(Path, Problem) + '\n';
+                    Text += ConfigCheckSummary(Check) + '\n';
                 }
                 WriteStandardOutput(Text);
                 const bool Warned = Check.Count(EConfigSeverity::Warning) > 0;

@@ -3,6 +3,7 @@
 #include "calc/QFR_CraftCalcEngine.h"
 #include "core/Calculator.h"
 #include "core/VerInfoTxtFormat.h"
+#include "recipes/QFR_ConfigCheck.h"
 #include "recipes/QFR_Settings.h"
 #include "support/MessageSink.h"
 
@@ -36,4 +37,11 @@ public:
     // Loads config.ini from the "configs" sub-directory of AppDir; false when it is missing or
     // rejected (the loader has told the user why).
     bool LoadConfig();
+    // Reads the same file again, as the player may have edited it meanwhile. Accepted: Settings hold
+    // its data and the calculator's answer on view is of the data before. Otherwise nothing changed,
+    // and the check lists every problem of the file, the loader's messages among them; nothing goes to
+    // the loader's sink.
+    RConfigCheck ReloadConfig();
+    // The file LoadConfig reads.
+    std::string ConfigFileName() const;
 };

@@ -1,6 +1,8 @@
 #include "ui/LimitsEditor.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
@@ -10,15 +12,31 @@ namespace {
 // that asked for it: input that came with the Enter (a header click in the same batch) would be
 // handled first, and a calculation begun by it would find the value not yet in place. This one does
 // both while handling the Enter.
+// More than one line: a column copied from a spreadsheet, which ends its last line too.
+bool ClipboardHoldsLines() {
+    QString Text = QGuiApplication::clipboard()->text();
+    while (Text.endsWith(QLatin1Char('\n')) || Text.endsWith(QLatin1Char('\r'))) {
+        Text.chop(1);
+    }
+    return Text.contains(QLatin1Char('\n')) || Text.contains(QLatin1Char('\r'));
+}
+
 class TLimitDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TLimitDelegate(TLimitsEditor* Parent) : QStyledItemDelegate(Parent), FEditor(Parent) {}
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override {
         auto* Editor = qobject_cast<QWidget*>(Object);
         if (Editor != nullptr && Event->type() == QEvent::KeyPress) {
             const auto* Key = static_cast<const QKeyEvent*>(Event);
+            // Lines into one cell would be run together: the typing is given up for the paste down
+            // the column, which leaves the cells as they were if any line is refused.
+            if (Key->matches(QKeySequence::Paste) && ClipboardHoldsLines()) {
+                emit closeEditor(Editor, QAbstractItemDelegate::RevertModelCache);
+                FEditor->AskForColumnPaste();
+                return true;
+            }
             const bool Plain = Key->modifiers() == Qt::NoModifier || Key->modifiers() == Qt::KeypadModifier;
             if (Plain && (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter)) {
                 emit commitData(Editor);
@@ -28,6 +46,9 @@ protected:
         }
         return QStyledItemDelegate::eventFilter(Object, Event);
     }
+
+private:
+    TLimitsEditor* const FEditor;
 };
 
 } // namespace
@@ -45,15 +66,16 @@ QModelIndex TLimitsEditor::moveCursor(CursorAction Action, Qt::KeyboardModifiers
     if (Action != MoveNext && Action != MovePrevious) {
         return QTableWidget::moveCursor(Action, Modifiers);
     }
-    // The cells Tab goes through, numbered in reading order: row R's limit is 2R, its stock 2R + 1.
-    // A name stands between the previous row's stock and its own row's limit.
+    // The cells Tab goes through, numbered in reading order: row R's limit is 3R, its stock 3R + 1, its
+    // price 3R + 2. A name and a % stand between the previous row's price and the row's own limit.
+    constexpr int PerRow = PriceColumn - LimitColumn + 1;
     const QModelIndex Current = currentIndex();
     int Next = 0;
     int Previous = -1;
     if (Current.isValid()) {
-        const int RowStart = 2 * Current.row();
-        if (Current.column() == LimitColumn || Current.column() == StockColumn) {
-            const int Here = RowStart + (Current.column() == StockColumn ? 1 : 0);
+        const int RowStart = PerRow * Current.row();
+        if (IsInputColumn(Current.column())) {
+            const int Here = RowStart + Current.column() - LimitColumn;
             Next = Here + 1;
             Previous = Here - 1;
         } else {
@@ -62,10 +84,10 @@ QModelIndex TLimitsEditor::moveCursor(CursorAction Action, Qt::KeyboardModifiers
         }
     }
     const int Target = Action == MoveNext ? Next : Previous;
-    if (Target < 0 || Target >= 2 * rowCount()) {
+    if (Target < 0 || Target >= PerRow * rowCount()) {
         return {};
     }
-    return model()->index(Target / 2, Target % 2 == 0 ? LimitColumn : StockColumn);
+    return model()->index(Target / PerRow, LimitColumn + Target % PerRow);
 }
 
 void TLimitsEditor::focusInEvent(QFocusEvent* Event) {
@@ -74,14 +96,30 @@ void TLimitsEditor::focusInEvent(QFocusEvent* Event) {
         if (Event->reason() == Qt::TabFocusReason) {
             setCurrentCell(0, LimitColumn);
         } else {
-            setCurrentCell(rowCount() - 1, StockColumn);
+            setCurrentCell(rowCount() - 1, PriceColumn);
         }
     }
     QTableWidget::focusInEvent(Event);
 }
 
+void TLimitsEditor::keyPressEvent(QKeyEvent* Event) {
+    // Before the edit triggers, which would open the cell's editor and paste the lines into it.
+    if (Event->matches(QKeySequence::Paste) && state() != EditingState && IsInputColumn(currentColumn())) {
+        Event->accept();
+        AskForColumnPaste();
+        return;
+    }
+    QTableWidget::keyPressEvent(Event);
+}
+
+void TLimitsEditor::AskForColumnPaste() {
+    if (currentIndex().isValid() && IsInputColumn(currentColumn())) {
+        emit ColumnPasteAsked(currentIndex());
+    }
+}
+
 void TLimitsEditor::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
-    // Tab while typing the last stock (Shift+Tab on the first limit) leaves the editor at once, as Tab
+    // Tab while typing the last price (Shift+Tab on the first limit) leaves the editor at once, as Tab
     // on a cell that is not being typed does.
     const bool PastLast =
         Hint == QAbstractItemDelegate::EditNextItem && !moveCursor(MoveNext, Qt::NoModifier).isValid();

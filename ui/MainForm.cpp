@@ -1,11 +1,15 @@
 #include "ui/MainForm.h"
 
+#include "calc/QFR_CraftCalcCombination.h"
+#include "core/PastedInputs.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProcessStart.h"
 #include "presentation/AnswerSummary.h"
+#include "presentation/ConfigProblems.h"
 #include "presentation/ResultsPresentation.h"
+#include "presentation/RussianPlural.h"
 #include "recipes/RecipeLookup.h"
 #include "ui/AboutForm.h"
 #include "ui/AnswerLine.h"
@@ -25,6 +29,8 @@
 #include "ui_MainForm.h"
 
 #include <QClipboard>
+#include <QFont>
+#include <map>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -43,11 +49,13 @@ namespace {
 
 constexpr int ClientWidth = 728;
 constexpr int ClientHeight = 687;
-// The limits editor's 482 pixels inside its frame: names of some 25 letters, the limit column its
-// title with a few pixels to spare for a wider font, and the stock the rest (110 pixels, 96 beside a
-// scroll bar: still ten digits).
-constexpr int ReagentColumnWidth = 176;
+// The limits editor's columns: names of some 20 letters, a % of up to six characters, the limit column
+// its title with a few pixels to spare for a wider font, the stock ten digits, and the price the rest
+// (a minus and ten digits, beside the scroll bar of six reagents or more).
+constexpr int ReagentColumnWidth = 150;
+constexpr int PrcntColumnWidth = 56;
 constexpr int LimitColumnWidth = 196;
+constexpr int StockColumnWidth = 84;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 // The longest list the window makes whole: it is worked out, marked and sorted within a click
@@ -58,6 +66,11 @@ constexpr std::uint64_t WindowWholeListRows = 500'000;
 // or the check box, each next one when the player scrolls to the end. A page of this size takes a
 // blink to find in every order, and fills many screens.
 constexpr std::uint64_t WindowBestPage = 1000;
+// A file broken on every line would otherwise ask for a box per problem, without end: after this many
+// one more box says how many there are still and where to read them all.
+constexpr std::size_t LoaderBoxesShown = 10;
+// What the configuration says a unit of a reagent costs, kept in its price cell.
+constexpr int ConfiguredPriceRole = Qt::UserRole;
 
 // Entries keep the configuration's bytes beside their display text, so lookups stay exact even
 // for text that is not valid UTF-8.
@@ -81,7 +94,12 @@ std::string SelectedText(const QComboBox& Box) {
 TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     : QMainWindow(Parent),
       Logic(std::make_unique<TQFR_LogicClass>(
-          [](const std::string& Text) { UserMessages::ShowLoaderError(Text); }, AppDirectory)),
+          [this](const std::string& Text) {
+              if (++FLoaderProblems <= LoaderBoxesShown) {
+                  UserMessages::ShowLoaderError(Text);
+              }
+          },
+          AppDirectory)),
       m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)),
       FAnswerLab(new TAnswerLine(this)) {
     m_ui->setupUi(this);
@@ -96,14 +114,17 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height() + FAnswerLab->minimumHeight());
 
     QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
+    m_ui->RegsVLEditor->setColumnCount(TLimitsEditor::ColumnCount);
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::NameColumn, ReagentColumnWidth);
+    m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::PrcntColumn, PrcntColumnWidth);
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::LimitColumn, LimitColumnWidth);
+    m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::StockColumn, StockColumnWidth);
     EditorHeader.setSectionsMovable(false);
-    // The stock takes whatever width the names and limits leave, less the vertical scroll bar that
-    // five or six reagents bring: the last column is never cut and never needs a horizontal scroll
-    // bar. A stretched last column never shrinks below the width it had when the stretching began, so
-    // it begins at the smallest.
-    m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::StockColumn, EditorHeader.minimumSectionSize());
+    // The price takes whatever width the others leave, less the vertical scroll bar that five or six
+    // reagents bring: the last column is never cut and never needs a horizontal scroll bar. A
+    // stretched last column never shrinks below the width it had when the stretching began, so it
+    // begins at the smallest.
+    m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::PriceColumn, EditorHeader.minimumSectionSize());
     EditorHeader.setStretchLastSection(true);
     m_ui->RegsVLEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The style's default rows are roomy; a line of text with a little air reads better in long lists.
@@ -166,11 +187,22 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
         FAlreadyDoneText = Text;
         RunGuarded([this] { FollowInputs(); });
     });
-    connect(m_ui->RegsVLEditor, &QTableWidget::itemChanged, this,
-            [this] { RunGuarded([this] { FollowInputs(); }); });
+    connect(m_ui->RegsVLEditor, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) {
+        RunGuarded([this, Item] {
+            if (Item->column() == TLimitsEditor::PriceColumn) {
+                FollowPrice(*Item);
+            }
+            FollowInputs();
+        });
+    });
+    connect(m_ui->RegsVLEditor, &TLimitsEditor::ColumnPasteAsked, this,
+            [this](const QModelIndex& Cell) { RunGuarded([this, Cell] { PasteIntoColumn(Cell); }); });
     connect(Header, &QHeaderView::sectionClicked, this, Guarded(this, &TMainF::ResultsGridHeaderClick));
     connect(m_ui->DebugMenu, &QAction::triggered, this, Guarded(this, &TMainF::DebugMenuClick));
     connect(m_ui->ExitMenu, &QAction::triggered, this, Guarded(this, &TMainF::ExitMenuClick));
+    // From the event loop, as the dialog it may open waits for the player.
+    connect(m_ui->ReloadConfigMenu, &QAction::triggered, this, Guarded(this, &TMainF::ReloadConfigMenuClick),
+            Qt::QueuedConnection);
     // From the event loop: a screen reader's press of the entry returns before the dialog (or a report
     // that the viewer failed) waits for the player.
     connect(m_ui->ManualMenu, &QAction::triggered, this, Guarded(this, &TMainF::ManualMenuClick),
@@ -214,45 +246,67 @@ void TMainF::FormShow() {
     }
     FFirstShowDone = true;
     CentreOnScreen(*this);
-    if (!Logic->LoadConfig()) {
+    const bool Loaded = Logic->LoadConfig();
+    if (FLoaderProblems > LoaderBoxesShown) {
+        const std::size_t More = FLoaderProblems - LoaderBoxesShown;
+        UserMessages::ShowLoaderError(
+            "В файле настроек есть и другие проблемы: ещё " +
+            CountedNoun(More, TRussianNoun{"проблема", "проблемы", "проблем"}) +
+            ". Все их с номерами строк перечисляет команда «quillforge-cli check» из папки программы.");
+    }
+    FLoaderProblems = 0;
+    if (!Loaded) {
         FConfigLoadFailed = true;
         // The window is still on its way to the screen here; it can only be closed once that is done.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    FillServerTypes();
+    FillServerTypes({});
     m_ui->AlreadyDoneEd->setText(QStringLiteral("0"));
 }
 
-void TMainF::FillServerTypes() {
+void TMainF::FillServerTypes(const TKeptChoice& Kept) {
     QComboBox& Box = *m_ui->ServerTypeCB;
     Box.clear();
     // Server types are told apart ignoring the case of the Latin letters only; every other byte,
     // Cyrillic letters included, must match exactly. A set of such keys keeps this linear on
     // configurations with many recipes and server types.
     std::unordered_set<std::string> Listed;
+    int Chosen = 0;
     for (const auto& Recipe : Logic->Settings->Recipes) {
         if (Listed.insert(AsciiLowerCase(Recipe->ServerType)).second) {
+            if (!Kept.ServerType.empty() && AsciiLowerCase(Recipe->ServerType) == AsciiLowerCase(Kept.ServerType)) {
+                Chosen = Box.count();
+            }
             AddEntry(Box, Recipe->ServerType);
         }
     }
     if (Box.count() > 0) {
-        Box.setCurrentIndex(0);
-        FillRecipes(SelectedText(Box));
+        Box.setCurrentIndex(Chosen);
+        FillRecipes(SelectedText(Box), Kept);
+    } else {
+        m_ui->RecipeCB->clear();
+        ShowEmptyReagentRow();
     }
 }
 
-void TMainF::FillRecipes(const std::string& ServerType) {
+void TMainF::FillRecipes(const std::string& ServerType, const TKeptChoice& Kept) {
     QComboBox& Box = *m_ui->RecipeCB;
     Box.clear();
+    int Chosen = 0;
     for (const auto& Recipe : Logic->Settings->Recipes) {
         if (Recipe->ServerType == ServerType) {
+            if (Recipe->Name == Kept.Recipe && AsciiLowerCase(ServerType) == AsciiLowerCase(Kept.ServerType)) {
+                Chosen = Box.count();
+            }
             AddEntry(Box, Recipe->Name);
         }
     }
     if (Box.count() > 0) {
-        Box.setCurrentIndex(0);
-        FillReagents(ServerType, SelectedText(Box));
+        Box.setCurrentIndex(Chosen);
+        FillReagents(ServerType, SelectedText(Box), Kept);
+    } else {
+        ShowEmptyReagentRow();
     }
 }
 
@@ -264,44 +318,184 @@ void TMainF::ShowEmptyReagentRow() {
     }
 }
 
-void TMainF::FillReagents(const std::string& ServerType, const std::string& RecipeName) {
+void TMainF::FillReagents(const std::string& ServerType, const std::string& RecipeName,
+                          const TKeptChoice& Kept) {
     QTableWidget& Editor = *m_ui->RegsVLEditor;
+    const QSignalBlocker Quiet(Editor);
     Editor.setRowCount(0);
     const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, ServerType, RecipeName);
     if (Recipe == nullptr || Recipe->Regs.empty()) {
         ShowEmptyReagentRow();
     } else {
         const ARecipeRegs& Regs = Recipe->Regs;
+        const std::vector<std::int32_t> Prices = CalcUnitCosts(*Recipe);
+        const std::vector<TReagentKey> Keys = ReagentKeys(*Recipe);
+        // The inputs typed are kept for the same recipe only.
+        const bool SameRecipe =
+            RecipeName == Kept.Recipe && AsciiLowerCase(ServerType) == AsciiLowerCase(Kept.ServerType);
         Editor.setRowCount(static_cast<int>(Regs.size()));
         for (int Row = 0; Row < static_cast<int>(Regs.size()); ++Row) {
-            const QString Name = QString::fromStdString(Regs[static_cast<std::size_t>(Row)].RegName);
+            const auto Reg = static_cast<std::size_t>(Row);
+            const QString Name = QString::fromStdString(Regs[Reg].RegName);
             QTableWidgetItem* NameItem = ReadOnlyItem(Name);
             NameItem->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Реагент"));
             // A name longer than its column shows whole when the pointer rests on it.
             NameItem->setToolTip(PlainTextForQt(Name));
             Editor.setItem(Row, TLimitsEditor::NameColumn, NameItem);
-            auto* Limit = new QTableWidgetItem(QStringLiteral("0"));
+            // As the configuration writes it, with its comma.
+            QTableWidgetItem* Prcnt = ReadOnlyItem(QString::fromStdString(ExactDecimalToStr(Regs[Reg].CraftPrcnt, ',')));
+            Prcnt->setData(Qt::AccessibleDescriptionRole, PrcntCellDescription(Name));
+            Editor.setItem(Row, TLimitsEditor::PrcntColumn, Prcnt);
+            const auto Before = Kept.Inputs.find(Keys[Reg]);
+            const TReagentInputs* Typed = SameRecipe && Before != Kept.Inputs.end() ? &Before->second : nullptr;
+            auto* Limit = new QTableWidgetItem(Typed != nullptr ? Typed->Limit : QStringLiteral("0"));
             Limit->setData(Qt::AccessibleDescriptionRole, LimitCellDescription(Name));
             Editor.setItem(Row, TLimitsEditor::LimitColumn, Limit);
             // Empty until the player says otherwise: with no stock the window answers as it did
             // before it had the column.
-            auto* Stock = new QTableWidgetItem(QString());
+            auto* Stock = new QTableWidgetItem(Typed != nullptr ? Typed->Stock : QString());
             Stock->setData(Qt::AccessibleDescriptionRole, StockCellDescription(Name));
             Editor.setItem(Row, TLimitsEditor::StockColumn, Stock);
+            // The price the calculation uses, the configuration's until the player types another.
+            const QString Configured = QString::number(Prices[Reg]);
+            auto* Price = new QTableWidgetItem(Typed != nullptr && Typed->PriceTyped ? Typed->Price : Configured);
+            Price->setData(ConfiguredPriceRole, Configured);
+            Editor.setItem(Row, TLimitsEditor::PriceColumn, Price);
+            FollowPrice(*Price);
         }
     }
-    ClearResults();
+    if (!Kept.Answer) {
+        ClearResults();
+    }
+}
+
+std::vector<TMainF::TReagentKey> TMainF::ReagentKeys(const TRecipeInfo& Recipe) {
+    // A reagent may come twice in a recipe: its rows are told apart by their order.
+    std::vector<TReagentKey> Keys;
+    std::map<std::string, int> Seen;
+    for (const RRecipeRegInfo& Reg : Recipe.Regs) {
+        Keys.push_back({Reg.RegName, Seen[Reg.RegName]++});
+    }
+    return Keys;
+}
+
+std::map<TMainF::TReagentKey, TMainF::TReagentInputs> TMainF::TypedReagentInputs() const {
+    std::map<TReagentKey, TReagentInputs> Typed;
+    const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, SelectedText(*m_ui->ServerTypeCB),
+                                           SelectedText(*m_ui->RecipeCB));
+    const QTableWidget& Editor = *m_ui->RegsVLEditor;
+    if (Recipe == nullptr || static_cast<std::size_t>(Editor.rowCount()) != Recipe->Regs.size()) {
+        return Typed;
+    }
+    const std::vector<TReagentKey> Keys = ReagentKeys(*Recipe);
+    for (int Row = 0; Row < Editor.rowCount(); ++Row) {
+        const QTableWidgetItem* Limit = Editor.item(Row, TLimitsEditor::LimitColumn);
+        const QTableWidgetItem* Stock = Editor.item(Row, TLimitsEditor::StockColumn);
+        const QTableWidgetItem* Price = Editor.item(Row, TLimitsEditor::PriceColumn);
+        if (Limit == nullptr || Stock == nullptr || Price == nullptr) {
+            continue;
+        }
+        Typed[Keys[static_cast<std::size_t>(Row)]] = {Limit->text(), Stock->text(), Price->text(),
+                                                      PriceChanged(*Price)};
+    }
+    return Typed;
+}
+
+bool TMainF::PriceChanged(const QTableWidgetItem& Item) {
+    const QString Configured = Item.data(ConfiguredPriceRole).toString();
+    const std::optional<std::int32_t> Typed = TryStrToInt(Item.text().trimmed().toStdString());
+    return Typed ? QString::number(*Typed) != Configured : Item.text().trimmed() != Configured;
+}
+
+void TMainF::FollowPrice(QTableWidgetItem& Item) {
+    const QString Configured = Item.data(ConfiguredPriceRole).toString();
+    if (Configured.isEmpty()) {
+        return;
+    }
+    QTableWidget& Editor = *m_ui->RegsVLEditor;
+    const QSignalBlocker Quiet(Editor);
+    // Emptied: the configuration's price again, written out as the cell always shows the one in use.
+    if (Item.text().trimmed().isEmpty()) {
+        Item.setText(Configured);
+    }
+    const bool Changed = PriceChanged(Item);
+    QFont Font = Editor.font();
+    Font.setBold(Changed);
+    Item.setFont(Font);
+    const QTableWidgetItem* Name = Editor.item(Item.row(), TLimitsEditor::NameColumn);
+    const QString Reagent = Name != nullptr ? Name->text() : QString();
+    const QString Was = QStringLiteral("в config.ini: %1").arg(Configured);
+    Item.setToolTip(Changed ? Was : QString());
+    const QString Description =
+        PriceCellDescription(Reagent) + (Changed ? QStringLiteral(" Изменена, %1.").arg(Was) : QString());
+    Item.setData(Qt::AccessibleDescriptionRole, Description);
+}
+
+void TMainF::PasteIntoColumn(const QModelIndex& Cell) {
+    if (BackgroundWorkRunning()) {
+        return;
+    }
+    const TRecipeInfo* Recipe = FindRecipe(Logic->Settings->Recipes, SelectedText(*m_ui->ServerTypeCB),
+                                           SelectedText(*m_ui->RecipeCB));
+    QTableWidget& Editor = *m_ui->RegsVLEditor;
+    if (Recipe == nullptr || static_cast<std::size_t>(Editor.rowCount()) != Recipe->Regs.size() ||
+        !TLimitsEditor::IsInputColumn(Cell.column())) {
+        return;
+    }
+    std::vector<std::string> Names;
+    for (const RRecipeRegInfo& Reg : Recipe->Regs) {
+        Names.push_back(Reg.RegName);
+    }
+    // Every value is checked before any goes in: a refused one leaves the editor as it was.
+    const std::vector<TPastedCell> Cells =
+        PastedCells(QGuiApplication::clipboard()->text().toStdString(), static_cast<std::size_t>(Cell.row()),
+                    static_cast<TInputColumn>(Cell.column() - TLimitsEditor::LimitColumn), Names);
+    for (const TPastedCell& Pasted : Cells) {
+        QTableWidgetItem* Item = Editor.item(static_cast<int>(Pasted.Row),
+                                             TLimitsEditor::LimitColumn + static_cast<int>(Pasted.Column));
+        if (Item != nullptr) {
+            Item->setText(QString::fromStdString(Pasted.Text));
+        }
+    }
+}
+
+void TMainF::ReloadConfigMenuClick() {
+    if (BackgroundWorkRunning()) {
+        return;
+    }
+    TKeptChoice Kept{SelectedText(*m_ui->ServerTypeCB), SelectedText(*m_ui->RecipeCB), TypedReagentInputs(), true};
+    const RConfigCheck Check = Logic->ReloadConfig();
+    if (!Check.Accepted) {
+        std::string Text;
+        for (const RConfigProblem& Problem : Check.Problems) {
+            Text += ConfigProblemLine("config.ini", Problem) + '\n';
+        }
+        Text += ConfigCheckSummary(Check);
+        UserMessages::ShowReloadProblems(Text);
+        return;
+    }
+    // The lists anew, with what was chosen and typed where it is still there. The answer on view stays,
+    // with the recipe it was worked out from, and the line says it is of the file as it was.
+    {
+        const QSignalBlocker QuietTypes(m_ui->ServerTypeCB);
+        const QSignalBlocker QuietRecipes(m_ui->RecipeCB);
+        FillServerTypes(Kept);
+    }
+    if (Calculator().Answer()) {
+        ShowAnswerLine();
+        FAnswerLab->Announce();
+    }
 }
 
 void TMainF::ServerTypeCBChange() {
     if (m_ui->ServerTypeCB->currentIndex() >= 0) {
-        FillRecipes(SelectedText(*m_ui->ServerTypeCB));
+        FillRecipes(SelectedText(*m_ui->ServerTypeCB), {});
     }
 }
 
 void TMainF::RecipeCBChange() {
     if (m_ui->RecipeCB->currentIndex() >= 0) {
-        FillReagents(SelectedText(*m_ui->ServerTypeCB), SelectedText(*m_ui->RecipeCB));
+        FillReagents(SelectedText(*m_ui->ServerTypeCB), SelectedText(*m_ui->RecipeCB), {});
     }
 }
 
@@ -327,6 +521,7 @@ TTypedInputs TMainF::InputsOnScreen(bool AsTyped) const {
             break;
         Inputs.Limits.push_back(Text(Row, TLimitsEditor::LimitColumn));
         Inputs.Stock.push_back(Text(Row, TLimitsEditor::StockColumn));
+        Inputs.Prices.push_back(Text(Row, TLimitsEditor::PriceColumn));
     }
     const QString Done = m_ui->AlreadyDoneEd->text();
     Inputs.Done = (AsTyped ? Done : Done.trimmed()).toStdString();
@@ -491,7 +686,9 @@ void TMainF::ShowAnswerLine() {
         QString::fromStdString(AnswerSummary(Answer->Engine(), m_ui->ShowBadResultsChB->isChecked()));
     // A stop, a refused input or plain typing leaves on view the answer to other inputs than those on
     // screen: the line says which answer it is.
-    if (Calculator().InputsDiffer(InputsOnScreen(false))) {
+    if (Calculator().AnswerFromPreviousData()) {
+        Line = QStringLiteral("Ответ по прежнему config.ini: файл перечитан — нажмите «Считать!». %1").arg(Line);
+    } else if (Calculator().InputsDiffer(InputsOnScreen(false))) {
         Line = QStringLiteral("Ответ для %1 %; ввод изменён — нажмите «Считать!». %2")
                    .arg(QString::fromStdString(ExactDecimalToStr(Answer->Engine().AlreadyDone,
                                                                  ProcessNumberFormat().DecimalSeparator)),

@@ -6,15 +6,18 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ui {
 class TMainF;
 }
 class QComboBox;
+class QModelIndex;
 class QTableWidgetItem;
 class TAnswerLine;
 class TResultsTableModel;
@@ -42,10 +45,41 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    // A reagent row of a recipe: its reagent, and which of that reagent's rows it is.
+    using TReagentKey = std::pair<std::string, int>;
+    // What the player typed in a row.
+    struct TReagentInputs {
+        QString Limit;
+        QString Stock;
+        QString Price;
+        bool PriceTyped = false;
+    };
+    // What a refill of the lists keeps: the server type and recipe chosen, by name, where they are
+    // still listed, the inputs typed for that recipe's reagents that are still in it, and, with
+    // Answer, the answer on view. Empty: the first of each, as the configuration has them, and no
+    // answer.
+    struct TKeptChoice {
+        std::string ServerType;
+        std::string Recipe;
+        std::map<TReagentKey, TReagentInputs> Inputs;
+        bool Answer = false;
+    };
+
     void FormShow();
-    void FillServerTypes();
-    void FillRecipes(const std::string& ServerType);
-    void FillReagents(const std::string& ServerType, const std::string& RecipeName);
+    void FillServerTypes(const TKeptChoice& Kept);
+    void FillRecipes(const std::string& ServerType, const TKeptChoice& Kept);
+    void FillReagents(const std::string& ServerType, const std::string& RecipeName, const TKeptChoice& Kept);
+    static std::vector<TReagentKey> ReagentKeys(const TRecipeInfo& Recipe);
+    std::map<TReagentKey, TReagentInputs> TypedReagentInputs() const;
+    // Whether a price cell holds another price than the configuration's.
+    static bool PriceChanged(const QTableWidgetItem& Item);
+    // A price cell after a change: the configuration's price again when emptied, and in bold, with a
+    // tooltip and a description saying what the configuration has, while it differs.
+    void FollowPrice(QTableWidgetItem& Item);
+    // The clipboard's lines down the editor's columns from Cell, all of them or, with one refused,
+    // none.
+    void PasteIntoColumn(const QModelIndex& Cell);
+    void ReloadConfigMenuClick();
     void ClearResults();
     void FillResultsGrid();
 
@@ -96,6 +130,8 @@ private:
     bool FLoadQueued = false;
     // The percentage as it was last changed while no work ran.
     QString FAlreadyDoneText;
+    // The problems the configuration's load has reported so far.
+    std::size_t FLoaderProblems = 0;
 };
 
 // The configuration's bytes of the entry a drop-down list has selected (empty when none is).

@@ -23,9 +23,10 @@ void NameControlsForScreenReaders(QWidget& Window) {
         {"RecipeCB", QStringLiteral("Рецепт"),
          QStringLiteral("Рецепт предмета; его реагенты появляются в таблице ограничений.")},
         {"RegsVLEditor", QStringLiteral("Ограничения реагентов"),
-         QStringLiteral("Для каждого реагента — сколько единиц можно потратить: 0 — выбирает "
-                        "калькулятор, -1 — реагент не используется; и сколько единиц уже есть, их не "
-                        "нужно покупать. Enter после числа считает.")},
+         QStringLiteral("Для каждого реагента — его процент, сколько единиц можно потратить: 0 — "
+                        "выбирает калькулятор, -1 — реагент не используется; сколько единиц уже есть, их "
+                        "не нужно покупать; и цена единицы. Enter после числа считает, Ctrl+V вставляет "
+                        "столбец чисел.")},
         {"AlreadyDoneEd", QStringLiteral("Сколько % уже есть"),
          QStringLiteral("Прогресс предмета в процентах. Enter считает.")},
         {"CalcBut", QString(), QStringLiteral("Найти все сочетания реагентов, которые завершают крафт.")},
@@ -70,6 +71,16 @@ QString LimitCellDescription(const QString& Reagent) {
 QString StockCellDescription(const QString& Reagent) {
     return QStringLiteral("Сколько единиц реагента «%1» уже есть: их не нужно покупать, стоимость "
                           "считает только недостающие. Пусто — нет ни одной.")
+        .arg(Reagent);
+}
+
+QString PrcntCellDescription(const QString& Reagent) {
+    return QStringLiteral("Сколько процентов даёт единица реагента «%1», как записано в config.ini.").arg(Reagent);
+}
+
+QString PriceCellDescription(const QString& Reagent) {
+    return QStringLiteral("Цена единицы реагента «%1» для этого расчёта; в файл не записывается. Пусто — "
+                          "как в config.ini.")
         .arg(Reagent);
 }
 

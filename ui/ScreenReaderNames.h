@@ -13,5 +13,8 @@ void NameControlsForScreenReaders(QWidget& Window);
 QString LimitCellDescription(const QString& Reagent);
 // The description of a stock cell of the limits editor, for the reagent named Reagent.
 QString StockCellDescription(const QString& Reagent);
+// The descriptions of a reagent's % and price cells.
+QString PrcntCellDescription(const QString& Reagent);
+QString PriceCellDescription(const QString& Reagent);
 // The description of a grid column's header: how the list is ordered by it, if it is.
 QString HeaderDescription(bool Sorted, bool Descending);

@@ -1,14 +1,43 @@
 #include "ui/UserMessages.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QString>
+#include <QVBoxLayout>
 
 namespace UserMessages {
 namespace {
 
 void ShowErrorBox(const std::string& Text) {
     MakeErrorBox(Text)->exec();
+}
+
+// Thousands of lines fit no message box: they go into a text that scrolls and can be copied.
+void ShowProblemsDialog(const std::string& Text) {
+    QDialog Dialog(QApplication::activeWindow());
+    Dialog.setWindowTitle(QStringLiteral("config.ini не перечитан"));
+    auto* Layout = new QVBoxLayout(&Dialog);
+    auto* Intro = new QLabel(QStringLiteral("Файл не перечитан: в нём есть ошибки. Данные, ввод и ответ "
+                                            "остались прежними. Исправьте файл и перечитайте снова."),
+                             &Dialog);
+    Intro->setWordWrap(true);
+    Layout->addWidget(Intro);
+    auto* Problems = new QPlainTextEdit(QString::fromStdString(Text), &Dialog);
+    Problems->setReadOnly(true);
+    Problems->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Problems->setAccessibleName(QStringLiteral("Проблемы config.ini"));
+    Intro->setBuddy(Problems);
+    Layout->addWidget(Problems);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &Dialog);
+    QObject::connect(Buttons, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    Layout->addWidget(Buttons);
+    Dialog.resize(640, 320);
+    Problems->setFocus();
+    Dialog.exec();
 }
 
 } // namespace
@@ -31,6 +60,17 @@ TMessageSink& LoaderErrorSink() {
 TMessageSink& ErrorReportSink() {
     static TMessageSink Sink = ShowErrorBox;
     return Sink;
+}
+
+TMessageSink& ReloadProblemsSink() {
+    static TMessageSink Sink = ShowProblemsDialog;
+    return Sink;
+}
+
+void ShowReloadProblems(const std::string& Text) {
+    if (ReloadProblemsSink()) {
+        ReloadProblemsSink()(Text);
+    }
 }
 
 void ShowLoaderError(const std::string& Text) {

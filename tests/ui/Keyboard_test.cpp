@@ -221,7 +221,7 @@ private slots:
         F.RecipeCB().setFocus();
         Type(Qt::Key_Tab);
         Type(Qt::Key_Tab);
-        QCOMPARE(Editor.currentIndex(), Editor.model()->index(0, 2));
+        QCOMPARE(Editor.currentIndex(), Editor.model()->index(0, TLimitsEditor::StockColumn));
         // Each key goes where the keyboard is: the first starts the typing, in an editor of its own.
         for (const char Digit : {'4', '0'}) {
             QTest::keyClick(QApplication::focusWidget(), Digit);
@@ -229,7 +229,7 @@ private slots:
         Type(Qt::Key_Return);
         QTRY_COMPARE(Model.index(0, 1).data().toString(), QStringLiteral("6000"));
         QCOMPARE(F.GridRows().first(), QStringLiteral("100 6000 0 100 0 0 0 0 0"));
-        QCOMPARE(F.EditorColumn(2), QStringList({"40", "", "", "", "", ""}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::StockColumn), QStringList({"40", "", "", "", "", ""}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B--------"));
         // The same variants in the same order, each cheaper by the units of A the stock gives it.
         const QStringList After = F.GridRows();

@@ -73,16 +73,21 @@ private slots:
         QCOMPARE(F.Child<QWidget>("CraftCalcSheet").parentWidget()->parentWidget(), &Pager);
         QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("0"));
         const QTableWidget& Editor = F.RegsVLEditor();
-        QCOMPARE(QStringList({Editor.horizontalHeaderItem(0)->text(), Editor.horizontalHeaderItem(1)->text(),
-                              Editor.horizontalHeaderItem(2)->text()}),
-                 QStringList({"Реагент", "Максимальное количество", "Есть"}));
-        QCOMPARE(Editor.columnWidth(0), 176);
-        QCOMPARE(Editor.columnWidth(1), 196);
-        // The stock takes the rest of the editor's width (110 pixels and the two of a thin frame).
-        QCOMPARE(Editor.columnWidth(2), Editor.viewport()->width() - 176 - 196);
-        QVERIFY(Editor.columnWidth(2) >= 110);
+        QStringList Titles;
+        for (int Column = 0; Column < Editor.columnCount(); ++Column) {
+            Titles << Editor.horizontalHeaderItem(Column)->text();
+        }
+        QCOMPARE(Titles, QStringList({"Реагент", "%", "Максимальное количество", "Есть", "Цена"}));
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::NameColumn), 150);
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::PrcntColumn), 56);
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::LimitColumn), 196);
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::StockColumn), 84);
+        // The price takes the rest of the editor's width, with room for a minus and ten digits.
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::PriceColumn), Editor.viewport()->width() - 150 - 56 - 196 - 84);
+        QVERIFY(Editor.columnWidth(TLimitsEditor::PriceColumn) >=
+                Editor.fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 8);
         // Every title shows whole.
-        for (int Column = 0; Column < 3; ++Column) {
+        for (int Column = 0; Column < Editor.columnCount(); ++Column) {
             QVERIFY2(Editor.horizontalHeader()->sectionSizeHint(Column) <= Editor.columnWidth(Column),
                      qPrintable(Editor.horizontalHeaderItem(Column)->text()));
         }
@@ -96,9 +101,11 @@ private slots:
         }
         QCOMPARE(
             Menus,
-            QStringList({"FileMenu=&Файл", "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)",
-                         "DelimMenu1|", "ExitMenu&Выход", "HelpMenu=&Справка",
-                         "ManualMenu&Почитать инструкцию...", "DelimMenu2|", "AboutMenu&О программе..."}));
+            QStringList({"FileMenu=&Файл", "ReloadConfigMenu&Перечитать config.ini",
+                         "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)", "DelimMenu1|",
+                         "ExitMenu&Выход", "HelpMenu=&Справка", "ManualMenu&Почитать инструкцию...", "DelimMenu2|",
+                         "AboutMenu&О программе..."}));
+        QCOMPARE(F.Child<QAction>("ReloadConfigMenu").shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     }
 
     // Every label, button and check box shows its whole text and no two controls overlap, after a
@@ -151,18 +158,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
         F.ServerTypeCB().setFocus();
         QStringList Order{QApplication::focusWidget()->objectName()};
-        for (int I = 0; I < 9; ++I) {
+        for (int I = 0; I < 11; ++I) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             Order << QApplication::focusWidget()->objectName();
         }
-        // The limits editor takes one Tab per limit and one per stock.
-        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor",
-                                     "RegsVLEditor", "RegsVLEditor", "AlreadyDoneEd", "CalcBut",
+        // The limits editor takes one Tab per limit, one per stock and one per price.
+        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor", "RegsVLEditor",
+                                     "RegsVLEditor", "RegsVLEditor", "RegsVLEditor", "AlreadyDoneEd", "CalcBut",
                                      "ResultsGrid", "ShowBadResultsChB"}));
     }
 
-    // Tab and Shift+Tab go through the limits and stocks in reading order, skipping the names, and on
-    // at either end; typing over a cell replaces it, and Tab while typing keeps what was typed and goes
+    // Tab and Shift+Tab go through the limits, stocks and prices in reading order, skipping the names
+    // and percentages, and on at either end; typing over a cell replaces it, and Tab while typing keeps what was typed and goes
     // on to the next cell, past the last one to the next control.
     void keyboardGoesThroughLimitsAndStocks() {
         TWindowFixture F(WorkedExampleConfig);
@@ -173,9 +180,10 @@ private slots:
             QWidget* Focus = QApplication::focusWidget();
             if (Focus == &Editor || Editor.isAncestorOf(Focus)) {
                 return QStringLiteral("%1 %2")
-                    .arg(Editor.currentColumn() == 1   ? "limit"
-                         : Editor.currentColumn() == 2 ? "stock"
-                                                       : "name")
+                    .arg(Editor.currentColumn() == TLimitsEditor::LimitColumn   ? "limit"
+                         : Editor.currentColumn() == TLimitsEditor::StockColumn ? "stock"
+                         : Editor.currentColumn() == TLimitsEditor::PriceColumn ? "price"
+                                                                                : "name")
                     .arg(Editor.currentRow());
             }
             return Focus->objectName();
@@ -185,52 +193,56 @@ private slots:
         };
         F.RecipeCB().setFocus();
         QStringList Places{Place()};
-        for (int I = 0; I < 5; ++I) {
+        for (int I = 0; I < 7; ++I) {
             Press(Qt::Key_Tab);
             Places << Place();
         }
-        for (int I = 0; I < 5; ++I) {
+        for (int I = 0; I < 7; ++I) {
             Press(Qt::Key_Backtab, Qt::ShiftModifier);
             Places << Place();
         }
-        QCOMPARE(Places, QStringList({"RecipeCB", "limit 0", "stock 0", "limit 1", "stock 1", "AlreadyDoneEd",
-                                      "stock 1", "limit 1", "stock 0", "limit 0", "RecipeCB"}));
-        // From a name (a click puts the current cell there), Tab goes to its limit, Shift+Tab to the
-        // stock above it.
+        QCOMPARE(Places, QStringList({"RecipeCB", "limit 0", "stock 0", "price 0", "limit 1", "stock 1", "price 1",
+                                      "AlreadyDoneEd", "price 1", "stock 1", "limit 1", "price 0", "stock 0",
+                                      "limit 0", "RecipeCB"}));
+        // From a name or a % (a click puts the current cell there), Tab goes to its limit, Shift+Tab to
+        // the price above it.
         Editor.setFocus();
         Editor.setCurrentCell(1, 0);
         Press(Qt::Key_Tab);
         QCOMPARE(Place(), QStringLiteral("limit 1"));
-        Editor.setCurrentCell(1, 0);
+        Editor.setCurrentCell(1, TLimitsEditor::PrcntColumn);
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(Place(), QStringLiteral("stock 0"));
+        QCOMPARE(Place(), QStringLiteral("price 0"));
 
         F.RecipeCB().setFocus();
         Press(Qt::Key_Tab);
-        QVERIFY(Editor.item(0, 1)->isSelected());
-        const QString Typed[] = {"5", "3", "7", "12"};
+        QVERIFY(Editor.item(0, TLimitsEditor::LimitColumn)->isSelected());
+        const QString Typed[] = {"5", "3", "25", "7", "12", "-4"};
         for (const QString& Text : Typed) {
             QTest::keyClicks(QApplication::focusWidget(), Text);
             Press(Qt::Key_Tab);
         }
-        QCOMPARE(F.EditorColumn(1), QStringList({"5", "7"}));
-        QCOMPARE(F.EditorColumn(2), QStringList({"3", "12"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"5", "7"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::StockColumn), QStringList({"3", "12"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::PriceColumn), QStringList({"25", "-4"}));
         QCOMPARE(Place(), QStringLiteral("AlreadyDoneEd"));
         // Shift+Tab while typing goes back the same way, and leaves the editor before the first limit,
         // keeping the text.
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Place(), QStringLiteral("price 1"));
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(Place(), QStringLiteral("stock 1"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
-        QCOMPARE(F.EditorColumn(2), QStringList({"3", "12"}));
-        for (int I = 0; I < 3; ++I) {
+        QCOMPARE(F.EditorColumn(TLimitsEditor::StockColumn), QStringList({"3", "12"}));
+        for (int I = 0; I < 4; ++I) {
             Press(Qt::Key_Backtab, Qt::ShiftModifier);
         }
-        QCOMPARE(F.EditorColumn(2), QStringList({"3", "4"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::StockColumn), QStringList({"3", "4"}));
         QCOMPARE(Place(), QStringLiteral("limit 0"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(Place(), QStringLiteral("RecipeCB"));
-        QCOMPARE(F.EditorColumn(1), QStringList({"9", "7"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"9", "7"}));
         QVERIFY(F.Messages.ErrorReports.empty());
     }
 
@@ -241,7 +253,7 @@ private slots:
         QCOMPARE(F.Entries(F.RecipeCB()), QStringList({"X", "Z"}));
         QCOMPARE(F.RecipeCB().currentIndex(), 0);
         QCOMPARE(F.EditorColumn(0), QStringList({"X2", "X1"}));
-        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"0", "0"}));
 
         // Selecting from code is not a user's choice and refills nothing.
         F.ServerTypeCB().setCurrentIndex(1);
@@ -254,7 +266,7 @@ private slots:
         F.Choose(F.ServerTypeCB(), 0);
         F.Choose(F.RecipeCB(), 1);
         QCOMPARE(F.EditorColumn(0), QStringList({"Z1"}));
-        QCOMPARE(F.EditorColumn(1), QStringList({"0"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"0"}));
     }
 
     void calculationTakesTheSelectedServerTypesRecipe() {
@@ -290,7 +302,7 @@ private slots:
         QCOMPARE(F.GridRows().size(), 1);
         F.SetLimit(0, QStringLiteral("7"));
         F.Choose(F.RecipeCB(), 0);
-        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"0", "0"}));
         QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 0);
         QCOMPARE(F.Child<QLabel>("AnswerLab").text(), QString());
@@ -298,7 +310,7 @@ private slots:
         F.PressCalc();
         F.SetLimit(1, QStringLiteral("3"));
         F.Choose(F.ServerTypeCB(), 0);
-        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"0", "0"}));
         QCOMPARE(F.ResultsGrid().model()->columnCount(), 0);
     }
 
@@ -745,8 +757,8 @@ private slots:
 
         TLastingWork Lasting(std::chrono::milliseconds(600));
         QTableWidget& Editor = F.RegsVLEditor();
-        Editor.setCurrentCell(0, 1);
-        Editor.editItem(Editor.item(0, 1));
+        Editor.setCurrentCell(0, TLimitsEditor::LimitColumn);
+        Editor.editItem(Editor.item(0, TLimitsEditor::LimitColumn));
         auto* Cell = Editor.findChild<QLineEdit*>();
         QVERIFY(Cell != nullptr);
         Cell->setText(QStringLiteral("1"));
@@ -763,7 +775,7 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(Lasting.Started, 1);
         QVERIFY(F.Messages.ErrorReports.empty());
-        QCOMPARE(F.EditorColumn(1), QStringList({"1", "0"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"1", "0"}));
         QCOMPARE(TAnswerView(*F.Window)->RegsMaxCount[0], 1);
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1"}));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
@@ -1026,8 +1038,8 @@ private slots:
         QVERIFY(F.Child<QPushButton>("CalcBut").isDefault());
 
         QTableWidget& Editor = F.RegsVLEditor();
-        Editor.setCurrentCell(0, 1);
-        Editor.editItem(Editor.item(0, 1));
+        Editor.setCurrentCell(0, TLimitsEditor::LimitColumn);
+        Editor.editItem(Editor.item(0, TLimitsEditor::LimitColumn));
         auto* Cell = Editor.findChild<QLineEdit*>();
         QVERIFY(Cell != nullptr);
         Cell->selectAll();
@@ -1088,12 +1100,12 @@ private slots:
         }
         QAccessibleTableInterface* Limits = Accessible(F.RegsVLEditor())->tableInterface();
         QCOMPARE(Limits->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("A"));
-        QCOMPARE(Limits->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("0"));
-        QCOMPARE(Limits->cellAt(0, 1)->text(QAccessible::Description),
+        QCOMPARE(Limits->cellAt(0, TLimitsEditor::LimitColumn)->text(QAccessible::Name), QStringLiteral("0"));
+        QCOMPARE(Limits->cellAt(0, TLimitsEditor::LimitColumn)->text(QAccessible::Description),
                  QStringLiteral("Наибольшее количество реагента «A»: 0 — выбирает калькулятор, -1 — не "
                                 "использовать."));
-        QCOMPARE(Limits->cellAt(0, 2)->text(QAccessible::Name), QString());
-        QCOMPARE(Limits->cellAt(0, 2)->text(QAccessible::Description),
+        QCOMPARE(Limits->cellAt(0, TLimitsEditor::StockColumn)->text(QAccessible::Name), QString());
+        QCOMPARE(Limits->cellAt(0, TLimitsEditor::StockColumn)->text(QAccessible::Description),
                  QStringLiteral("Сколько единиц реагента «A» уже есть: их не нужно покупать, стоимость "
                                 "считает только недостающие. Пусто — нет ни одной."));
 
@@ -1142,7 +1154,7 @@ private slots:
                  QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
     }
 
-    // Six reagents bring a vertical scroll bar into the limits editor: the stock column gives way to
+    // Six reagents bring a vertical scroll bar into the limits editor: the price column gives way to
     // it, whole, and no horizontal scroll bar appears.
     void limitsEditorFitsSixReagents() {
         TWindowFixture F(
@@ -1154,12 +1166,14 @@ private slots:
         QCOMPARE(Editor.rowCount(), 6);
         QTRY_VERIFY(Editor.verticalScrollBar()->isVisible());
         QVERIFY(!Editor.horizontalScrollBar()->isVisible());
-        QCOMPARE(Editor.columnWidth(0), 176);
-        QCOMPARE(Editor.columnWidth(1), 196);
-        QTRY_COMPARE(Editor.columnViewportPosition(2) + Editor.columnWidth(2), Editor.viewport()->width());
-        // Still room for the largest stock there is.
-        QVERIFY(Editor.columnWidth(2) >=
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::NameColumn), 150);
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::LimitColumn), 196);
+        constexpr int Last = TLimitsEditor::PriceColumn;
+        QTRY_COMPARE(Editor.columnViewportPosition(Last) + Editor.columnWidth(Last), Editor.viewport()->width());
+        // Still room for the largest stock and the lowest price there are.
+        QVERIFY(Editor.columnWidth(TLimitsEditor::StockColumn) >=
                 Editor.fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + 8);
+        QVERIFY(Editor.columnWidth(Last) >= Editor.fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 8);
     }
 
     // Loader messages quote names and values as they are: tags show as tags.

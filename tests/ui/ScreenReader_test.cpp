@@ -49,7 +49,7 @@ bool PressHeader(const TWindowFixture& F, int Column) {
 }
 
 QAccessibleEditableTextInterface* LimitText(const TWindowFixture& F, int Row) {
-    return Accessible(F.RegsVLEditor())->tableInterface()->cellAt(Row, 1)->editableTextInterface();
+    return Accessible(F.RegsVLEditor())->tableInterface()->cellAt(Row, TLimitsEditor::LimitColumn)->editableTextInterface();
 }
 
 // The worked example from 90 with the non-optimal variants shown: three rows, by units ascending.
@@ -183,7 +183,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Lasting.Started, 1);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
-        QCOMPARE(F.EditorColumn(1), QStringList({"0", "0"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"0", "0"}));
         QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("90"));
         QCOMPARE(F.GridRows().size(), 3);
         QVERIFY(F.Messages.ErrorReports.empty());
@@ -234,15 +234,15 @@ private slots:
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QStringList>("Rows");
         QTest::addColumn<QString>("Report");
-        QTest::newRow("a limit") << 1 << QStringLiteral("1") << QStringList({"2 40 0 0 2", "2 50 1 1 1"})
+        QTest::newRow("a limit") << TLimitsEditor::LimitColumn << QStringLiteral("1") << QStringList({"2 40 0 0 2", "2 50 1 1 1"})
                                  << QString();
         QTest::newRow("not a number")
-            << 1 << QStringLiteral("x") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
+            << TLimitsEditor::LimitColumn << QStringLiteral("x") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
             << QStringLiteral("\"x\" is an invalid integer");
-        QTest::newRow("a stock") << 2 << QStringLiteral("1")
+        QTest::newRow("a stock") << TLimitsEditor::StockColumn << QStringLiteral("1")
                                  << QStringList({"2 40 0 0 2", "2 20 1 1 1", "2 30 2 2 0"}) << QString();
         QTest::newRow("a stock below 0")
-            << 2 << QStringLiteral("-1") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
+            << TLimitsEditor::StockColumn << QStringLiteral("-1") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
             << QStringLiteral("Запас реагента «A» не может быть отрицательным: «-1».");
     }
 

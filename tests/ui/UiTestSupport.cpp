@@ -80,11 +80,11 @@ void TWindowFixture::Choose(QComboBox& Box, int Index) {
 }
 
 void TWindowFixture::SetLimit(int Row, const QString& Text) const {
-    RegsVLEditor().item(Row, 1)->setText(Text);
+    RegsVLEditor().item(Row, TLimitsEditor::LimitColumn)->setText(Text);
 }
 
 void TWindowFixture::SetStock(int Row, const QString& Text) const {
-    RegsVLEditor().item(Row, 2)->setText(Text);
+    RegsVLEditor().item(Row, TLimitsEditor::StockColumn)->setText(Text);
 }
 
 void TWindowFixture::SetAlreadyDone(const QString& Text) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/LimitsEditor.h"
 #include "ui/MainForm.h"
 #include "ui/QFApplication.h"
 

@@ -204,18 +204,24 @@ def main(program):
         must_find(app, [pyatspi.ROLE_COMBO_BOX], name="Меч")
 
         limits = must_find(app, [pyatspi.ROLE_TABLE], name="Ограничения реагентов").queryTable()
-        expect("limits", [row(limits, r) for r in range(count("the limits", limits.nRows))], [["A", "0", ""], ["B", "0", ""]])
+        # Name, %, limit, stock, price.
+        expect("limits", [row(limits, r) for r in range(count("the limits", limits.nRows))],
+               [["A", "6", "0", "", "30"], ["B", "5", "0", "", "20"]])
+        expect("a %'s description", limits.getAccessibleAt(0, 1).description,
+               "Сколько процентов даёт единица реагента «A», как записано в config.ini.")
         expect(
             "a limit's description",
-            limits.getAccessibleAt(0, 1).description,
+            limits.getAccessibleAt(0, 2).description,
             "Наибольшее количество реагента «A»: 0 — выбирает калькулятор, -1 — не использовать.",
         )
         expect(
             "a stock's description",
-            limits.getAccessibleAt(0, 2).description,
+            limits.getAccessibleAt(0, 3).description,
             "Сколько единиц реагента «A» уже есть: их не нужно покупать, стоимость считает только недостающие. "
             "Пусто — нет ни одной.",
         )
+        expect("a price's description", limits.getAccessibleAt(0, 4).description,
+               "Цена единицы реагента «A» для этого расчёта; в файл не записывается. Пусто — как в config.ini.")
 
         done = must_find(app, [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY], name="Сколько % уже есть")
         done.queryEditableText().setTextContents("90")
@@ -298,14 +304,14 @@ def main(program):
                [["2", "40", "0", "0", "2"], ["2", "50", "1", "1", "1"], ["2", "60", "2", "2", "0"]])
         # Alt and the underlined letter, while the window has the keyboard: Alt+Ф opens "Файл" on its
         # first entry.
-        press_for_focus("alt+Cyrillic_ef", [pyatspi.ROLE_MENU_ITEM], "Тестировать (если не знаете зачем - не нажимайте!)")
+        press_for_focus("alt+Cyrillic_ef", [pyatspi.ROLE_MENU_ITEM], "Перечитать config.ini")
         xdotool("key", "Escape", "Escape")
         print("ok  Alt+Ф opened the file menu")
 
         # A limit set through the cell's editable text, then "Считать!".
-        cell = limits.getAccessibleAt(0, 1)
+        cell = limits.getAccessibleAt(0, 2)
         cell.queryEditableText().setTextContents("1")
-        wait_for("the limit in the editor", lambda: limits.getAccessibleAt(0, 1).name == "1")
+        wait_for("the limit in the editor", lambda: limits.getAccessibleAt(0, 2).name == "1")
         print("ok  limit of A set to 1")
         do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
         wait_for("the answer with the limit", lambda: answer.name == "Вариантов: 2, из них неоптимальных: 1 (показаны)")
@@ -314,15 +320,36 @@ def main(program):
                [["2", "40", "0", "0", "2"], ["2", "50", "1", "1", "1"]])
 
         # A stock set the same way: one unit of A in stock, and (1, 1) costs only its B.
-        cell = limits.getAccessibleAt(0, 2)
+        cell = limits.getAccessibleAt(0, 3)
         cell.queryEditableText().setTextContents("1")
-        wait_for("the stock in the editor", lambda: limits.getAccessibleAt(0, 2).name == "1")
+        wait_for("the stock in the editor", lambda: limits.getAccessibleAt(0, 3).name == "1")
         print("ok  stock of A set to 1")
         do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
         wait_for("the answer with the stock", lambda: answer.name == "Вариантов: 2, из них неоптимальных: 0")
         print("ok  line below the grid: %r" % answer.name)
         expect("rows with the stock", [row(grid_object.queryTable(), r) for r in range(count("the rows", grid_object.queryTable().nRows))],
                [["2", "40", "0", "0", "2"], ["2", "20", "1", "1", "1"]])
+
+        # A price of B's set the same way: its cell says what the file has, and every cost follows it.
+        cell = limits.getAccessibleAt(1, 4)
+        cell.queryEditableText().setTextContents("35")
+        wait_for("the price in the editor", lambda: limits.getAccessibleAt(1, 4).name == "35")
+        expect("a changed price's description", limits.getAccessibleAt(1, 4).description,
+               "Цена единицы реагента «B» для этого расчёта; в файл не записывается. Пусто — как в config.ini. "
+               "Изменена, в config.ini: 20.")
+        do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
+        wait_for("the rows with the price", lambda: row(grid_object.queryTable(), 0) == ["2", "70", "0", "0", "2"])
+        expect("rows with the price", [row(grid_object.queryTable(), r) for r in range(count("the rows", grid_object.queryTable().nRows))],
+               [["2", "70", "0", "0", "2"], ["2", "35", "1", "1", "1"]])
+        print("ok  price of B set to 35")
+        # Emptied, the cell has the file's price again, and the answer its costs.
+        cell.queryEditableText().setTextContents("")
+        wait_for("the file's price back", lambda: limits.getAccessibleAt(1, 4).name == "20")
+        expect("the price's description again", limits.getAccessibleAt(1, 4).description,
+               "Цена единицы реагента «B» для этого расчёта; в файл не записывается. Пусто — как в config.ini.")
+        do_action(must_find(app, [pyatspi.ROLE_PUSH_BUTTON], name="Считать!"), "Press")
+        wait_for("the rows with the file's price", lambda: row(grid_object.queryTable(), 0) == ["2", "40", "0", "0", "2"])
+        print("ok  price of B emptied: the file's 20 again")
 
         # A window too busy to answer at once (here: stopped for 2 s) is waited for, not misread.
         os.kill(process.pid, signal.SIGSTOP)
