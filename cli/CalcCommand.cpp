@@ -1,4 +1,5 @@
 #include "calc/EffectiveLimits.h"
+#include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +32,7 @@ struct TCalcOptions {
     std::string Recipe;
     std::vector<std::string> Limits;
     std::vector<std::string> Stock;
+    std::vector<std::string> Prices;
     std::string Done = "0";
     bool All = false;
     std::vector<std::string> Sorts;
@@ -262,17 +265,33 @@ void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Prese
     Out.EndLine();
 }
 
-// The values of a per-reagent option, converted as the window converts its fields; a malformed one is
-// a usage error.
+// A value of a per-reagent option, converted as the window converts its fields; a malformed one is a
+// usage error.
+std::int32_t ConvertWholeNumber(const std::string& Option, const std::string& Text) {
+    const std::optional<std::int32_t> Value = TryStrToInt(Text);
+    if (!Value)
+        throw TUsageError{Option + ": «" + Text + "» — не целое число."};
+    return *Value;
+}
+
 ALongInts ConvertWholeNumbers(const std::string& Option, const std::vector<std::string>& Texts) {
     ALongInts Values;
-    for (const std::string& Text : Texts) {
-        const std::optional<std::int32_t> Value = TryStrToInt(Text);
-        if (!Value)
-            throw TUsageError{Option + ": «" + Text + "» — не целое число."};
-        Values.push_back(*Value);
-    }
+    for (const std::string& Text : Texts)
+        Values.push_back(ConvertWholeNumber(Option, Text));
     return Values;
+}
+
+// The configuration's price of a reagent, kept for the run. Every whole number is a price of its own,
+// -1 too: the file's "the recipe's price" is not something a player means to try.
+constexpr std::string_view KeepConfiguredPrice = "-";
+
+// Nothing where the configuration's price is kept, which only the recipe can tell.
+std::vector<std::optional<std::int32_t>> ConvertPrices(const std::vector<std::string>& Texts) {
+    std::vector<std::optional<std::int32_t>> Prices;
+    for (const std::string& Text : Texts)
+        Prices.push_back(Text == KeepConfiguredPrice ? std::nullopt
+                                                     : std::optional(ConvertWholeNumber("--price", Text)));
+    return Prices;
 }
 
 // The engine would read a negative stock as none, but a player who writes -1 most likely means the
@@ -307,6 +326,7 @@ const TRussianNoun ValueNoun{"значение", "значения", "значе
 int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     const ALongInts Limits = ConvertWholeNumbers("--limit", Options.Limits);
     const ALongInts Stock = ConvertStock(Options.Stock);
+    const std::vector<std::optional<std::int32_t>> Prices = ConvertPrices(Options.Prices);
     const TExactDecimal Done = ConvertDone(Options.Done);
     std::vector<TSortRequest> Sorts;
     for (const std::string& Text : Options.Sorts)
@@ -322,13 +342,13 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     }
     const TResultsPresentation Presentation(Recipe->Regs);
     const std::string RecipeHas = "в рецепте " + CountedNoun(Recipe->Regs.size(), ReagentNoun) + ".";
-    const auto CheckPerReagent = [&](const std::string& Option, const ALongInts& Values) {
-        if (Values.size() > Recipe->Regs.size())
-            throw TUsageError{Option + ": задано " + CountedNoun(Values.size(), ValueNoun) + ", а " +
-                              RecipeHas};
+    const auto CheckPerReagent = [&](const std::string& Option, std::size_t Given) {
+        if (Given > Recipe->Regs.size())
+            throw TUsageError{Option + ": задано " + CountedNoun(Given, ValueNoun) + ", а " + RecipeHas};
     };
-    CheckPerReagent("--limit", Limits);
-    CheckPerReagent("--have", Stock);
+    CheckPerReagent("--limit", Limits.size());
+    CheckPerReagent("--have", Stock.size());
+    CheckPerReagent("--price", Prices.size());
     for (const TSortRequest& Sort : Sorts)
         if (Sort.Column >= Presentation.ColumnCount())
             throw TUsageError{"--sort reg:" + std::to_string(Sort.Column - FixedResultColumns) +
@@ -345,6 +365,14 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     Request.Limits.resize(Recipe->Regs.size(), 0);
     Request.Stock = Stock;
     Request.Stock.resize(Recipe->Regs.size(), 0);
+    // Every reagent's price once --price is given, the configuration's where it keeps one or stops
+    // short; without it none, and the calculation is the one as configured.
+    if (!Prices.empty()) {
+        Request.Prices = CalcUnitCosts(*Recipe);
+        for (std::size_t Reg = 0; Reg < Prices.size(); ++Reg)
+            if (Prices[Reg])
+                Request.Prices[Reg] = *Prices[Reg];
+    }
     Request.AlreadyDone = Done;
     // With --top the sorts make the order the best rows are chosen by, and the list itself is never
     // made; without it the whole list is made, or refused, and sorted afterwards.
@@ -422,6 +450,17 @@ void AddCalcOptions(CLI::App& Command, TCalcOptions& Options) {
                     "недостающее, и по этой стоимости выбираются лучшие строки (--top) и отмечаются "
                     "неоптимальные варианты")
         ->option_text("N ...")
+        ->allow_extra_args(false);
+    Command
+        .add_option("--price", Options.Prices,
+                    "Цена единицы реагента на этот расчёт, по разу на каждый реагент в порядке рецепта, как "
+                    "--limit; целое число, может быть 0 или отрицательным (-1 — тоже цена, а не «цена "
+                    "рецепта», как в файле настроек); «-» или не задано — цена из файла настроек (своя у "
+                    "реагента или цена рецепта). В файл ничего не записывается. По этим ценам считается "
+                    "столбец «Стоимость» (cost в tsv и json), выбираются лучшие строки (--top) и отмечаются "
+                    "неоптимальные варианты; с --have по ним же считается, во сколько обойдётся докупить "
+                    "недостающее")
+        ->option_text("N|- ...")
         ->allow_extra_args(false);
     Command
         .add_option("--done", Options.Done,

@@ -81,6 +81,39 @@ INSTANTIATE_TEST_SUITE_P(Examples, CalcCommandTsvTest, ::testing::Values(
                  "total\tcost\tloss\tМедь\tПыль\tbad\tbetter\n6\t200\t0\t2\t4\t0\t\n4\t300\t0\t3\t1\t0\t\n"
                  "8\t300\t0\t1\t7\t0\t\n10\t500\t0\t0\t10\t0\t\n"}),
     [](const ::testing::TestParamInfo<TCalcCliCase>& Info) { return std::string(Info.param.Name); });
+
+// Steel (6 %) costs 30 a unit in the file, copper (5 %) the recipe's 20; from 90 % the variants are
+// (0, 2), (1, 1) and (2, 0), and without --price the last two are non-optimal (SixAndFiveAll).
+INSTANTIATE_TEST_SUITE_P(Prices, CalcCommandTsvTest, ::testing::Values(
+    // Steel at 10 makes (2, 0) the cheapest at 20; a move to copper at 20 then costs more, so no
+    // variant is non-optimal. Copper, after the last value, keeps its price.
+    TCalcCliCase{"PriceChangesTheCheapestVariant", "Шесть и пять", {"--done", "90", "--all", "--price", "10", "--sort", "cost"},
+                 SixFiveHeader + "2\t20\t2\t2\t0\t0\t\n2\t30\t1\t1\t1\t0\t\n2\t40\t0\t0\t2\t0\t\n"},
+    // "-" keeps copper at the recipe's 20 (its row says -1), not 0 nor -1.
+    TCalcCliCase{"DashKeepsTheRecipesPrice", "Шесть и пять", {"--done", "90", "--all", "--price", "10", "--price", "-"},
+                 SixFiveHeader + "2\t40\t0\t0\t2\t0\t\n2\t30\t1\t1\t1\t0\t\n2\t20\t2\t2\t0\t0\t\n"},
+    // Copper dearer than steel's own 30, kept by "-": a move to it costs more, and (1, 1) and (2, 0)
+    // become optimal.
+    TCalcCliCase{"DearerWeakerReagentMakesVariantsOptimal", "Шесть и пять", {"--done", "90", "--all", "--price", "-", "--price", "35"},
+                 SixFiveHeader + "2\t70\t0\t0\t2\t0\t\n2\t65\t1\t1\t1\t0\t\n2\t60\t2\t2\t0\t0\t\n"},
+    // At the same price the move costs no more: still non-optimal.
+    TCalcCliCase{"EqualPricesKeepTheMarks", "Шесть и пять", {"--done", "90", "--all", "--price", "-", "--price", "30"},
+                 SixFiveHeader + "2\t60\t0\t0\t2\t0\t\n2\t60\t1\t1\t1\t1\t1\n2\t60\t2\t2\t0\t1\t2\n"},
+    // 0 is a price (not "automatic", as for a limit), and so is -1 (not the recipe's, as in the file).
+    TCalcCliCase{"ZeroIsAPrice", "Шесть и пять", {"--done", "90", "--all", "--price", "0", "--price", "0"},
+                 SixFiveHeader + "2\t0\t0\t0\t2\t0\t\n2\t0\t1\t1\t1\t1\t1\n2\t0\t2\t2\t0\t1\t2\n"},
+    TCalcCliCase{"MinusOneIsAPrice", "Шесть и пять", {"--done", "90", "--all", "--price", "-", "--price", "-1"},
+                 SixFiveHeader + "2\t-2\t0\t0\t2\t0\t\n2\t29\t1\t1\t1\t1\t1\n2\t60\t2\t2\t0\t1\t2\n"},
+    // A negative number after the option is its value, not an option of its own.
+    TCalcCliCase{"NegativePrice", "Шесть и пять", {"--done", "90", "--price", "-5", "--sort", "cost"},
+                 SixFiveHeader + "2\t-10\t2\t2\t0\t0\t\n2\t15\t1\t1\t1\t0\t\n2\t40\t0\t0\t2\t0\t\n"},
+    TCalcCliCase{"TopWithAPrice", "Шесть и пять", {"--done", "90", "--price", "10", "--top", "1", "--sort", "cost"},
+                 SixFiveHeader + "2\t20\t2\t2\t0\t0\t\n"},
+    // One steel in stock, copper at 35: (2, 0) buys one steel for 30 and (1, 1) one copper for 35, so
+    // the move that makes (2, 0) non-optimal without the price (StockCoversPartOfAReagent) now costs more.
+    TCalcCliCase{"PriceWithStock", "Шесть и пять", {"--done", "90", "--all", "--have", "1", "--price", "-", "--price", "35", "--sort", "cost"},
+                 SixFiveHeader + "2\t30\t2\t2\t0\t0\t\n2\t35\t1\t1\t1\t0\t\n2\t70\t0\t0\t2\t0\t\n"}),
+    [](const ::testing::TestParamInfo<TCalcCliCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
 TEST(CalcCommandTest, TextIsTheGridsTableAlignedByCharacters) {
@@ -171,6 +204,16 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CalcCommandErrorTest, ::testing::Values(
                       "--have: «-20» — запас не может быть отрицательным (если реагента нет, укажите 0).\n"},
     // The limits are read first, as they come first in the help.
     TCalcCliErrorCase{"BadLimitAndBadStock", "Семь", {"--have", "-1", "--limit", "y"}, 2, "--limit: «y» — не целое число.\n"},
+    // A price is given as a limit is, and checked the same way; "-" counts as a value.
+    TCalcCliErrorCase{"BadPrice", "Шесть и пять", {"--price", "1", "--price", "x"}, 2, "--price: «x» — не целое число.\n"},
+    TCalcCliErrorCase{"FractionPrice", "Шесть и пять", {"--price", "1,5"}, 2, "--price: «1,5» — не целое число.\n"},
+    TCalcCliErrorCase{"PriceBeyond32Bits", "Шесть и пять", {"--price", "2147483648"}, 2,
+                      "--price: «2147483648» — не целое число.\n"},
+    TCalcCliErrorCase{"DashWithABlank", "Шесть и пять", {"--price", " -"}, 2, "--price: « -» — не целое число.\n"},
+    TCalcCliErrorCase{"BadPriceBeforeAnyRecipe", "Нет такого", {"--price", "x"}, 2, "--price: «x» — не целое число.\n"},
+    TCalcCliErrorCase{"TooManyPrices", "Семь", {"--price", "5", "--price", "-"}, 2,
+                      "--price: задано 2 значения, а в рецепте 1 реагент.\n"},
+    TCalcCliErrorCase{"BadStockAndBadPrice", "Семь", {"--price", "y", "--have", "x"}, 2, "--have: «x» — не целое число.\n"},
     TCalcCliErrorCase{"UnknownSortKey", "Семь", {"--sort", "price"}, 2,
                       "--sort: «price» не подходит: можно total (количество), cost (стоимость), loss (потери) или "
                       "reg:I (реагент I, считая от 0), с :desc на конце — по убыванию.\n" + CalcHelpHint},
@@ -230,7 +273,14 @@ TEST(CalcCommandTest, TopPrintsTheHeadOfTheWholeList) {
         {"Три десятых",
          {"--done", "95", "--all", "--have", "3", "--have", "20", "--sort", "cost", "--sort", "loss:desc"}},
         {"Десять и три", {"--done", "20", "--all", "--have", "5", "--have", "20", "--sort", "cost"}},
-        {"Десять и три", {"--done", "20", "--have", "2", "--have", "9"}}};
+        {"Десять и три", {"--done", "20", "--have", "2", "--have", "9"}},
+        // With prices of the command line, below 0 too, where a cost falls as units are added.
+        {"Шесть и пять", {"--done", "50", "--all", "--price", "-5", "--sort", "cost"}},
+        {"Три десятых",
+         {"--done", "95", "--all", "--price", "-", "--price", "150", "--have", "3", "--have", "2", "--sort",
+          "cost", "--sort", "loss:desc"}},
+        {"Десять и три", {"--done", "20", "--all", "--price", "0", "--price", "-30", "--sort", "cost:desc"}},
+        {"Десять и три", {"--done", "20", "--price", "40", "--price", "-2147483648", "--sort", "cost"}}};
     for (const auto& [Recipe, Args] : Commands) {
         std::vector<std::string> Tsv = Args;
         Tsv.insert(Tsv.end(), {"--format", "tsv"});
@@ -296,20 +346,28 @@ TEST(CalcCommandTest, JsonGivesTheRowsAndTheCounts) {
         << Top.Out;
 }
 
-// A stock of nothing is no stock, in every format: nothing is added to the output for it.
-TEST(CalcCommandTest, StockOfZeroPrintsWhatNoStockPrints) {
+// A stock of nothing is no stock, and the configuration's prices given as prices are no prices, in
+// every format: nothing is added to the output for them.
+TEST(CalcCommandTest, StockOfZeroAndTheConfiguredPricesPrintWhatNeitherPrints) {
+    const std::vector<std::vector<std::string>> Neutral = {{"--have", "0", "--have", "0"},
+                                                           {"--price", "-"},
+                                                           {"--price", "30", "--price", "20"},
+                                                           {"--price", "-", "--price", "-", "--have", "0"}};
     for (const char* Format : {"text", "tsv", "json"}) {
         for (const std::vector<std::string>& Top : {std::vector<std::string>(), {"--top", "2"}}) {
             std::vector<std::string> Args{"--done", "50", "--all", "--sort", "cost", "--format", Format};
             Args.insert(Args.end(), Top.begin(), Top.end());
             const TCliRun Without = RunCalc("Шесть и пять", Args);
-            Args.insert(Args.end(), {"--have", "0", "--have", "0"});
-            const TCliRun Zero = RunCalc("Шесть и пять", Args);
-            SCOPED_TRACE(::testing::PrintToString(Args));
             EXPECT_EQ(Without.ExitStatus, 0);
-            EXPECT_EQ(Zero.ExitStatus, 0);
-            EXPECT_EQ(Zero.Err, "");
-            EXPECT_EQ(Zero.Out, Without.Out);
+            for (const std::vector<std::string>& Inputs : Neutral) {
+                std::vector<std::string> With = Args;
+                With.insert(With.end(), Inputs.begin(), Inputs.end());
+                const TCliRun Run = RunCalc("Шесть и пять", With);
+                SCOPED_TRACE(::testing::PrintToString(With));
+                EXPECT_EQ(Run.ExitStatus, 0);
+                EXPECT_EQ(Run.Err, "");
+                EXPECT_EQ(Run.Out, Without.Out);
+            }
         }
     }
 }
@@ -347,6 +405,22 @@ TEST(CalcCommandTest, StockChangesTheCheapestOfBillionsOfVariants) {
                            "       240       2200         0  40   0   0  200   0   0\n"
                            "Показан лучший из 4 253 271 038 вариантов (по столбцу «Стоимость»), из них "
                            "неоптимальных: 0\n");
+}
+
+// At 13 the 0,3 % reagent costs 43,3 a percent, more than the 0,1 % one's 40 and below every other
+// one's: a variant costs at least 40 × 100, and only a thousand units of the weakest reach exactly
+// that. "-" keeps the first three prices, and the last two keep theirs after the last value.
+TEST(CalcCommandTest, PriceChangesTheCheapestOfBillionsOfVariants) {
+    const TTempConfigFile Config(SixPricedReagents);
+    const TCliRun Run =
+        RunCli({"calc", "--config", Config.Path(), "--server", "S", "--recipe", "Шесть", "--top", "1",
+                "--sort", "cost", "--price", "-", "--price", "-", "--price", "-", "--price", "13"});
+    EXPECT_EQ(Run.ExitStatus, 0);
+    EXPECT_EQ(Run.Err, "");
+    EXPECT_EQ(Run.Out, "Количество  Стоимость  Потери %  R1  R2  R3  R4  R5    R6\n"
+                       "      1000       4000         0   0   0   0   0   0  1000\n"
+                       "Показан лучший из 4 253 271 038 вариантов (по столбцу «Стоимость»), из них "
+                       "неоптимальных: 0\n");
 }
 
 // Billions of variants: the whole list is refused, naming --top, and the best ones come at once.

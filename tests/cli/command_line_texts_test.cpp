@@ -49,7 +49,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest, ::testing::Values(
     TUsageCase{"SecondStockValueWithoutItsOption", {"calc", "--server", "a", "--recipe", "b", "--have", "1", "2"},
                "Непонятный аргумент «2».\n" + CalcHint},
     TUsageCase{"NoStockValue", {"calc", "--server", "a", "--recipe", "b", "--have"},
-               "Для параметра --have не задано значение.\n" + CalcHint}),
+               "Для параметра --have не задано значение.\n" + CalcHint},
+    // A negative number or "-" is the value of the --price before it, and only of that one.
+    TUsageCase{"SecondPriceValueWithoutItsOption", {"calc", "--server", "a", "--recipe", "b", "--price", "-5", "-6"},
+               "Непонятный аргумент «-6».\n" + CalcHint},
+    TUsageCase{"DashWithoutItsOption", {"calc", "--server", "a", "--recipe", "b", "--price", "1", "-"},
+               "Непонятный аргумент «-».\n" + CalcHint},
+    TUsageCase{"NoPriceValue", {"calc", "--server", "a", "--recipe", "b", "--price"},
+               "Для параметра --price не задано значение.\n" + CalcHint}),
     [](const ::testing::TestParamInfo<TUsageCase>& Info) { return std::string(Info.param.Name); });
 // clang-format on
 
@@ -62,7 +69,7 @@ const std::set<std::string> MachineWords{
     "json",       "strict",  "file",    "line",     "section", "record", "severity", "message", "null",
     "head",       "error",   "warning", "t",        "r",       "n",      "top",      "better",  "reagents",
     "rows",       "counts",  "bad",     "variants", "kind",    "exact",  "estimate", "at",      "least",
-    "non",        "optimal", "summary", "have"};
+    "non",        "optimal", "summary", "have",     "price"};
 
 TEST(HelpTest, EveryWordAPersonReadsIsRussian) {
     for (const std::vector<std::string>& Args : std::vector<std::vector<std::string>>{

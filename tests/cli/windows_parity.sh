@@ -55,6 +55,11 @@ add calc --config configs/config.ini --server "no such server" --recipe "no such
 add calc --config configs/config.ini --server x --recipe y --done 1,5
 add calc --config configs/config.ini --server x --recipe y --done 7,5x
 add calc --config configs/config.ini --server x --recipe y --have -1
+# A lone "-" and a negative number reach --price as its values, on Windows too.
+add calc --config tests/data/calc_examples.ini --server Примеры --recipe "Шесть и пять" --done 90 --all --price - --price -5 --sort cost
+add calc --config tests/data/calc_examples.ini --server Примеры --recipe "Три десятых" --done 95 --price -1 --price - --have 2 --top 3 --sort cost --format json
+add calc --config configs/config.ini --server x --recipe y --price 1,5
+add calc --config configs/config.ini --server x --recipe y --price -5 -6
 add calc --config configs/config.ini --server x
 add frobnicate
 add calc --config tests/data/no-such-file.ini --server x --recipe y
