@@ -3,6 +3,7 @@
 #include "calc/QFR_CraftCalcCombination.h"
 #include "core/PastedInputs.h"
 #include "platform/AsciiText.h"
+#include "platform/CountText.h"
 #include "platform/NumberConversion.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProcessStart.h"
@@ -29,9 +30,8 @@
 #include "ui_MainForm.h"
 
 #include <QClipboard>
-#include <QFont>
-#include <map>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
@@ -41,6 +41,7 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
@@ -92,14 +93,13 @@ std::string SelectedText(const QComboBox& Box) {
 }
 
 TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
-    : QMainWindow(Parent),
-      Logic(std::make_unique<TQFR_LogicClass>(
-          [this](const std::string& Text) {
-              if (++FLoaderProblems <= LoaderBoxesShown) {
-                  UserMessages::ShowLoaderError(Text);
-              }
-          },
-          AppDirectory)),
+    : QMainWindow(Parent), Logic(std::make_unique<TQFR_LogicClass>(
+                               [this](const std::string& Text) {
+                                   if (++FLoaderProblems <= LoaderBoxesShown) {
+                                       UserMessages::ShowLoaderError(Text);
+                                   }
+                               },
+                               AppDirectory)),
       m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)),
       FAnswerLab(new TAnswerLine(this)) {
     m_ui->setupUi(this);
@@ -250,8 +250,8 @@ void TMainF::FormShow() {
     if (FLoaderProblems > LoaderBoxesShown) {
         const std::size_t More = FLoaderProblems - LoaderBoxesShown;
         UserMessages::ShowLoaderError(
-            "В файле настроек есть и другие проблемы: ещё " +
-            CountedNoun(More, TRussianNoun{"проблема", "проблемы", "проблем"}) +
+            "В файле настроек есть и другие проблемы: ещё " + GroupedCount(More) + ' ' +
+            std::string(NounAfter(More, TRussianNoun{"проблема", "проблемы", "проблем"})) +
             ". Все их с номерами строк перечисляет команда «quillforge-cli check» из папки программы.");
     }
     FLoaderProblems = 0;
@@ -275,7 +275,8 @@ void TMainF::FillServerTypes(const TKeptChoice& Kept) {
     int Chosen = 0;
     for (const auto& Recipe : Logic->Settings->Recipes) {
         if (Listed.insert(AsciiLowerCase(Recipe->ServerType)).second) {
-            if (!Kept.ServerType.empty() && AsciiLowerCase(Recipe->ServerType) == AsciiLowerCase(Kept.ServerType)) {
+            if (!Kept.ServerType.empty() &&
+                AsciiLowerCase(Recipe->ServerType) == AsciiLowerCase(Kept.ServerType)) {
                 Chosen = Box.count();
             }
             AddEntry(Box, Recipe->ServerType);
@@ -296,7 +297,8 @@ void TMainF::FillRecipes(const std::string& ServerType, const TKeptChoice& Kept)
     int Chosen = 0;
     for (const auto& Recipe : Logic->Settings->Recipes) {
         if (Recipe->ServerType == ServerType) {
-            if (Recipe->Name == Kept.Recipe && AsciiLowerCase(ServerType) == AsciiLowerCase(Kept.ServerType)) {
+            if (Recipe->Name == Kept.Recipe &&
+                AsciiLowerCase(ServerType) == AsciiLowerCase(Kept.ServerType)) {
                 Chosen = Box.count();
             }
             AddEntry(Box, Recipe->Name);
@@ -343,11 +345,13 @@ void TMainF::FillReagents(const std::string& ServerType, const std::string& Reci
             NameItem->setToolTip(PlainTextForQt(Name));
             Editor.setItem(Row, TLimitsEditor::NameColumn, NameItem);
             // As the configuration writes it, with its comma.
-            QTableWidgetItem* Prcnt = ReadOnlyItem(QString::fromStdString(ExactDecimalToStr(Regs[Reg].CraftPrcnt, ',')));
+            QTableWidgetItem* Prcnt =
+                ReadOnlyItem(QString::fromStdString(ExactDecimalToStr(Regs[Reg].CraftPrcnt, ',')));
             Prcnt->setData(Qt::AccessibleDescriptionRole, PrcntCellDescription(Name));
             Editor.setItem(Row, TLimitsEditor::PrcntColumn, Prcnt);
             const auto Before = Kept.Inputs.find(Keys[Reg]);
-            const TReagentInputs* Typed = SameRecipe && Before != Kept.Inputs.end() ? &Before->second : nullptr;
+            const TReagentInputs* Typed =
+                SameRecipe && Before != Kept.Inputs.end() ? &Before->second : nullptr;
             auto* Limit = new QTableWidgetItem(Typed != nullptr ? Typed->Limit : QStringLiteral("0"));
             Limit->setData(Qt::AccessibleDescriptionRole, LimitCellDescription(Name));
             Editor.setItem(Row, TLimitsEditor::LimitColumn, Limit);
@@ -358,7 +362,8 @@ void TMainF::FillReagents(const std::string& ServerType, const std::string& Reci
             Editor.setItem(Row, TLimitsEditor::StockColumn, Stock);
             // The price the calculation uses, the configuration's until the player types another.
             const QString Configured = QString::number(Prices[Reg]);
-            auto* Price = new QTableWidgetItem(Typed != nullptr && Typed->PriceTyped ? Typed->Price : Configured);
+            auto* Price =
+                new QTableWidgetItem(Typed != nullptr && Typed->PriceTyped ? Typed->Price : Configured);
             Price->setData(ConfiguredPriceRole, Configured);
             Editor.setItem(Row, TLimitsEditor::PriceColumn, Price);
             FollowPrice(*Price);
@@ -463,7 +468,8 @@ void TMainF::ReloadConfigMenuClick() {
     if (BackgroundWorkRunning()) {
         return;
     }
-    TKeptChoice Kept{SelectedText(*m_ui->ServerTypeCB), SelectedText(*m_ui->RecipeCB), TypedReagentInputs(), true};
+    TKeptChoice Kept{SelectedText(*m_ui->ServerTypeCB), SelectedText(*m_ui->RecipeCB), TypedReagentInputs(),
+                     true};
     const RConfigCheck Check = Logic->ReloadConfig();
     if (!Check.Accepted) {
         std::string Text;
@@ -543,8 +549,9 @@ void TMainF::CalcButClick() {
                              m_ui->ShowBadResultsChB->isChecked()};
     const TTypedInputs OnScreen = InputsOnScreen(false);
     TAnswer Next;
-    if (!RunWork(QStringLiteral("Расчёт вариантов..."),
-                 [&](TCalcProgress& Progress) { Next = Calculator().Calculate(Request, Shape, &Progress); })) {
+    if (!RunWork(QStringLiteral("Расчёт вариантов..."), [&](TCalcProgress& Progress) {
+            Next = Calculator().Calculate(Request, Shape, &Progress);
+        })) {
         // Stopped: the answer on view stays, and the line says whether it is still the one asked for.
         if (Calculator().Answer()) {
             ShowAnswerLine();
@@ -687,7 +694,8 @@ void TMainF::ShowAnswerLine() {
     // A stop, a refused input or plain typing leaves on view the answer to other inputs than those on
     // screen: the line says which answer it is.
     if (Calculator().AnswerFromPreviousData()) {
-        Line = QStringLiteral("Ответ по прежнему config.ini: файл перечитан — нажмите «Считать!». %1").arg(Line);
+        Line =
+            QStringLiteral("Ответ по прежнему config.ini: файл перечитан — нажмите «Считать!». %1").arg(Line);
     } else if (Calculator().InputsDiffer(InputsOnScreen(false))) {
         Line = QStringLiteral("Ответ для %1 %; ввод изменён — нажмите «Считать!». %2")
                    .arg(QString::fromStdString(ExactDecimalToStr(Answer->Engine().AlreadyDone,
@@ -741,7 +749,8 @@ void TMainF::ResultsGridHeaderClick(int Index) {
         // The best variants in another order are other variants: they are searched for again.
         TListOrder NewOrder = Answer->Engine().Order;
         NewOrder.Then(Key);
-        if (!RecalculateBest(NewOrder, Answer->Engine().BestWithNonOptimal, QStringLiteral("Сортировка..."))) {
+        if (!RecalculateBest(NewOrder, Answer->Engine().BestWithNonOptimal,
+                             QStringLiteral("Сортировка..."))) {
             return;
         }
         FillResultsGrid();
@@ -751,8 +760,9 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     // The grid goes on reading the list while the new order is worked out; the answer changes only
     // here, and the grid lets go of it first so that its rows move on to the new one.
     std::vector<TResultId> NewOrder;
-    if (!RunWork(QStringLiteral("Сортировка..."),
-                 [&](TCalcProgress& Progress) { NewOrder = Calculator().OrderOf(*Answer, Key, &Progress); })) {
+    if (!RunWork(QStringLiteral("Сортировка..."), [&](TCalcProgress& Progress) {
+            NewOrder = Calculator().OrderOf(*Answer, Key, &Progress);
+        })) {
         return;
     }
     FResultsModel->Clear();

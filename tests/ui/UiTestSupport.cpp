@@ -37,27 +37,34 @@ const char* const SixSmallReagentsConfig = "[Main]\r\nFormatName=quillforge_ini\
                                            "RegName: G; CraftPrcnt: 0,1; UpgradeCost: 4\r\n";
 
 TMessageRecorder::TMessageRecorder()
-    : FSavedLoader(UserMessages::LoaderErrorSink()), FSavedReport(UserMessages::ErrorReportSink()) {
+    : FSavedLoader(UserMessages::LoaderErrorSink()), FSavedReport(UserMessages::ErrorReportSink()),
+      FSavedReload(UserMessages::ReloadProblemsSink()) {
     UserMessages::LoaderErrorSink() = [this](const std::string& Text) { LoaderErrors.push_back(Text); };
     UserMessages::ErrorReportSink() = [this](const std::string& Text) { ErrorReports.push_back(Text); };
+    UserMessages::ReloadProblemsSink() = [this](const std::string& Text) { ReloadProblems.push_back(Text); };
 }
 
 TMessageRecorder::~TMessageRecorder() {
     UserMessages::LoaderErrorSink() = FSavedLoader;
     UserMessages::ErrorReportSink() = FSavedReport;
+    UserMessages::ReloadProblemsSink() = FSavedReload;
 }
 
 TWindowFixture::TWindowFixture(const std::string& ConfigText) {
     if (!ConfigText.empty()) {
-        QDir(Dir.path()).mkdir(QStringLiteral("configs"));
-        QFile File(Dir.filePath(QStringLiteral("configs/config.ini")));
-        if (!File.open(QIODevice::WriteOnly)) {
-            qFatal("Cannot write the test configuration");
-        }
-        File.write(ConfigText.data(), static_cast<qint64>(ConfigText.size()));
+        RewriteConfig(ConfigText);
     }
     Window = std::make_unique<TMainF>(QDir::toNativeSeparators(Dir.path()).toStdString());
     Window->show();
+}
+
+void TWindowFixture::RewriteConfig(const std::string& Text) const {
+    QDir(Dir.path()).mkpath(QStringLiteral("configs"));
+    QFile File(Dir.filePath(QStringLiteral("configs/config.ini")));
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qFatal("Cannot write the test configuration");
+    }
+    File.write(Text.data(), static_cast<qint64>(Text.size()));
 }
 
 TWindowFixture::~TWindowFixture() = default;
@@ -85,6 +92,10 @@ void TWindowFixture::SetLimit(int Row, const QString& Text) const {
 
 void TWindowFixture::SetStock(int Row, const QString& Text) const {
     RegsVLEditor().item(Row, TLimitsEditor::StockColumn)->setText(Text);
+}
+
+void TWindowFixture::SetPrice(int Row, const QString& Text) const {
+    RegsVLEditor().item(Row, TLimitsEditor::PriceColumn)->setText(Text);
 }
 
 void TWindowFixture::SetAlreadyDone(const QString& Text) const {

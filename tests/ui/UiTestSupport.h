@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-// Takes over the two message sinks for its lifetime, so no test ever waits on a modal box.
+// Takes over the message sinks for its lifetime, so no test ever waits on a modal box.
 class TMessageRecorder final {
 public:
     TMessageRecorder();
@@ -27,10 +27,12 @@ public:
 
     std::vector<std::string> LoaderErrors;
     std::vector<std::string> ErrorReports;
+    std::vector<std::string> ReloadProblems;
 
 private:
     TMessageSink FSavedLoader;
     TMessageSink FSavedReport;
+    TMessageSink FSavedReload;
 };
 
 // A main window over a configuration written into a temporary program directory, already shown.
@@ -63,6 +65,9 @@ public:
     static void Choose(QComboBox& Box, int Index);
     void SetLimit(int Row, const QString& Text) const;
     void SetStock(int Row, const QString& Text) const;
+    void SetPrice(int Row, const QString& Text) const;
+    // Writes Text as the configuration, as a player editing the file would.
+    void RewriteConfig(const std::string& Text) const;
     void SetAlreadyDone(const QString& Text) const;
     void PressCalc() const;
     void ClickShowBad() const;
