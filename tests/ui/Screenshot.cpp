@@ -1,7 +1,8 @@
-// quillforge-screenshot OUTPUT.png [ALREADY_DONE] [SERVER_TYPE_INDEX] [RECIPE_INDEX] [STOCK]...
+// quillforge-screenshot OUTPUT.png [ALREADY_DONE] [SERVER_TYPE_INDEX] [RECIPE_INDEX] [STOCK[/PRICE]]...
 // Opens the main window on the configuration beside the executable, runs one calculation with
 // the non-optimal variants shown, and saves the window's picture. Each STOCK is the stock of the next
-// reagent of the recipe, from the first (an empty one for none).
+// reagent of the recipe, from the first (an empty one for none); a PRICE after a slash is the price
+// typed for it.
 
 #include "platform/NumberFormat.h"
 #include "ui/LimitsEditor.h"
@@ -34,7 +35,7 @@ int main(int Argc, char** Argv) {
     if (Argc < 2) {
         std::fputs(
             "usage: quillforge-screenshot OUTPUT.png [ALREADY_DONE] [SERVER_TYPE_INDEX] [RECIPE_INDEX] "
-            "[STOCK]...\n",
+            "[STOCK[/PRICE]]...\n",
             stderr);
         return EXIT_FAILURE;
     }
@@ -61,8 +62,13 @@ int main(int Argc, char** Argv) {
     }
     auto& Editor = *MainF.findChild<QTableWidget*>(QStringLiteral("RegsVLEditor"));
     for (int Row = 0; Row + 5 < Argc && Row < Editor.rowCount(); ++Row) {
+        const QStringList Typed = QString::fromLocal8Bit(Argv[Row + 5]).split(QLatin1Char('/'));
         if (QTableWidgetItem* Stock = Editor.item(Row, TLimitsEditor::StockColumn)) {
-            Stock->setText(QString::fromLocal8Bit(Argv[Row + 5]));
+            Stock->setText(Typed[0]);
+        }
+        QTableWidgetItem* Price = Editor.item(Row, TLimitsEditor::PriceColumn);
+        if (Typed.size() > 1 && Price != nullptr) {
+            Price->setText(Typed[1]);
         }
     }
     MainF.findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->setChecked(true);
