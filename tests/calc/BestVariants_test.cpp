@@ -107,11 +107,11 @@ bool SortedWholeList(TCaseMaker& Maker, const TInputs& Inputs, std::int32_t MinS
 }
 
 TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
-    TCaseMaker Maker(20261218);
+    TCaseMaker Maker(CaseSeed(20261218));
     int Compared = 0;
     int Ties = 0;
     int Skips = 0;
-    for (int Case = 0; Case < 1000 && !HasFailure(); ++Case) {
+    for (int Case = 0; Case < 1000 * CaseTimes() && !HasFailure(); ++Case) {
         const TInputs Inputs = MakeInputs(Maker);
         TCraftCalcEngine Whole;
         TListOrder Order;
@@ -159,18 +159,18 @@ TEST(BestVariants, HeadOfEveryOrderEqualsTheHeadOfTheWholeList) {
         }
     }
     // The cases must reach ties at the cut and searches that skip, not only whole lists.
-    EXPECT_GT(Compared, 5000);
-    EXPECT_GT(Ties, 300);
-    EXPECT_GT(Skips, 1000);
+    EXPECT_GT(Compared, 5000 * CaseTimes());
+    EXPECT_GT(Ties, 300 * CaseTimes());
+    EXPECT_GT(Skips, 1000 * CaseTimes());
 }
 
 // The rows loaded page after page, each page the next rows after the last one shown: pages of random
 // sizes, cut inside runs of ties, put together, are the whole list, marks and better variants too.
 TEST(BestVariants, PagesAfterTheLastRowPutTogetherTheWholeList) {
-    TCaseMaker Maker(20261219);
+    TCaseMaker Maker(CaseSeed(20261219));
     int Compared = 0;
     int TiedPageCuts = 0;
-    for (int Case = 0; Case < 1000 && !HasFailure(); ++Case) {
+    for (int Case = 0; Case < 1000 * CaseTimes() && !HasFailure(); ++Case) {
         const TInputs Inputs = MakeInputs(Maker);
         TCraftCalcEngine Whole;
         TListOrder Order;
@@ -223,14 +223,14 @@ TEST(BestVariants, PagesAfterTheLastRowPutTogetherTheWholeList) {
             EXPECT_EQ(Paged.Results.size(), Shown.size());
         }
     }
-    EXPECT_GT(Compared, 3000);
-    EXPECT_GT(TiedPageCuts, 300);
+    EXPECT_GT(Compared, 3000 * CaseTimes());
+    EXPECT_GT(TiedPageCuts, 300 * CaseTimes());
 }
 
 // Inputs whose levels are wide (hundreds to thousands of counts of a reagent), so that the search
 // bounds them a block at a time, with lists still short enough to make whole: two to four reagents of
 // small percentages, equal or close ones among them, every limit automatic, prices unrelated or
-// rising or falling, stock now and then.
+// rising or falling, stock now and then, and the player's prices as MakeInputs draws them.
 TInputs WideInputs(TCaseMaker& Maker) {
     for (;;) {
         const auto n = static_cast<std::size_t>(Maker.Int(2, 4));
@@ -254,6 +254,7 @@ TInputs WideInputs(TCaseMaker& Maker) {
         if (Maker.Chance(0.3))
             for (std::size_t i = 0; i < n; ++i)
                 Inputs.Stock.push_back(Maker.Chance(0.5) ? Maker.Int(1, 2000) : 0);
+        Inputs.Prices = Maker.Prices(*Inputs.Recipe);
         TCraftCalcEngine Probe;
         SetInputs(Probe, Inputs);
         try {
@@ -267,9 +268,9 @@ TInputs WideInputs(TCaseMaker& Maker) {
 }
 
 TEST(BestVariants, WideLevelsGiveTheHeadAndPagesOfTheWholeList) {
-    TCaseMaker Maker(20270105);
+    TCaseMaker Maker(CaseSeed(20270105));
     int Compared = 0;
-    for (int Case = 0; Case < 300 && !HasFailure(); ++Case) {
+    for (int Case = 0; Case < 300 * CaseTimes() && !HasFailure(); ++Case) {
         const TInputs Inputs = WideInputs(Maker);
         TCraftCalcEngine Whole;
         TListOrder Order;
@@ -295,7 +296,7 @@ TEST(BestVariants, WideLevelsGiveTheHeadAndPagesOfTheWholeList) {
             ++Compared;
         }
     }
-    EXPECT_GT(Compared, 400);
+    EXPECT_GT(Compared, 400 * CaseTimes());
 }
 
 // What a stopped search, a key no sort takes and an answer with nothing to search leave behind.

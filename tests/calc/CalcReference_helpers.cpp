@@ -63,7 +63,12 @@ std::int64_t StockOf(const TCraftCalcEngine& Engine, std::size_t i) {
     return i < Engine.RegsStock.size() ? std::max(Engine.RegsStock[i], 0) : 0;
 }
 
-std::int64_t PriceOf(const TRecipeInfo& Recipe, std::size_t i) {
+// The price of a unit of reagent i: the player's where given, otherwise the configuration's (the
+// row's own, or the recipe's where the row says -1).
+std::int64_t PriceOf(const TCraftCalcEngine& Engine, std::size_t i) {
+    if (i < Engine.RegsPrices.size())
+        return Engine.RegsPrices[i];
+    const TRecipeInfo& Recipe = *Engine.Recipe;
     return Recipe.Regs[i].UpgradeCost == -1 ? Recipe.UpgradeCost : Recipe.Regs[i].UpgradeCost;
 }
 
@@ -71,7 +76,7 @@ std::int64_t PriceOf(const TRecipeInfo& Recipe, std::size_t i) {
 TWide CostToBuy(const TCraftCalcEngine& Engine, std::span<const std::int32_t> Counts) {
     TWide Cost = 0;
     for (std::size_t i = 0; i < Counts.size(); ++i)
-        Cost += std::max<TWide>(Counts[i] - StockOf(Engine, i), 0) * PriceOf(*Engine.Recipe, i);
+        Cost += std::max<TWide>(Counts[i] - StockOf(Engine, i), 0) * PriceOf(Engine, i);
     return Cost;
 }
 

@@ -1,4 +1,5 @@
 #include "calc/CalcTestSupport.h"
+#include "calc/QFR_CraftCalcCombination.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "recipes/QFR_Settings.h"
 
@@ -6,11 +7,12 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 // A player who trusts the default view sees only the variants that are not non-optimal: the cheapest
 // of them must be the cheapest there is. On the shipped configuration, for every recipe and every
 // progress a player types, by the whole list and by the best rows a long list shows instead; and so
-// with units in stock, which cost nothing.
+// with units in stock, which cost nothing, and with the player's own prices.
 
 namespace {
 
@@ -22,6 +24,17 @@ std::int64_t CheapestOf(const ACraftCalcResults& Results, bool WithNonOptimal) {
             Cheapest = std::min(Cheapest, Result.Cost);
     }
     return Cheapest;
+}
+
+// The configuration's prices, and prices a player may type for a run: the configuration's reversed
+// (each weaker reagent as dear as a stronger one was), one price for all, and the strongest reagent's
+// below 0.
+std::vector<ALongInts> PriceSets(const TRecipeInfo& Recipe) {
+    const std::vector<std::int32_t> Own = CalcUnitCosts(Recipe);
+    ALongInts Reversed(Own.rbegin(), Own.rend());
+    ALongInts Negative = Own;
+    Negative.front() = -Negative.front() - 1;
+    return {{}, Reversed, ALongInts(Own.size(), Own.front()), Negative};
 }
 
 TEST(CheapestShown, EveryRecipeOfTheShippedConfigurationShowsItsCheapestVariant) {
@@ -36,27 +49,32 @@ TEST(CheapestShown, EveryRecipeOfTheShippedConfigurationShowsItsCheapestVariant)
         ALongInts Last(n, 0);
         Last.back() = 1000;
         for (const ALongInts& Stock : {ALongInts(), ALongInts{5}, Last, ALongInts(n, 3)}) {
-            for (std::int64_t Done = 0; Done <= 99; ++Done) {
-                SCOPED_TRACE(Recipe->Name + " from " + std::to_string(Done) + " %, stock " +
-                             ::testing::PrintToString(Stock));
-                TCraftCalcEngine Whole;
-                Whole.Recipe = Recipe.get();
-                Whole.RegsMaxCount.assign(n, 0);
-                Whole.AlreadyDone = {Done, 0};
-                Whole.RegsStock = Stock;
-                Whole.Calculate();
-                ASSERT_FALSE(Whole.Results.empty());
-                const std::int64_t Cheapest = CheapestOf(Whole.Results, true);
-                EXPECT_EQ(CheapestOf(Whole.Results, false), Cheapest);
+            for (const ALongInts& Prices : PriceSets(*Recipe)) {
+                for (std::int64_t Done = 0; Done <= 99; ++Done) {
+                    SCOPED_TRACE(Recipe->Name + " from " + std::to_string(Done) + " %, stock " +
+                                 ::testing::PrintToString(Stock) + ", prices " +
+                                 ::testing::PrintToString(Prices));
+                    TCraftCalcEngine Whole;
+                    Whole.Recipe = Recipe.get();
+                    Whole.RegsMaxCount.assign(n, 0);
+                    Whole.AlreadyDone = {Done, 0};
+                    Whole.RegsStock = Stock;
+                    Whole.RegsPrices = Prices;
+                    Whole.Calculate();
+                    ASSERT_FALSE(Whole.Results.empty());
+                    const std::int64_t Cheapest = CheapestOf(Whole.Results, true);
+                    EXPECT_EQ(CheapestOf(Whole.Results, false), Cheapest);
 
-                TCraftCalcEngine Best;
-                Best.Recipe = Recipe.get();
-                Best.RegsMaxCount = Whole.RegsMaxCount;
-                Best.AlreadyDone = Whole.AlreadyDone;
-                Best.RegsStock = Stock;
-                Best.CalculateBest(1, ByCost, false);
-                ASSERT_EQ(Best.Results.size(), 1u);
-                EXPECT_EQ(Best.Results[0].Cost, Cheapest);
+                    TCraftCalcEngine Best;
+                    Best.Recipe = Recipe.get();
+                    Best.RegsMaxCount = Whole.RegsMaxCount;
+                    Best.AlreadyDone = Whole.AlreadyDone;
+                    Best.RegsStock = Stock;
+                    Best.RegsPrices = Prices;
+                    Best.CalculateBest(1, ByCost, false);
+                    ASSERT_EQ(Best.Results.size(), 1u);
+                    EXPECT_EQ(Best.Results[0].Cost, Cheapest);
+                }
             }
         }
     }

@@ -92,9 +92,33 @@ void NoteStockUse(const TCraftCalcEngine& Engine, std::map<std::string, int>& Se
         }
 }
 
+// What the player's prices of a case are like: the kinds the cases must reach, a weaker reagent
+// dearer than a stronger one (the moves that cost no more then differ from the configuration's), a
+// price below 0, and an end of the 32-bit range.
+void NotePrices(const TInputs& Inputs, std::map<std::string, int>& Seen) {
+    if (Inputs.Prices.empty())
+        return;
+    ++Seen["with prices"];
+    const auto& Regs = Inputs.Recipe->Regs;
+    const ALongInts& Prices = Inputs.Prices;
+    bool Dearer = false;
+    for (std::size_t j = 0; j < Prices.size(); ++j)
+        for (std::size_t k = j + 1; k < Prices.size(); ++k)
+            Dearer = Dearer || (Regs[j].CraftPrcnt > Regs[k].CraftPrcnt && Prices[k] > Prices[j]);
+    if (Dearer)
+        ++Seen["weaker dearer"];
+    if (std::ranges::any_of(Prices, [](std::int32_t Price) { return Price < 0; }))
+        ++Seen["price below 0"];
+    if (std::ranges::any_of(Prices, [](std::int32_t Price) {
+            return Price == std::numeric_limits<std::int32_t>::max() ||
+                   Price == std::numeric_limits<std::int32_t>::min();
+        }))
+        ++Seen["price at an end"];
+}
+
 TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
-    constexpr std::uint64_t FirstSeed = 20240601;
-    constexpr int Cases = 2500;
+    const std::uint64_t FirstSeed = CaseSeed(20240601);
+    const auto Cases = static_cast<std::uint64_t>(2500 * CaseTimes());
     std::map<std::string, int> Seen;
     for (std::uint64_t Seed = FirstSeed; Seed < FirstSeed + Cases && !HasFailure(); ++Seed) {
         TCaseMaker Maker(Seed);
@@ -107,6 +131,7 @@ TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
         Both(
             Engine, Reference, [](TCraftCalcEngine& E) { E.Calculate(); }, ReferenceCalculate);
         NoteStockUse(Engine, Seen);
+        NotePrices(First, Seen);
 
         // A second run without Clear appends, then orders and marks the whole list.
         TInputs Second;
@@ -155,7 +180,10 @@ TEST(CalcDifferentialTest, RandomCasesMatchTheStraightforwardCalculation) {
     }
     // The cases must price units within, at and beyond the stock, not only lists without any.
     for (const char* Kind : {"with stock", "below stock", "at stock", "above stock"})
-        EXPECT_GT(Seen[Kind], 300) << Kind;
+        EXPECT_GT(Seen[Kind], 300 * CaseTimes()) << Kind;
+    // And so with the player's prices, of every kind.
+    for (const char* Kind : {"with prices", "weaker dearer", "price below 0", "price at an end"})
+        EXPECT_GT(Seen[Kind], 100 * CaseTimes()) << Kind;
 }
 
 } // namespace
@@ -166,9 +194,9 @@ namespace {
 // on the random cases above (edge values of the acceptance test among them): what lets a search mark
 // the variants it meets without keeping the list.
 TEST(CraftCalcDifferential, MarkOfOneVariantEqualsTheListsMarking) {
-    TCaseMaker Maker(20261217);
+    TCaseMaker Maker(CaseSeed(20261217));
     int Marked = 0;
-    for (int Case = 0; Case < 1500; ++Case) {
+    for (int Case = 0; Case < 1500 * CaseTimes(); ++Case) {
         const TInputs Inputs = MakeInputs(Maker);
         TCraftCalcEngine Engine;
         SetInputs(Engine, Inputs);
@@ -192,7 +220,7 @@ TEST(CraftCalcDifferential, MarkOfOneVariantEqualsTheListsMarking) {
         }
     }
     // The cases must exercise the marks, not only lists without any.
-    EXPECT_GT(Marked, 1000);
+    EXPECT_GT(Marked, 1000 * CaseTimes());
 }
 
 } // namespace

@@ -188,11 +188,89 @@ public:
         return Out;
     }
 
+    // The player's own prices for one run, drawn after the rest of a case: none in many cases;
+    // otherwise one price for all, prices that rise as strength falls (a weaker reagent dearer than a
+    // stronger one, which changes the moves that cost no more), the configuration's own for every
+    // reagent, or per reagent any of the prices a player types (see Price). Now and then fewer than
+    // the reagents: the rest keep the configuration's.
+    ALongInts Prices(const TRecipeInfo& Recipe) {
+        if (Chance(0.35))
+            return {};
+        const std::size_t n = Recipe.Regs.size();
+        ALongInts Out;
+        switch (Int(0, 9)) {
+        case 0:
+            Out.assign(n, Price(OwnPrice(
+                              Recipe, static_cast<std::size_t>(Int(0, static_cast<std::int32_t>(n) - 1)))));
+            break;
+        case 1:
+        case 2: {
+            const std::int32_t Start = Int(-50, 300);
+            const std::int32_t Step = Chance(0.8) ? Int(1, 40) : Int(1000, 100000);
+            for (std::size_t i = 0; i < n; ++i)
+                Out.push_back(Start + Step * static_cast<std::int32_t>(i));
+            break;
+        }
+        case 3:
+            for (std::size_t i = 0; i < n; ++i)
+                Out.push_back(OwnPrice(Recipe, i));
+            break;
+        default:
+            for (std::size_t i = 0; i < n; ++i)
+                Out.push_back(Price(OwnPrice(Recipe, i)));
+            break;
+        }
+        if (Chance(0.1))
+            Out.resize(static_cast<std::size_t>(Int(0, static_cast<std::int32_t>(n) - 1)));
+        return Out;
+    }
+
+    // One price a player types for a reagent whose configured price is Own: that one, one beside it,
+    // 0, a small price below or above 0, a large one, or an end of the 32-bit range.
+    std::int32_t Price(std::int32_t Own) {
+        constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+        constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+        switch (Int(0, 11)) {
+        case 0:
+        case 1:
+            return Own;
+        case 2:
+            return static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(std::int64_t{Own} + Int(-2, 2), Min, Max));
+        case 3:
+            return 0;
+        case 4:
+            return Int(-30, -1);
+        case 5:
+        case 6:
+        case 7:
+            return Int(1, 300);
+        case 8:
+            return Int(1, 5000);
+        case 9:
+            return Chance(0.5) ? Max : Min;
+        case 10:
+            return Chance(0.5) ? -Max : Max - Int(0, 5);
+        default:
+            return Int(-5000, 5000);
+        }
+    }
+
     std::mt19937_64& Rng() { return FRng; }
 
 private:
+    static std::int32_t OwnPrice(const TRecipeInfo& Recipe, std::size_t i) {
+        return Recipe.Regs[i].UpgradeCost == -1 ? Recipe.UpgradeCost : Recipe.Regs[i].UpgradeCost;
+    }
+
     std::mt19937_64 FRng;
 };
+
+// The random-case suites draw the same cases on every run, so that a failure repeats. QF_CALC_SEED=<n>
+// draws other ones (n, mixed into each suite's own seed; 0 or unset for the usual ones), and
+// QF_CALC_CASES_TIMES=<k> runs k times as many cases.
+std::uint64_t CaseSeed(std::uint64_t SuiteSeed);
+int CaseTimes();
 
 // How many combinations the reference would visit with these inputs (Calculate's limit rewrite included).
 double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, const TExactDecimal& AlreadyDone);
@@ -202,6 +280,8 @@ struct TInputs {
     ALongInts Limits;
     TExactDecimal AlreadyDone;
     ALongInts Stock;
+    // The player's price per unit; empty, or missing entries, for the configuration's.
+    ALongInts Prices;
 };
 
 std::string Describe(const TInputs& Inputs);

@@ -1,7 +1,27 @@
 #include "calc/RandomCalcCases.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+
+namespace {
+
+std::uint64_t NumberFrom(const char* Variable) {
+    const char* Text = std::getenv(Variable);
+    return Text != nullptr ? std::strtoull(Text, nullptr, 10) : 0;
+}
+
+} // namespace
+
+std::uint64_t CaseSeed(std::uint64_t SuiteSeed) {
+    // Unsigned, so the mix wraps around as it should; a multiple of the golden ratio's fraction keeps
+    // the streams of nearby n far apart.
+    return SuiteSeed + NumberFrom("QF_CALC_SEED") * 0x9E3779B97F4A7C15u;
+}
+
+int CaseTimes() {
+    return static_cast<int>(std::clamp<std::uint64_t>(NumberFrom("QF_CALC_CASES_TIMES"), 1, 1000));
+}
 
 double OdometerSize(const TRecipeInfo& Recipe, const ALongInts& Limits, const TExactDecimal& AlreadyDone) {
     const std::size_t n = Recipe.Regs.size();
@@ -38,6 +58,11 @@ std::string Describe(const TInputs& Inputs) {
         for (const std::int32_t Units : Inputs.Stock)
             Out << " " << Units;
     }
+    if (!Inputs.Prices.empty()) {
+        Out << ", prices";
+        for (const std::int32_t Price : Inputs.Prices)
+            Out << " " << Price;
+    }
     return Out.str();
 }
 
@@ -46,6 +71,7 @@ void SetInputs(TCraftCalcEngine& Engine, const TInputs& Inputs) {
     Engine.RegsMaxCount = Inputs.Limits;
     Engine.AlreadyDone = Inputs.AlreadyDone;
     Engine.RegsStock = Inputs.Stock;
+    Engine.RegsPrices = Inputs.Prices;
 }
 
 TInputs MakeInputs(TCaseMaker& Maker) {
@@ -78,6 +104,7 @@ TInputs MakeInputs(TCaseMaker& Maker) {
         }
         if (Probe.Results.size() <= ReferenceResultCap) {
             Inputs.Stock = Maker.Stock(Probe.Results, n, PerReagent);
+            Inputs.Prices = Maker.Prices(*Inputs.Recipe);
             return Inputs;
         }
     }

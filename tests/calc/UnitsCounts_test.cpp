@@ -24,9 +24,9 @@ std::optional<TUnitsCounts> OnGrid(const TCraftCalcEngine& Engine, std::uint64_t
 // The list is placed by these counts, so the grid must give exactly what the search meets: on the
 // random cases of the differential tests, wherever the grid applies.
 TEST(UnitsCountsTest, GridCountsWhatTheSearchMeets) {
-    TCaseMaker Maker(20270104);
+    TCaseMaker Maker(CaseSeed(20270104));
     int OnTheGrid = 0;
-    for (int Case = 0; Case < 2000; ++Case) {
+    for (int Case = 0; Case < 2000 * CaseTimes(); ++Case) {
         const TInputs Inputs = MakeInputs(Maker);
         TCraftCalcEngine Engine;
         SetInputs(Engine, Inputs);
@@ -47,7 +47,7 @@ TEST(UnitsCountsTest, GridCountsWhatTheSearchMeets) {
         EXPECT_EQ(Grid->First, Walk->First) << Describe(Inputs);
         ASSERT_EQ(Grid->Counts, Walk->Counts) << Describe(Inputs);
     }
-    EXPECT_GT(OnTheGrid, 1000);
+    EXPECT_GT(OnTheGrid, 1000 * CaseTimes());
 }
 
 // The six small reagents from 85 %: 468,044 variants of 15 to 150 units, counted on a grid of 151

@@ -16,9 +16,10 @@
 namespace {
 
 std::optional<TVariantCounts> CountsOf(const TRecipeInfo& Recipe, const ALongInts& EffectiveLimits,
-                                       const TExactDecimal& AlreadyDone, const ALongInts& Stock = {}) {
+                                       const TExactDecimal& AlreadyDone, const ALongInts& Stock = {},
+                                       const ALongInts& Prices = {}) {
     return CountVariantsOnGrid(
-        TCalcProblem(Recipe, EffectiveLimits, CalcNeededPrcnt(AlreadyDone), PricesOf(Recipe, Stock, {})),
+        TCalcProblem(Recipe, EffectiveLimits, CalcNeededPrcnt(AlreadyDone), PricesOf(Recipe, Stock, Prices)),
         TProgressSpan(nullptr, 0, 1));
 }
 
@@ -53,16 +54,18 @@ TInputs WholePercentInputs(TCaseMaker& Maker) {
     } catch (const std::runtime_error&) {
     }
     Inputs.Stock = Maker.Stock(Probe.Results, n, 12);
+    Inputs.Prices = Maker.Prices(*Inputs.Recipe);
     return Inputs;
 }
 
 // Random cases of every kind the differential tests draw (the reference checks their lists): every
-// limit form, percentages of 0 to 6 decimal places, random prices with negative and equal ones.
+// limit form, percentages of 0 to 6 decimal places, random prices with negative and equal ones, the
+// player's prices and stock.
 TEST(VariantCounts, EqualTheWholeListsCountsOnRandomCases) {
-    TCaseMaker Maker(20261220);
+    TCaseMaker Maker(CaseSeed(20261220));
     std::map<std::string, int> Seen;
     int NonOptimal = 0;
-    for (int Case = 0; Case < 2000 && !HasFailure(); ++Case) {
+    for (int Case = 0; Case < 2000 * CaseTimes() && !HasFailure(); ++Case) {
         const TInputs Inputs = Case % 5 == 0 ? WholePercentInputs(Maker) : MakeInputs(Maker);
         TCraftCalcEngine Whole;
         SetInputs(Whole, Inputs);
@@ -71,7 +74,8 @@ TEST(VariantCounts, EqualTheWholeListsCountsOnRandomCases) {
         } catch (const std::runtime_error&) {
             continue;
         }
-        const auto Counts = CountsOf(*Inputs.Recipe, Whole.RegsMaxCount, Inputs.AlreadyDone, Inputs.Stock);
+        const auto Counts =
+            CountsOf(*Inputs.Recipe, Whole.RegsMaxCount, Inputs.AlreadyDone, Inputs.Stock, Inputs.Prices);
         if (!Counts)
             continue;
         SCOPED_TRACE(Describe(Inputs));
@@ -92,9 +96,9 @@ TEST(VariantCounts, EqualTheWholeListsCountsOnRandomCases) {
     // The cases must reach every form and every number of places, and lists with marks.
     for (const char* Kind : {"automatic", "left out", "fixed", "places 0", "places 1", "places 2", "places 3",
                              "places 4", "places 5", "places 6"})
-        EXPECT_GT(Seen[Kind], 20) << Kind;
-    EXPECT_GT(NonOptimal, 300);
-    EXPECT_LT(Seen["not counted"], 20);
+        EXPECT_GT(Seen[Kind], 20 * CaseTimes()) << Kind;
+    EXPECT_GT(NonOptimal, 300 * CaseTimes());
+    EXPECT_LT(Seen["not counted"], 20 * CaseTimes());
 }
 
 // A list too long to be counted by making it: the count on the grid, with units in stock at no cost
