@@ -63,19 +63,8 @@ TCompletionBounds::TCompletionBounds(std::span<const std::int64_t> Limits, const
         std::vector<std::size_t> Weakest = Rest;
         std::stable_sort(Weakest.begin(), Weakest.end(),
                          [this](std::size_t A, std::size_t B) { return FPrcnts[A] < FPrcnts[B]; });
-        std::vector<TPiece> Cheapest;
-        for (const std::size_t i : Rest)
-            if (FPrcnts[i] > 0) {
-                if (FStock[i] > 0)
-                    Cheapest.push_back({i, true});
-                Cheapest.push_back({i, false});
-            }
-        std::stable_sort(Cheapest.begin(), Cheapest.end(), [this](const TPiece& A, const TPiece& B) {
-            return PriceOf(A) * FInversePrcnts[A.Reg] < PriceOf(B) * FInversePrcnts[B.Reg];
-        });
         FStrongestFirst.push_back(std::move(Strongest));
         FWeakestFirst.push_back(std::move(Weakest));
-        FCheapestFirst.push_back(std::move(Cheapest));
     }
     FGridSteps.assign(n + 1, 0);
     for (std::size_t First = n; First-- > 0;)

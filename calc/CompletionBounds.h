@@ -90,12 +90,6 @@ private:
         double Cost;
     };
     TFixed FixedOf(const TRest& Rest) const;
-    // A reagent's units in stock, or the others.
-    struct TPiece {
-        std::size_t Reg;
-        bool InStock;
-    };
-    double PriceOf(const TPiece& Piece) const { return Piece.InStock ? 0.0 : FUnitCosts[Piece.Reg]; }
     // The most units of Reg that the rest may hold without wasting too much.
     double CapOf(std::size_t Reg, const TNeed& Need, const TRest& Rest) const;
     // The extreme cost of the rest, Sign 1 for the least and -1 for the most (the least of the
@@ -118,11 +112,9 @@ private:
     TExactTotal FLow;
     TExactTotal FHigh;
     double FSlack;
-    // Per First: the reagents from First on, strongest first, weakest first, and (those with a
-    // percentage above 0) their pieces cheapest per percentage point first.
+    // Per First: the reagents from First on, strongest first and weakest first.
     std::vector<std::vector<std::size_t>> FStrongestFirst;
     std::vector<std::vector<std::size_t>> FWeakestFirst;
-    std::vector<std::vector<TPiece>> FCheapestFirst;
     // Per First: the greatest common divisor of the exact percentages from First on.
     std::vector<std::int64_t> FGridSteps;
     std::int64_t FExactMinPrcnt;
