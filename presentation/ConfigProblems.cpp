@@ -2,8 +2,12 @@
 
 std::string ConfigProblemLine(const std::string& Path, const RConfigProblem& Problem) {
     std::string Line = Path;
-    if (Problem.Place.Line > 0)
-        Line += ":" + std::to_string(Problem.Place.Line);
+    // Appended piece by piece: GCC 12 at -O3 takes ":" + std::to_string(...) for an overlapping copy
+    // (a false -Wrestrict).
+    if (Problem.Place.Line > 0) {
+        Line += ':';
+        Line += std::to_string(Problem.Place.Line);
+    }
     Line += ": ";
     if (Problem.Severity == EConfigSeverity::Warning)
         Line += "предупреждение: ";

@@ -51,12 +51,14 @@ namespace {
 constexpr int ClientWidth = 728;
 constexpr int ClientHeight = 687;
 // The limits editor's columns: names of some 20 letters, a % of up to six characters, the limit column
-// its title with a few pixels to spare for a wider font, the stock ten digits, and the price the rest
-// (a minus and ten digits, beside the scroll bar of six reagents or more).
+// its title with a few pixels to spare for a wider font, the stock ten digits (measured in the
+// editor's font), and the price the rest (a minus and ten digits, beside the scroll bar of six
+// reagents or more).
 constexpr int ReagentColumnWidth = 150;
 constexpr int PrcntColumnWidth = 56;
 constexpr int LimitColumnWidth = 196;
-constexpr int StockColumnWidth = 84;
+// What a cell of the editor takes around its text, and its line editor around what is typed.
+constexpr int CellTextMargins = 8;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 // The longest list the window makes whole: it is worked out, marked and sorted within a click
@@ -118,6 +120,11 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::NameColumn, ReagentColumnWidth);
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::PrcntColumn, PrcntColumnWidth);
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::LimitColumn, LimitColumnWidth);
+    // The largest stock, ten digits, is 76 pixels in the 9-point DejaVu Sans of a Linux desktop and 80
+    // in the same font from Qt's FreeType engine on Windows, which hints each digit to whole pixels: a
+    // width of the font's own keeps it whole in either, and the price has the pixels that are left.
+    const int StockColumnWidth =
+        m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + CellTextMargins;
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::StockColumn, StockColumnWidth);
     EditorHeader.setSectionsMovable(false);
     // The price takes whatever width the others leave, less the vertical scroll bar that five or six

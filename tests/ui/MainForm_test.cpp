@@ -81,9 +81,12 @@ private slots:
         QCOMPARE(Editor.columnWidth(TLimitsEditor::NameColumn), 150);
         QCOMPARE(Editor.columnWidth(TLimitsEditor::PrcntColumn), 56);
         QCOMPARE(Editor.columnWidth(TLimitsEditor::LimitColumn), 196);
-        QCOMPARE(Editor.columnWidth(TLimitsEditor::StockColumn), 84);
-        // The price takes the rest of the editor's width, with room for a minus and ten digits.
-        QCOMPARE(Editor.columnWidth(TLimitsEditor::PriceColumn), Editor.viewport()->width() - 150 - 56 - 196 - 84);
+        // The stock has room for ten digits in the font at hand, the price the rest of the editor's width
+        // with room for a minus and ten digits.
+        const int Stock = Editor.columnWidth(TLimitsEditor::StockColumn);
+        QVERIFY(Stock >= Editor.fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + 8);
+        QCOMPARE(Editor.columnWidth(TLimitsEditor::PriceColumn),
+                 Editor.viewport()->width() - 150 - 56 - 196 - Stock);
         QVERIFY(Editor.columnWidth(TLimitsEditor::PriceColumn) >=
                 Editor.fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 8);
         // Every title shows whole.

@@ -280,13 +280,17 @@ private slots:
     }
 
     // A recipe that is gone takes the choice back to the first of the lists, with the file's inputs.
+    // Ctrl+R reads the file from the limits editor too, which takes other keys with Ctrl for itself.
     void aReloadWithoutTheRecipeStartsAfresh() {
         TWindowFixture F(Worked);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
         F.SetLimit(0, QStringLiteral("4"));
         F.SetPrice(1, QStringLiteral("9"));
         F.RewriteConfig(ConfigWith("Name: Щит; ServerType: PvE; UpgradeCost: 5\r\n",
                                    "RecipeName: Щит; RegName: C; CraftPrcnt: 50; UpgradeCost: -1\r\n"));
-        F.Child<QAction>("ReloadConfigMenu").trigger();
+        FocusCell(F, 0, TLimitsEditor::LimitColumn);
+        Press(Qt::Key_R, Qt::ControlModifier);
         QTRY_COMPARE(F.Entries(F.ServerTypeCB()), QStringList({"PvE"}));
         QCOMPARE(F.RecipeCB().currentText(), QStringLiteral("Щит"));
         QCOMPARE(F.EditorColumn(TLimitsEditor::NameColumn), QStringList({"C"}));
