@@ -10,7 +10,8 @@
 std::vector<std::string> CommandLineUtf8(int Argc, char** Argv);
 
 // Standard output and error keep "\n" line ends and the bytes as written, and a console shows them
-// as the UTF-8 they are.
+// as the UTF-8 they are: on Windows std::cout and std::cerr write to a console as text (WriteConsoleW),
+// and to a file or a pipe the same bytes as elsewhere.
 void UseBinaryStandardStreams();
 
 // True when a write that just failed with Error (errno) failed because the reader of the output went

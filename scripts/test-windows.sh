@@ -93,6 +93,7 @@ rounds=${QF_WINDOWS_TEST_ROUNDS:-1}
 for round in $(seq "$rounds"); do
   [ "$rounds" -eq 1 ] || echo "Windows tests, round $round of $rounds"
   timeout 900 tests/cli/windows_parity.sh "$linux_cli" build/windows/bin/quillforge-cli.exe
+  timeout 600 tests/cli/windows_console.sh build/windows/bin/quillforge-cli.exe
   ctest --test-dir build/windows --output-on-failure --timeout 300
   timeout 900 tests/install/windows_install_test.sh "$zip" "$(scripts/build-qt-mingw.sh --print-prefix)"
 done
