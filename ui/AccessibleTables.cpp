@@ -411,7 +411,8 @@ private:
     // Orca reads a row from its cells' texts and says no column names then; moving along the row it
     // says the column itself.
     QString Spoken() const {
-        if (!ReadsRows()) {
+        // An editable cell's text is what is edited.
+        if (!ReadsRows() || Editable()) {
             return Shown();
         }
         const TCurrentCellReader& Reader = *TCurrentCellReader::Of(*FView);

@@ -312,7 +312,7 @@ def run_steps(s):
     s.step(["F4"], ["Классика"], "F4 opens the list on the current entry")
     s.step(["Escape"], ["Тип сервера"], "Escape closes the list")
     s.step(["Tab"], ["Рецепт", "Венец бури"], "Tab onto the recipe")
-    s.step(["Tab"], ["Реагент: Лунный камень", "Максимальное количество: 0", "Наибольшее количество реагента «Лунный камень»"], "Tab onto the limits: the current cell")
+    s.step(["Tab"], ["Реагент: Лунный камень", "%: 7", "Наибольшее количество реагента «Лунный камень»"], "Tab onto the limits: the current cell")
     s.step(["3"], ["3"], "typing a limit")
     s.step(["Tab"], ["Есть", "Сколько единиц реагента «Лунный камень» уже есть"], "Tab while typing: the next cell")
     s.step(["shift+Tab"], ["Максимальное количество", "3", "Наибольшее количество реагента «Лунный камень»"],
