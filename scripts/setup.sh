@@ -17,6 +17,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine64 dpkg-dev xz-utils python3 git
   clang libclang-rt-14-dev
   at-spi2-core python3-pyatspi dbus libxcb1-dev xdotool openbox x11-utils x11-xkb-utils
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libasound2 locales
 )
 
 # Qt for the Windows build is compiled from Debian's own source package, which apt-get source fetches

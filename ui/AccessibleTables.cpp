@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -33,6 +35,74 @@ int RowsOf(const QTableView& View) {
 int LogicalIndex(const QTableView& View, int Row, int Column) {
     return (Row + 1) * (ColumnsOf(View) + 1) + Column + 1;
 }
+
+const QString CurrentCellReaderName = QStringLiteral("qf_current_cell_reader");
+
+// Follows where a view's current cell came from, and says it to a reader when the view takes the
+// focus. Qt tells a reader of the view itself then; the cell is told from the event loop, after that.
+class TCurrentCellReader final : public QObject {
+public:
+    TCurrentCellReader(QTableView& View, bool ColumnNames)
+        : QObject(&View), FView(&View), FColumnNames(ColumnNames) {
+        setObjectName(CurrentCellReaderName);
+        View.installEventFilter(this);
+        if (QItemSelectionModel* Selection = View.selectionModel()) {
+            connect(Selection, &QItemSelectionModel::currentChanged, this,
+                    [this](const QModelIndex&, const QModelIndex& Previous) {
+                        FCameFromRow = Previous.isValid() ? Previous.row() : -1;
+                    });
+        }
+        if (View.model() != nullptr) {
+            connect(View.model(), &QAbstractItemModel::modelReset, this, [this] { FCameFromRow = -1; });
+        }
+    }
+
+    static const TCurrentCellReader* Of(const QTableView& View) {
+        return dynamic_cast<const TCurrentCellReader*>(
+            View.findChild<QObject*>(CurrentCellReaderName, Qt::FindDirectChildrenOnly));
+    }
+
+    bool ColumnNames() const { return FColumnNames; }
+    // Whether the arrows moved the current cell to Index within its row: the reader says the column
+    // itself then, and has just said the row.
+    bool MovedWithinRow(const QModelIndex& Index) const {
+        return FView != nullptr && FView->currentIndex() == Index && FCameFromRow == Index.row();
+    }
+    // Whether the reader is entering Row: the current cell is in it and came from elsewhere.
+    bool EnteringRow(int Row) const {
+        return FView != nullptr && FView->currentIndex().row() == Row && FCameFromRow != Row;
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == FView && Event->type() == QEvent::FocusIn) {
+            // Entered from outside: the whole row is new to the reader.
+            FCameFromRow = -1;
+            QMetaObject::invokeMethod(
+                this, [this] { SayCurrentCell(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void SayCurrentCell() const {
+        // Gone on meanwhile, or into a cell's editor, which the reader follows itself.
+        if (FView == nullptr || QApplication::focusWidget() != FView.data()) {
+            return;
+        }
+        const QModelIndex Current = FView->currentIndex();
+        if (!Current.isValid()) {
+            return;
+        }
+        QAccessibleEvent Event(FView.data(), QAccessible::Focus);
+        Event.setChild(LogicalIndex(*FView, Current.row(), Current.column()));
+        QAccessible::updateAccessibility(&Event);
+    }
+
+    const QPointer<QTableView> FView;
+    const bool FColumnNames;
+    int FCameFromRow = -1;
+};
 
 // What every child of a table shares: it lives as long as the table's interface keeps it, has no
 // children, and reads everything from the view when asked.
@@ -187,6 +257,9 @@ public:
             return Spoken.isEmpty() ? FIndex.data(Qt::DisplayRole).toString() : Spoken;
         }
         case QAccessible::Description:
+            if (ReadsRows() && !FIndex.data(AccessibleRowNoteRole).toString().isEmpty()) {
+                return FIndex.data(AccessibleCellNoteRole).toString();
+            }
             return FIndex.data(Qt::AccessibleDescriptionRole).toString();
         default:
             return {};
@@ -208,8 +281,9 @@ public:
         if (!isValid()) {
             return State;
         }
-        const QRect Shown(FView->viewport()->mapToGlobal(QPoint(0, 0)), FView->viewport()->size());
-        State.invisible = !Shown.intersects(rect());
+        // A cell scrolled out of view is still one of its row's: a reader reads a row from the cells
+        // that say they are showing.
+        State.invisible = !FView->isVisible();
         State.selected = isSelected();
         State.focused = FView->currentIndex() == FIndex;
         const Qt::ItemFlags Flags = FIndex.flags();
@@ -230,7 +304,7 @@ public:
         case QAccessible::ActionInterface:
             return static_cast<QAccessibleActionInterface*>(this);
         case QAccessible::TextInterface:
-            return Editable() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+            return Editable() || ReadsRows() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         case QAccessible::EditableTextInterface:
             return Editable() ? static_cast<QAccessibleEditableTextInterface*>(this) : nullptr;
         default:
@@ -279,7 +353,8 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    // QAccessibleTextInterface: the cell's text as it shows, with no caret nor selection of its own.
+    // QAccessibleTextInterface: the cell's text as it shows (in a table that reads rows, as it is
+    // spoken), with no caret nor selection of its own.
     void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -288,13 +363,13 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int Start, int End) const override {
-        const QString Whole = Shown();
+        const QString Whole = Spoken();
         Start = std::clamp(Start, 0, static_cast<int>(Whole.size()));
         End =
             End < 0 ? static_cast<int>(Whole.size()) : std::clamp(End, Start, static_cast<int>(Whole.size()));
         return Whole.mid(Start, End - Start);
     }
-    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    int characterCount() const override { return static_cast<int>(Spoken().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {
@@ -302,8 +377,10 @@ public:
             FView->scrollTo(FIndex);
         }
     }
-    QString attributes(int Offset, int* Start, int* End) const override {
-        *Start = *End = Offset;
+    // One run of no attributes over the whole text: Orca builds the line it speaks from the runs.
+    QString attributes(int, int* Start, int* End) const override {
+        *Start = 0;
+        *End = characterCount();
         return {};
     }
 
@@ -327,6 +404,29 @@ private:
                FView->editTriggers() != QAbstractItemView::NoEditTriggers;
     }
     QString Shown() const { return isValid() ? FIndex.data(Qt::DisplayRole).toString() : QString(); }
+    bool ReadsRows() const {
+        const TCurrentCellReader* Reader = isValid() ? TCurrentCellReader::Of(*FView) : nullptr;
+        return Reader != nullptr && Reader->ColumnNames();
+    }
+    // Orca reads a row from its cells' texts and says no column names then; moving along the row it
+    // says the column itself.
+    QString Spoken() const {
+        // An editable cell's text is what is edited.
+        if (!ReadsRows() || Editable()) {
+            return Shown();
+        }
+        const TCurrentCellReader& Reader = *TCurrentCellReader::Of(*FView);
+        if (Reader.MovedWithinRow(FIndex)) {
+            return Shown();
+        }
+        const QString Title = FView->model()->headerData(FIndex.column(), Qt::Horizontal).toString();
+        QString Text = QStringLiteral("%1: %2").arg(Title, Shown());
+        const QString Note = FIndex.data(AccessibleRowNoteRole).toString();
+        if (FIndex.column() == ColumnsOf(*FView) - 1 && !Note.isEmpty() && Reader.EnteringRow(FIndex.row())) {
+            Text += QStringLiteral(". ") + Note;
+        }
+        return Text;
+    }
     QList<QAccessibleInterface*> HeaderCell(int Index) const {
         QAccessibleInterface* Table = parent();
         QAccessibleInterface* Header = Table != nullptr && Index >= 0 ? Table->child(Index) : nullptr;
@@ -541,4 +641,8 @@ private:
 QAccessibleInterface* AccessibleTableFactory(const QString&, QObject* Object) {
     auto* View = qobject_cast<QTableView*>(Object);
     return View != nullptr ? new TAccessibleTable(View) : nullptr;
+}
+
+void SayTheCurrentCellOnEntry(QTableView& View, bool ColumnNames) {
+    new TCurrentCellReader(View, ColumnNames);
 }

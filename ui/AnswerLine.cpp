@@ -14,7 +14,7 @@ public:
 
     QString text(QAccessible::Text Kind) const override {
         if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return static_cast<const QLabel*>(widget())->text();
+            return static_cast<const TAnswerLine*>(widget())->Spoken();
         }
         return QAccessibleWidget::text(Kind);
     }
@@ -36,8 +36,13 @@ TAnswerLine::TAnswerLine(QWidget* Parent) : QLabel(Parent) {
 
 TAnswerLine::~TAnswerLine() = default;
 
-void TAnswerLine::Announce() {
+void TAnswerLine::Announce(const QString& Lead) {
+    FLead = Lead;
     FAnnouncement.start();
+}
+
+QString TAnswerLine::Spoken() const {
+    return FLead.isEmpty() || text().isEmpty() ? text() : FLead + QLatin1Char(' ') + text();
 }
 
 void TAnswerLine::AnnounceNow() {
@@ -48,7 +53,7 @@ void TAnswerLine::AnnounceNow() {
     hide();
     show();
 #ifdef Q_OS_WIN
-    QAccessibleValueChangeEvent Event(this, text());
+    QAccessibleValueChangeEvent Event(this, Spoken());
     QAccessible::updateAccessibility(&Event);
 #endif
 }

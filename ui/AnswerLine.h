@@ -23,13 +23,17 @@ public:
     explicit TAnswerLine(QWidget* Parent);
     ~TAnswerLine() override;
 
-    // Says the line to a screen reader shortly, as it then reads; a second call meanwhile says it once.
-    void Announce();
+    // Says the line to a screen reader shortly, as it then reads, after Lead when one is given (what
+    // changed that the line does not say); a second call meanwhile says it once, with its own lead.
+    void Announce(const QString& Lead = QString());
+    // What a reader hears of the line: the lead of the last announcement, then the line.
+    QString Spoken() const;
 
 private:
     void AnnounceNow();
 
     QTimer FAnnouncement;
+    QString FLead;
 };
 
 // A factory for QAccessible::installFactory: the line's interface (role notification, named by its

@@ -26,7 +26,9 @@ constexpr auto QuietTime = 300ms;
 // How often the dialog's bar moves and the end of the work is looked for. The worker never calls
 // into Qt: it only sets a flag under a mutex, which the window's thread polls.
 constexpr int PollMilliseconds = 20;
-constexpr int ProgressSteps = 1000;
+// Whole percents: each step is an event a reader has to take in, and one that is slow to (a busy
+// machine) would still be catching up on the steps when the work has ended.
+constexpr int ProgressSteps = 100;
 
 // The progress of the work running now; read and written on the window's thread only.
 TCalcProgress* RunningProgress = nullptr;
@@ -41,6 +43,8 @@ public:
         // only a disconnection of every receiver takes that one away.
         QObject::disconnect(this, &QProgressDialog::canceled, nullptr, nullptr);
         setWindowTitle(QStringLiteral("quillforge"));
+        // A reader says the dialog by its name as it opens: what the work is.
+        setAccessibleName(Title);
         setLabelText(Title);
         setCancelButtonText(QStringLiteral("Отмена"));
         setRange(0, ProgressSteps);

@@ -25,6 +25,20 @@ class TLimitDelegate final : public QStyledItemDelegate {
 public:
     explicit TLimitDelegate(TLimitsEditor* Parent) : QStyledItemDelegate(Parent), FEditor(Parent) {}
 
+    // A reader hears the field being typed as it takes the focus, and nothing else of the cell: the
+    // field says which reagent and which column it is, and what the cell's description says.
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                          const QModelIndex& Index) const override {
+        QWidget* Editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
+        if (Editor != nullptr) {
+            const QString Reagent = Index.sibling(Index.row(), TLimitsEditor::NameColumn).data().toString();
+            const QString Column = Index.model()->headerData(Index.column(), Qt::Horizontal).toString();
+            Editor->setAccessibleName(QStringLiteral("%1, %2").arg(Reagent, Column));
+            Editor->setAccessibleDescription(Index.data(Qt::AccessibleDescriptionRole).toString());
+        }
+        return Editor;
+    }
+
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override {
         auto* Editor = qobject_cast<QWidget*>(Object);
@@ -125,6 +139,20 @@ void TLimitsEditor::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditH
         Hint == QAbstractItemDelegate::EditNextItem && !moveCursor(MoveNext, Qt::NoModifier).isValid();
     const bool BeforeFirst = Hint == QAbstractItemDelegate::EditPreviousItem &&
                              !moveCursor(MovePrevious, Qt::NoModifier).isValid();
+    // Tab while typing puts the text in and goes on to the next cell as Tab on a cell does, with no
+    // editor open there: typing over it replaces it all the same. Qt would open the next cell's
+    // editor, whose text events Orca takes for the focus before the focus comes, and then it says
+    // nothing of where the player is; a cell taking the focus it says with its reagent and column.
+    if (!PastLast && !BeforeFirst &&
+        (Hint == QAbstractItemDelegate::EditNextItem || Hint == QAbstractItemDelegate::EditPreviousItem)) {
+        QTableWidget::closeEditor(Editor, QAbstractItemDelegate::NoHint);
+        const QModelIndex Next =
+            moveCursor(Hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (Next.isValid()) {
+            setCurrentIndex(Next);
+        }
+        return;
+    }
     if (!PastLast && !BeforeFirst) {
         QTableWidget::closeEditor(Editor, Hint);
         if (Hint == QAbstractItemDelegate::SubmitModelCache) {

@@ -13,6 +13,7 @@
 #include "presentation/RussianPlural.h"
 #include "recipes/RecipeLookup.h"
 #include "ui/AboutForm.h"
+#include "ui/AccessibleTables.h"
 #include "ui/AnswerLine.h"
 #include "ui/BackgroundWork.h"
 #include "ui/BusyCursor.h"
@@ -142,6 +143,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
 
     m_ui->ResultsGrid->setModel(FResultsModel);
     FrameTheCurrentCell(*m_ui->ResultsGrid);
+    SayTheCurrentCellOnEntry(*m_ui->ResultsGrid, true);
+    SayTheCurrentCellOnEntry(*m_ui->RegsVLEditor, true);
     FResultsModel->SetRowLoader([this] { return !FLoadQueued && CanLoadMoreRows(); },
                                 [this] {
                                     FLoadQueued = true;
@@ -732,6 +735,8 @@ void TMainF::ShowBadResultsChBClick() {
     }
     if (Calculator().Answer()) {
         FillResultsGrid();
+        // The reader has said the box; the line it changed comes after.
+        FAnswerLab->Announce();
     }
 }
 
@@ -762,6 +767,7 @@ void TMainF::ResultsGridHeaderClick(int Index) {
         }
         FillResultsGrid();
         FResultsModel->SetSortMark(Index, Descending);
+        AnnounceOrder();
         return;
     }
     // The grid goes on reading the list while the new order is worked out; the answer changes only
@@ -776,6 +782,16 @@ void TMainF::ResultsGridHeaderClick(int Index) {
     Calculator().Reorder(std::move(NewOrder), Key);
     FillResultsGrid();
     FResultsModel->SetSortMark(Index, Descending);
+    AnnounceOrder();
+}
+
+void TMainF::AnnounceOrder() {
+    const int Column = FResultsModel->SortColumn();
+    if (Column < 0) {
+        return;
+    }
+    FAnswerLab->Announce(OrderAnnouncement(FResultsModel->headerData(Column, Qt::Horizontal).toString(),
+                                           FResultsModel->SortDescending()));
 }
 
 void TMainF::CopyResultsMenuClick() {

@@ -92,6 +92,9 @@ private:
     void AboutMenuClick();
     void ShowBadResultsChBClick();
     void ResultsGridHeaderClick(int Index);
+    // A header's bold or underline, as a reader hears it: the line below the grid says the new
+    // order with what it says.
+    void AnnounceOrder();
     void CopyResultsMenuClick();
 
     // Sets the box without running its handler: to say what the grid shows.

@@ -1,6 +1,8 @@
 #include "ui/QFApplication.h"
 
 #include "ui/AccessibleCheckBoxes.h"
+#include "ui/AccessibleComboBoxes.h"
+#include "ui/AccessibleLineEdits.h"
 #include "ui/AccessibleTables.h"
 #include "ui/AnswerLine.h"
 #include "ui/ContextMenuKey.h"
@@ -12,6 +14,8 @@ TQFApplication::TQFApplication(int& Argc, char** Argv) : QApplication(Argc, Argv
     QAccessible::installFactory(&AccessibleTableFactory);
     QAccessible::installFactory(&AccessibleCheckBoxFactory);
     QAccessible::installFactory(&AccessibleAnswerLineFactory);
+    QAccessible::installFactory(&AccessibleComboBoxFactory);
+    QAccessible::installFactory(&AccessibleLineEditFactory);
     OpenContextMenusWithShiftF10(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ResultsTableModel.h"
 
+#include "ui/AccessibleTables.h"
 #include "ui/PlainText.h"
 #include "ui/ScreenReaderNames.h"
 
@@ -125,6 +126,15 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
     case Qt::AccessibleDescriptionRole:
         if (const std::string Notes = CellNotes(Id, Index.column()); !Notes.empty()) {
             return QString::fromStdString(Notes);
+        }
+        return {};
+    // The same notes apart, for a reader that says the row's once as it enters the row.
+    case AccessibleCellNoteRole:
+        return QString::fromStdString(StockUseText(
+            Results().ById(Id), static_cast<std::size_t>(Index.column()), FAnswer->Engine().RegsStock));
+    case AccessibleRowNoteRole:
+        if (Results().IsBadOf(Id)) {
+            return QString::fromStdString(FPresentation->NonOptimalReason(Results(), Id));
         }
         return {};
     default:

@@ -75,7 +75,8 @@ QString StockCellDescription(const QString& Reagent) {
 }
 
 QString PrcntCellDescription(const QString& Reagent) {
-    return QStringLiteral("Сколько процентов даёт единица реагента «%1», как записано в config.ini.").arg(Reagent);
+    return QStringLiteral("Сколько процентов даёт единица реагента «%1», как записано в config.ini.")
+        .arg(Reagent);
 }
 
 QString PriceCellDescription(const QString& Reagent) {
@@ -90,4 +91,10 @@ QString HeaderDescription(bool Sorted, bool Descending) {
     }
     return Descending ? QStringLiteral("Список упорядочен по этому столбцу, по убыванию.")
                       : QStringLiteral("Список упорядочен по этому столбцу, по возрастанию.");
+}
+
+QString OrderAnnouncement(const QString& ColumnTitle, bool Descending) {
+    return (Descending ? QStringLiteral("Список упорядочен по столбцу «%1», по убыванию.")
+                       : QStringLiteral("Список упорядочен по столбцу «%1», по возрастанию."))
+        .arg(ColumnTitle);
 }

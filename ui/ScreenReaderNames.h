@@ -18,3 +18,5 @@ QString PrcntCellDescription(const QString& Reagent);
 QString PriceCellDescription(const QString& Reagent);
 // The description of a grid column's header: how the list is ordered by it, if it is.
 QString HeaderDescription(bool Sorted, bool Descending);
+// What a reader hears with the line below the grid when the list has been ordered anew.
+QString OrderAnnouncement(const QString& ColumnTitle, bool Descending);

@@ -221,8 +221,11 @@ private slots:
         Press(Qt::Key_Tab);
         QVERIFY(Editor.item(0, TLimitsEditor::LimitColumn)->isSelected());
         const QString Typed[] = {"5", "3", "25", "7", "12", "-4"};
+        // Key by key to the focus, as a keyboard types: the first key of a cell opens its editor.
         for (const QString& Text : Typed) {
-            QTest::keyClicks(QApplication::focusWidget(), Text);
+            for (const QChar Key : Text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(Key));
+            }
             Press(Qt::Key_Tab);
         }
         QCOMPARE(F.EditorColumn(TLimitsEditor::LimitColumn), QStringList({"5", "7"}));
@@ -1149,10 +1152,17 @@ private slots:
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::toggleAction());
         QTRY_COMPARE(F.GridRows().size(), 3);
+        // A cell's text names its column; a non-optimal row says why once, at its end, as the current
+        // cell enters it, and not with each cell's description.
+        QCOMPARE(Grid->tableInterface()->cellAt(1, 0)->textInterface()->text(0, -1), QStringLiteral("Количество: 2"));
+        QCOMPARE(Grid->tableInterface()->cellAt(1, 0)->text(QAccessible::Description), QString());
+        F.ResultsGrid().setCurrentIndex(F.ResultsGrid().model()->index(0, 0));
+        F.ResultsGrid().setCurrentIndex(F.ResultsGrid().model()->index(1, 0));
         QVERIFY(Grid->tableInterface()
-                    ->cellAt(1, 0)
-                    ->text(QAccessible::Description)
-                    .startsWith(QStringLiteral("Неоптимальный вариант")));
+                    ->cellAt(1, 4)
+                    ->textInterface()
+                    ->text(0, -1)
+                    .startsWith(QStringLiteral("B: 1. Неоптимальный вариант")));
         QCOMPARE(Answer->text(QAccessible::Name),
                  QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
     }

@@ -264,9 +264,9 @@ def main(program):
         grid = grid_object.queryTable()
         expect("rows with the non-optimal", count("the rows", grid.nRows), 3)
         expect("second row", row(grid, 1), ["2", "50", "1", "1", "1"])
-        if not grid.getAccessibleAt(1, 0).description.startswith("Неоптимальный вариант"):
-            raise AssertionError("a non-optimal row does not say so: %r" % grid.getAccessibleAt(1, 0).description)
-        print("ok  a non-optimal row says why")
+        # A cell's text, which Orca reads, names its column (a non-optimal row's reason is said once
+        # as the row is entered: tests/ui/orca).
+        expect("a cell's text", grid.getAccessibleAt(1, 1).queryText().getText(0, -1), "Стоимость: 50")
 
         # Sorting by a header's action: by cost, then the other way; the grid and the header's
         # description follow.
