@@ -56,6 +56,11 @@ constexpr int ClientHeight = 687;
 // editor's font), and the price the rest (a minus and ten digits, beside the scroll bar of six
 // reagents or more).
 constexpr int ReagentColumnWidth = 150;
+// In a window narrower than its first size a name may have less, some ten letters; the rest is in
+// its tooltip.
+constexpr int ReagentColumnLeast = 100;
+// The grid keeps a few rows however tall the limits editor grows; the rest of the page is its own.
+constexpr int ResultsRowsLeast = 3;
 constexpr int PrcntColumnWidth = 56;
 constexpr int LimitColumnWidth = 196;
 // What a cell of the editor takes around its text, and its line editor around what is typed.
@@ -114,7 +119,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     // The line about the answer goes below the page, which keeps its designed size at first: the window
     // grows by a line. A longer text takes more lines from the page, whose grid gives up the room.
     m_ui->MainFClientLayout->addWidget(FAnswerLab);
-    resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height() + FAnswerLab->minimumHeight());
+    resize(DesignedSize());
 
     QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
     m_ui->RegsVLEditor->setColumnCount(TLimitsEditor::ColumnCount);
@@ -135,10 +140,18 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::PriceColumn, EditorHeader.minimumSectionSize());
     EditorHeader.setStretchLastSection(true);
     m_ui->RegsVLEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int PriceLeast = std::max(
+        m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + CellTextMargins,
+        EditorHeader.sectionSizeHint(TLimitsEditor::PriceColumn));
+    m_ui->RegsVLEditor->SetColumnRoom(ReagentColumnLeast, ReagentColumnWidth, PriceLeast);
     // The style's default rows are roomy; a line of text with a little air reads better in long lists.
     const int RowHeight = fontMetrics().height() + 8;
     m_ui->RegsVLEditor->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_ui->ResultsGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    // The grid's header has no columns yet to measure: its titles are one line, as the editor's.
+    m_ui->ResultsGrid->setMinimumHeight(2 * m_ui->ResultsGrid->frameWidth() +
+                                        EditorHeader.sizeHint().height() + ResultsRowsLeast * RowHeight +
+                                        m_ui->ResultsGrid->horizontalScrollBar()->sizeHint().height());
     ShowEmptyReagentRow();
 
     m_ui->ResultsGrid->setModel(FResultsModel);
@@ -236,6 +249,10 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     ClearResults();
 }
 
+QSize TMainF::DesignedSize() const {
+    return {ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height() + FAnswerLab->minimumHeight()};
+}
+
 TMainF::~TMainF() {
     // The recipes go with Logic before the grid and its model do: the answer on view borrows one.
     FResultsModel->Clear();
@@ -255,7 +272,12 @@ void TMainF::FormShow() {
         return;
     }
     FFirstShowDone = true;
-    CentreOnScreen(*this);
+    // What the layout needs for every control to show whole, said to the window system too, so that
+    // no drag of the frame squeezes one over another. The minimum the main window's layout sets as the
+    // window is built is smaller than the one it gives once the window is about to be shown (623
+    // against 716 pixels wide, offscreen), and below it the check box was drawn over the button.
+    setMinimumSize(minimumSizeHint());
+    PlaceFirstTime(*this, DesignedSize());
     const bool Loaded = Logic->LoadConfig();
     if (FLoaderProblems > LoaderBoxesShown) {
         const std::size_t More = FLoaderProblems - LoaderBoxesShown;

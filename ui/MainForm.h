@@ -3,6 +3,7 @@
 #include "core/QFR_LogicClass.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,9 @@ private:
         bool Answer = false;
     };
 
+    // The window's first size where the screen has room for it: the page as drawn, the menu above it
+    // and a line of the answer below.
+    QSize DesignedSize() const;
     void FormShow();
     void FillServerTypes(const TKeptChoice& Kept);
     void FillRecipes(const std::string& ServerType, const TKeptChoice& Kept);
