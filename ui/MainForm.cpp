@@ -24,6 +24,7 @@
 #include "ui/KeptContextMenu.h"
 #include "ui/LimitsEditor.h"
 #include "ui/PlainText.h"
+#include "ui/RecipeFinder.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/ScreenReaderNames.h"
 #include "ui/UserMessages.h"
@@ -189,6 +190,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
 
     connect(m_ui->ServerTypeCB, &QComboBox::activated, this, Guarded(this, &TMainF::ServerTypeCBChange));
     connect(m_ui->RecipeCB, &QComboBox::activated, this, Guarded(this, &TMainF::RecipeCBChange));
+    FRecipeFinder = new TRecipeFinder(*m_ui->RecipeCB, *m_ui->RecipeFindLab, this);
+    connect(FRecipeFinder, &TRecipeFinder::Chosen, this, Guarded(this, &TMainF::RecipeCBChange));
     connect(m_ui->CalcBut, &QPushButton::clicked, this, Guarded(this, &TMainF::CalcButClick));
     // The box's state is followed however it changes (a click, Space, a screen reader's action, code):
     // the grid always shows what it says. While work runs it cannot change, as it takes no input then.
@@ -318,6 +321,7 @@ void TMainF::FillServerTypes(const TKeptChoice& Kept) {
         Box.setCurrentIndex(Chosen);
         FillRecipes(SelectedText(Box), Kept);
     } else {
+        FRecipeFinder->Forget();
         m_ui->RecipeCB->clear();
         ShowEmptyReagentRow();
     }
@@ -325,6 +329,7 @@ void TMainF::FillServerTypes(const TKeptChoice& Kept) {
 
 void TMainF::FillRecipes(const std::string& ServerType, const TKeptChoice& Kept) {
     QComboBox& Box = *m_ui->RecipeCB;
+    FRecipeFinder->Forget();
     Box.clear();
     int Chosen = 0;
     for (const auto& Recipe : Logic->Settings->Recipes) {

@@ -21,6 +21,7 @@ class QComboBox;
 class QModelIndex;
 class QTableWidgetItem;
 class TAnswerLine;
+class TRecipeFinder;
 class TResultsTableModel;
 
 // The program's only working window: choice of server type and recipe, the limits, the
@@ -129,6 +130,8 @@ private:
     TResultsTableModel* const FResultsModel;
     // Under the page: how many variants the answer holds, or why it has none.
     TAnswerLine* const FAnswerLab;
+    // Narrows the recipe list to the names that have what was typed in it.
+    TRecipeFinder* FRecipeFinder = nullptr;
     bool FAboutOpen = false;
     bool FFirstShowDone = false;
     bool FConfigLoadFailed = false;

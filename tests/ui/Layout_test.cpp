@@ -127,6 +127,15 @@ private slots:
         QTRY_VERIFY(Editor.verticalScrollBar()->isVisible());
         VerifyEditorColumnsInView(Editor);
         QVERIFY(F.ResultsGrid().height() >= F.ResultsGrid().minimumHeight());
+        // A long search beside the recipe list is cut to its room and widens nothing.
+        for (const QChar Letter : QStringLiteral("посох двенадцати стихий")) {
+            QTest::sendKeyEvent(QTest::Click, &F.RecipeCB(), Qt::Key(Letter.toUpper().unicode()),
+                                QString(Letter), Qt::NoModifier);
+        }
+        QCOMPARE(F.RecipeCB().count(), 1);
+        QVERIFY(!F.Child<QLabel>("RecipeFindLab").text().isEmpty());
+        QCOMPARE(F.Window->size(), Minimum);
+        VerifyNoLayoutProblems(*F.Window);
         // A long answer line takes its lines from the page, which still has room for it.
         F.SetLimit(0, QStringLiteral("-1"));
         F.SetAlreadyDone(QStringLiteral("90"));
