@@ -78,17 +78,33 @@ void TypeText(const QString& Text) {
     }
 }
 
-// What a reader finds on the recipe list: its entries, the one with the focus, and its description.
+// What a reader finds on the recipe list: its value and the first two sentences of its description,
+// then, on Linux, where the list has its entries as children (AccessibleComboBoxes.h), the entries
+// and the one with the focus.
 QString ReaderView(QComboBox& Box) {
     QAccessibleInterface* List = QAccessible::queryAccessibleInterface(&Box);
+    QString View = List->text(QAccessible::Value) + QStringLiteral(" / ") +
+                   List->text(QAccessible::Description).section(QLatin1Char('.'), 0, 1);
+#ifndef Q_OS_WIN
     QStringList Entries;
     for (int Index = 0; Index < List->childCount(); ++Index) {
         Entries << List->child(Index)->text(QAccessible::Name);
     }
     const QAccessibleInterface* Focused = List->focusChild();
-    return Entries.join(QLatin1Char('|')) + QStringLiteral(" / ") +
-           (Focused != nullptr ? Focused->text(QAccessible::Name) : QString()) + QStringLiteral(" / ") +
-           List->text(QAccessible::Description).section(QLatin1Char('.'), 0, 1);
+    View += QStringLiteral(" / ") + Entries.join(QLatin1Char('|')) + QStringLiteral(" / ") +
+            (Focused != nullptr ? Focused->text(QAccessible::Name) : QString());
+#endif
+    return View;
+}
+
+// The part of ReaderView that Linux adds.
+QString OnLinux(const QString& Part) {
+#ifdef Q_OS_WIN
+    (void)Part;
+    return {};
+#else
+    return QStringLiteral(" / ") + Part;
+#endif
 }
 
 } // namespace
@@ -124,9 +140,8 @@ private slots:
         QCOMPARE(F.Entries(Box), QStringList({"Посох огня", "Огненный щит"}));
         QCOMPARE(Box.currentText(), QStringLiteral("Посох огня"));
         QCOMPARE(Line.text(), QStringLiteral("«оГн»: 2 из 4"));
-        QCOMPARE(ReaderView(Box),
-                 QStringLiteral("Посох огня|Огненный щит / Посох огня / Поиск «оГн»: 2 из 4. Escape — "
-                                "все рецепты"));
+        QCOMPARE(ReaderView(Box), QStringLiteral("Посох огня / Поиск «оГн»: 2 из 4. Escape — все рецепты") +
+                                      OnLinux(QStringLiteral("Посох огня|Огненный щит / Посох огня")));
         TypeText(QStringLiteral("е"));
         QCOMPARE(F.Entries(Box), QStringList({"Огненный щит"}));
         QCOMPARE(F.EditorColumn(TLimitsEditor::NameColumn), QStringList({"Жар"}));
@@ -144,9 +159,10 @@ private slots:
         QCOMPARE(F.Entries(Box), All);
         QCOMPARE(Box.currentText(), QStringLiteral("Посох огня"));
         QCOMPARE(Line.text(), QString());
-        QCOMPARE(ReaderView(Box),
-                 QStringLiteral("Посох огня|Меч|Огненный щит|Кольцо льда / Посох огня / Рецепт "
-                                "предмета; его реагенты появляются в таблице ограничений."));
+        QCOMPARE(
+            ReaderView(Box),
+            QStringLiteral("Посох огня / Рецепт предмета; его реагенты появляются в таблице ограничений.") +
+                OnLinux(QStringLiteral("Посох огня|Меч|Огненный щит|Кольцо льда / Посох огня")));
 
         // Tab still leaves the list, and another server type lists its own recipes, whole.
         TypeText(QStringLiteral("меч"));
