@@ -11,9 +11,6 @@
 
 namespace {
 
-// What a cell takes around its text: the style's margins and the frame of the current cell.
-constexpr int NameTextMargins = 8;
-
 // Qt's delegate puts a typed value in and closes its editor from the event loop, after the Enter
 // that asked for it: input that came with the Enter (a header click in the same batch) would be
 // handled first, and a calculation begun by it would find the value not yet in place. This one does
@@ -123,8 +120,10 @@ void TLimitsEditor::FitNameColumn() {
     int Needed = horizontalHeader()->sectionSizeHint(NameColumn);
     for (int Row = 0; Row < rowCount(); ++Row) {
         if (const QTableWidgetItem* Name = item(Row, NameColumn)) {
-            Needed = std::max(Needed,
-                              QFontMetrics(Name->font()).horizontalAdvance(Name->text()) + NameTextMargins);
+            // An item without a font of its own is drawn in the editor's.
+            const QFontMetrics Metrics =
+                Name->data(Qt::FontRole).isValid() ? QFontMetrics(Name->font()) : fontMetrics();
+            Needed = std::max(Needed, Metrics.horizontalAdvance(Name->text()) + CellTextMargins);
         }
     }
     int Others = FPriceLeast;

@@ -25,6 +25,8 @@ public:
     static constexpr int StockColumn = 3;
     static constexpr int PriceColumn = 4;
     static constexpr int ColumnCount = 5;
+    // What a cell takes around its text, and its line editor around what is typed.
+    static constexpr int CellTextMargins = 8;
     // A column the player types in.
     static bool IsInputColumn(int Column) { return Column >= LimitColumn && Column <= PriceColumn; }
 

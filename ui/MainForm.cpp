@@ -57,15 +57,13 @@ constexpr int ClientHeight = 687;
 // editor's font), and the price the rest (a minus and ten digits, beside the scroll bar of six
 // reagents or more).
 constexpr int ReagentColumnWidth = 150;
+constexpr int PrcntColumnWidth = 56;
+constexpr int LimitColumnWidth = 196;
 // In a window narrower than its first size a name may have less, some ten letters; the rest is in
 // its tooltip.
 constexpr int ReagentColumnLeast = 100;
 // The grid keeps a few rows however tall the limits editor grows; the rest of the page is its own.
 constexpr int ResultsRowsLeast = 3;
-constexpr int PrcntColumnWidth = 56;
-constexpr int LimitColumnWidth = 196;
-// What a cell of the editor takes around its text, and its line editor around what is typed.
-constexpr int CellTextMargins = 8;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 // The longest list the window makes whole: it is worked out, marked and sorted within a click
@@ -131,7 +129,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     // in the same font from Qt's FreeType engine on Windows, which hints each digit to whole pixels: a
     // width of the font's own keeps it whole in either, and the price has the pixels that are left.
     const int StockColumnWidth =
-        m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + CellTextMargins;
+        m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) +
+        TLimitsEditor::CellTextMargins;
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::StockColumn, StockColumnWidth);
     EditorHeader.setSectionsMovable(false);
     // The price takes whatever width the others leave, less the vertical scroll bar that five or six
@@ -141,9 +140,10 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::PriceColumn, EditorHeader.minimumSectionSize());
     EditorHeader.setStretchLastSection(true);
     m_ui->RegsVLEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int PriceLeast = std::max(
-        m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + CellTextMargins,
-        EditorHeader.sectionSizeHint(TLimitsEditor::PriceColumn));
+    const int PriceLeast =
+        std::max(m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) +
+                     TLimitsEditor::CellTextMargins,
+                 EditorHeader.sectionSizeHint(TLimitsEditor::PriceColumn));
     m_ui->RegsVLEditor->SetColumnRoom(ReagentColumnLeast, ReagentColumnWidth, PriceLeast);
     // The style's default rows are roomy; a line of text with a little air reads better in long lists.
     const int RowHeight = fontMetrics().height() + 8;
