@@ -287,14 +287,14 @@ private slots:
         QCOMPARE(Showings.Seen.front().Name, Answer);
         QVERIFY(Line.isVisible());
 
-        // Stopped: the reader hears which answer is still on view.
+        // Stopped: the reader hears that it was, and which answer is still on view.
         F.SetAlreadyDone(QStringLiteral("72"));
         BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
         F.PressCalc();
         BackgroundWorkStartHook() = nullptr;
         QTRY_COMPARE(Showings.Seen.size(), 2u);
         QCOMPARE(Showings.Seen.back().Name,
-                 QStringLiteral("Ответ для 90 %; ввод изменён — нажмите «Считать!». ") + Answer);
+                 QStringLiteral("Расчёт остановлен. Ответ для 90 %; ввод изменён — нажмите «Считать!». ") + Answer);
         // Nothing more is said without a calculation.
         QTest::qWait(600);
         QCOMPARE(Showings.Seen.size(), 2u);
