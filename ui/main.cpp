@@ -6,6 +6,7 @@
 #include "ui/UserMessages.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -69,7 +70,8 @@ void PaceWorkFromEnvironment() {
     BackgroundWorkStartHook() = [Lasting](TCalcProgress& Progress) {
         const auto Start = std::chrono::steady_clock::now();
         Progress.Listener = [&Progress, Start, Lasting](double Fraction) {
-            const auto Until = Start + std::chrono::milliseconds(static_cast<int>(Fraction * Lasting));
+            const double Share = Fraction > 0.0 ? std::min(Fraction, 1.0) : 0.0;
+            const auto Until = Start + std::chrono::milliseconds(static_cast<int>(Share * Lasting));
             while (!Progress.StopRequested() && std::chrono::steady_clock::now() < Until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }

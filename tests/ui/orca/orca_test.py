@@ -182,8 +182,9 @@ class Session:
 
     def step(self, keys, expected, title, forbidden=(), settle=False, any_of=(), deadline=None):
         """Presses keys (xdotool names) and waits until Orca has said every text of expected (each a
-        substring of what was said, or a regular expression found in it, in that order). With settle, waits a second more and checks that
-        nothing forbidden was said: a later utterance would only be missed, never be a failure."""
+        substring of what was said, or a regular expression found in it, in that order). With settle,
+        waits a second more and checks that nothing forbidden was said: a later utterance would only be
+        missed, never be a failure."""
         start = len(self.utterances())
         if keys:
             for key in keys:
