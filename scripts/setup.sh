@@ -18,6 +18,8 @@ packages=(
   clang libclang-rt-14-dev
   at-spi2-core python3-pyatspi dbus libxcb1-dev xdotool openbox x11-utils x11-xkb-utils
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libasound2 locales
+  # The plan's differential tests hand their reference models to CBC.
+  coinor-cbc
 )
 
 # Qt for the Windows build is compiled from Debian's own source package, which apt-get source fetches
