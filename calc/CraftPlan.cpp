@@ -453,6 +453,8 @@ TPlanAnswer SolvePlan(const TPlanRequest& Plan, const TProgressSpan& Progress) {
         Variant.Cost = ClampCost(Cost);
         Answer.Variants.push_back(std::move(Variant));
     }
+    // The shopping list names what the plan uses; a reagent none of the variants takes has no line.
+    std::erase_if(Answer.Purchases, [](const TPlanPurchase& Line) { return Line.Needed == 0; });
     Progress.Report(1.0);
     return Answer;
 }

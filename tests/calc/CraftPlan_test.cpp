@@ -89,6 +89,13 @@ std::int64_t WeightOf(const TPlanCase& Case) {
     return Units;
 }
 
+// A count (c) or units from stock (s) of row i of craft k.
+std::string VariableName(char Kind, std::size_t k, std::size_t i) {
+    std::ostringstream Out;
+    Out << Kind << k << '_' << i;
+    return Out.str();
+}
+
 // A term of the LP format, which wants its sign apart from the coefficient.
 std::string Term(std::int64_t Coefficient, const std::string& Variable) {
     std::ostringstream Out;
@@ -106,8 +113,8 @@ std::string ModelOf(const TPlanCase& Case) {
         std::ostringstream Total;
         for (std::size_t i = 0; i < Craft.Rows.size(); ++i) {
             const TRow& Row = Craft.Rows[i];
-            const std::string c = "c" + std::to_string(k) + "_" + std::to_string(i);
-            const std::string s = "s" + std::to_string(k) + "_" + std::to_string(i);
+            const std::string c = VariableName('c', k, i);
+            const std::string s = VariableName('s', k, i);
             Objective << Term(W * Row.Price + 1, c);
             if (Row.Price > 0)
                 Objective << Term(-W * Row.Price, s);
@@ -316,7 +323,7 @@ TEST(CraftPlanDifferential, OptimumEqualsCbcOnRandomPlans) {
         const TBuiltPlan Built = Build(Plan);
         const TPlanAnswer Answer = SolvePlan(Built.Request, TProgressSpan(nullptr, 0, 1));
         const std::optional<std::int64_t> Reference = CbcOptimum(ModelOf(Plan));
-        SCOPED_TRACE("case " + std::to_string(Case) + "\n" + Describe(Plan));
+        SCOPED_TRACE(testing::Message() << "case " << Case << "\n" << Describe(Plan));
         ASSERT_EQ(Answer.Impossible.has_value(), !Reference.has_value());
         if (!Reference) {
             ++Infeasible;
@@ -331,6 +338,94 @@ TEST(CraftPlanDifferential, OptimumEqualsCbcOnRandomPlans) {
     RecordProperty("compared", Compared);
     RecordProperty("infeasible", Infeasible);
     std::printf("compared %d plans with CBC, %d without a solution\n", Compared, Infeasible);
+}
+
+} // namespace
+
+namespace {
+
+TPlanCase TwoOfAKind(std::int32_t StockOfA) {
+    // A and B of 50 % and one price: (0, 2), (1, 1) and (2, 0) cost the same, and the list shows them
+    // in that order.
+    const TCraftCase Craft{{{"A", 500, 10, 0}, {"B", 500, 10, 0}}, 0};
+    return {{Craft, Craft}, {{"A", StockOfA}}};
+}
+
+std::vector<ALongInts> CountsOf(const TPlanAnswer& Answer) {
+    std::vector<ALongInts> Counts;
+    for (const TPlanVariant& Variant : Answer.Variants)
+        Counts.push_back(Variant.Counts);
+    return Counts;
+}
+
+TEST(CraftPlan, TiesGoToFewerUnitsThenToEachCraftsListInTurn) {
+    // Without stock each craft makes the first of its list; a unit of A in stock is worth as much to
+    // either craft, and the first craft keeps its first variant, so the second takes it.
+    const TBuiltPlan None = Build(TwoOfAKind(0));
+    EXPECT_EQ(CountsOf(SolvePlan(None.Request, TProgressSpan(nullptr, 0, 1))),
+              (std::vector<ALongInts>{{0, 2}, {0, 2}}));
+    const TBuiltPlan One = Build(TwoOfAKind(1));
+    const TPlanAnswer Answer = SolvePlan(One.Request, TProgressSpan(nullptr, 0, 1));
+    EXPECT_EQ(CountsOf(Answer), (std::vector<ALongInts>{{0, 2}, {1, 1}}));
+    EXPECT_EQ(Answer.Cost, 30);
+    EXPECT_EQ(Answer.Variants[1].FromStock, (ALongInts{1, 0}));
+    // Two units: both crafts could use one each, or the first craft (2, 0) both; the first craft's
+    // list decides, and the second then gets the stock.
+    const TBuiltPlan Two = Build(TwoOfAKind(2));
+    EXPECT_EQ(CountsOf(SolvePlan(Two.Request, TProgressSpan(nullptr, 0, 1))),
+              (std::vector<ALongInts>{{0, 2}, {2, 0}}));
+    // Fewer units beat the list: a dear 100 % reagent ties in cost with two cheap halves and wins.
+    const TPlanCase Fewer{{{{{"C", 1000, 20, 0}, {"A", 500, 10, 0}}, 0}}, {}};
+    const TBuiltPlan FewerBuilt = Build(Fewer);
+    EXPECT_EQ(CountsOf(SolvePlan(FewerBuilt.Request, TProgressSpan(nullptr, 0, 1))),
+              (std::vector<ALongInts>{{1, 0}}));
+}
+
+TEST(CraftPlan, StockGoesWhereItSavesMost) {
+    // The same reagent is dearer to the second craft (the player's price there): the stock goes to
+    // it, though the first craft comes first.
+    const TPlanCase Case{
+        {{{{"A", 500, 10, 0}, {"B", 250, 12, 0}}, 0}, {{{"A", 500, 30, 0}, {"B", 250, 12, 0}}, 0}},
+        {{"A", 2}}};
+    const TBuiltPlan Built = Build(Case);
+    const TPlanAnswer Answer = SolvePlan(Built.Request, TProgressSpan(nullptr, 0, 1));
+    EXPECT_EQ(CountsOf(Answer), (std::vector<ALongInts>{{2, 0}, {2, 0}}));
+    EXPECT_EQ(Answer.Variants[0].FromStock, (ALongInts{0, 0}));
+    EXPECT_EQ(Answer.Variants[1].FromStock, (ALongInts{2, 0}));
+    EXPECT_EQ(Answer.Cost, 20);
+    ASSERT_EQ(Answer.Purchases.size(), 1u);
+    EXPECT_EQ(Answer.Purchases[0].Name, "A");
+    EXPECT_EQ(Answer.Purchases[0].Needed, 4u);
+    EXPECT_EQ(Answer.Purchases[0].FromStock, 2u);
+    EXPECT_EQ(Answer.Purchases[0].ToBuy, 2u);
+    EXPECT_EQ(Answer.Purchases[0].Cost, 20);
+}
+
+TEST(CraftPlan, NamesTheFirstCraftWithoutAVariant) {
+    TPlanCase Case = TwoOfAKind(0);
+    Case.Crafts.push_back({{{"A", 500, 10, -1}, {"B", 500, 10, -1}}, 0});
+    Case.Crafts.push_back({{{"A", 500, 10, 0}}, 0});
+    Case.Crafts[1].DoneTenths = 1000;
+    const TBuiltPlan Built = Build(Case);
+    // The finished craft comes first in the plan, so it is the one named.
+    EXPECT_EQ(SolvePlan(Built.Request, TProgressSpan(nullptr, 0, 1)).Impossible,
+              std::optional<std::size_t>(1));
+    Case.Crafts[1].DoneTenths = 0;
+    const TBuiltPlan Again = Build(Case);
+    const TPlanAnswer Answer = SolvePlan(Again.Request, TProgressSpan(nullptr, 0, 1));
+    EXPECT_EQ(Answer.Impossible, std::optional<std::size_t>(2));
+    EXPECT_TRUE(Answer.Variants.empty());
+}
+
+TEST(CraftPlan, RefusesACraftWhoseCostsCouldPass64Bits) {
+    const TPlanCase Case{{{{{"A", 500, 10, 0}}, 0}, {{{"A", 1, 2000000000, 2000000000}}, 0}}, {}};
+    const TBuiltPlan Built = Build(Case);
+    try {
+        SolvePlan(Built.Request, TProgressSpan(nullptr, 0, 1));
+        FAIL() << "no refusal";
+    } catch (const EPlanCostOutOfRange& Error) {
+        EXPECT_EQ(Error.Craft, 1u);
+    }
 }
 
 } // namespace
