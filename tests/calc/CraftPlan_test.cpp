@@ -126,9 +126,12 @@ std::string ModelOf(const TPlanCase& Case) {
             Taken[Row.Name] += " + " + s;
             Integers << " " << c << " " << s;
         }
-        Rows << " lo" << k << ":" << Total.str() << " >= " << Needed(Craft) << "\n";
-        Rows << " hi" << k << ":" << Total.str() << " <= " << Needed(Craft) + Craft.Rows.back().Tenths - 1
-             << "\n";
+        // The craft's rule on its total, as the bounds of one whole variable.
+        const std::string t = VariableName('t', k, 0);
+        Rows << " tot" << k << ":" << Total.str() << " - " << t << " = 0\n";
+        Bounds << " " << Needed(Craft) << " <= " << t
+               << " <= " << Needed(Craft) + Craft.Rows.back().Tenths - 1 << "\n";
+        Integers << " " << t;
     }
     std::size_t n = 0;
     for (const auto& [Name, Sum] : Taken) {
@@ -140,29 +143,33 @@ std::string ModelOf(const TPlanCase& Case) {
            "General\n" + Integers.str() + "\nEnd\n";
 }
 
-// CBC's optimum, or nothing for a programme without a solution.
+// CBC's optimum, or nothing for a programme without a solution, read from what it says: asked to
+// write a solution file for a programme it found infeasible at once, CBC 2.10 crashes.
 std::optional<std::int64_t> CbcOptimum(const std::string& Model) {
     const std::string Dir = testing::TempDir();
     const std::string ModelPath = Dir + "qf_plan_model.lp";
-    const std::string SolutionPath = Dir + "qf_plan_solution.txt";
+    const std::string LogPath = Dir + "qf_plan_cbc.txt";
     std::ofstream(ModelPath) << Model;
-    std::remove(SolutionPath.c_str());
-    // CBC 2.10's integer preprocessing once called a worse plan optimal on this model with the units
-    // from stock continuous: they are whole units anyway, and the preprocessing stays off.
-    const std::string Command =
-        "cbc " + ModelPath + " preprocess off solve solu " + SolutionPath + " >/dev/null 2>&1";
+    // Every variable is whole, and CBC's integer preprocessing stays off: in CBC 2.10 it called a
+    // worse plan optimal on some of these models.
+    const std::string Command = "cbc " + ModelPath + " preprocess off solve >" + LogPath + " 2>&1";
     if (std::system(Command.c_str()) != 0)
         throw std::runtime_error("cbc did not run: " + Command);
-    std::ifstream Solution(SolutionPath);
-    std::string Status;
-    std::getline(Solution, Status);
-    if (Status.rfind("Optimal", 0) != 0) {
-        if (Status.find("nfeasible") == std::string::npos)
-            throw std::runtime_error("cbc says: " + Status);
-        return std::nullopt;
+    std::ifstream Log(LogPath);
+    std::string Line;
+    bool Optimal = false;
+    while (std::getline(Log, Line)) {
+        if (Line.rfind("Result - Optimal solution found", 0) == 0)
+            Optimal = true;
+        else if (Line.rfind("Problem is infeasible", 0) == 0 ||
+                 Line.rfind("Result - Problem proven infeasible", 0) == 0)
+            return std::nullopt;
+        else if (Optimal && Line.rfind("Objective value:", 0) == 0) {
+            const double Value = std::stod(Line.substr(Line.find(':') + 1));
+            return static_cast<std::int64_t>(Value < 0 ? Value - 0.5 : Value + 0.5);
+        }
     }
-    const double Value = std::stod(Status.substr(Status.find("value") + 5));
-    return static_cast<std::int64_t>(Value < 0 ? Value - 0.5 : Value + 0.5);
+    throw std::runtime_error("cbc gave no optimum: " + Command);
 }
 
 std::string Describe(const TPlanCase& Case) {
