@@ -79,16 +79,6 @@ std::int32_t LimitOf(const TCraftCase& Craft, const TRow& Row) {
     return Row.Limit;
 }
 
-// Minimise W × (what is bought) + (units in all): W exceeds every plan's units, so this is the
-// plan's order by cost, then units, in one objective.
-std::int64_t WeightOf(const TPlanCase& Case) {
-    std::int64_t Units = 1;
-    for (const TCraftCase& Craft : Case.Crafts)
-        for (const TRow& Row : Craft.Rows)
-            Units += LimitOf(Craft, Row);
-    return Units;
-}
-
 // A count (c) or units from stock (s) of row i of craft k.
 std::string VariableName(char Kind, std::size_t k, std::size_t i) {
     std::ostringstream Out;
@@ -104,9 +94,10 @@ std::string Term(std::int64_t Coefficient, const std::string& Variable) {
     return Out.str();
 }
 
-std::string ModelOf(const TPlanCase& Case) {
-    const std::int64_t W = WeightOf(Case);
-    std::ostringstream Objective, Rows, Bounds, Integers;
+// The plan as an integer programme: the least that is bought, or, given that least, the fewest units
+// in all. (One objective of both, the cost weighted above every count, left CBC's simplex unstable.)
+std::string ModelOf(const TPlanCase& Case, std::optional<std::int64_t> CostAtMost) {
+    std::ostringstream Cost, Units, Rows, Bounds, Integers;
     std::map<std::string, std::string> Taken;
     for (std::size_t k = 0; k < Case.Crafts.size(); ++k) {
         const TCraftCase& Craft = Case.Crafts[k];
@@ -115,9 +106,10 @@ std::string ModelOf(const TPlanCase& Case) {
             const TRow& Row = Craft.Rows[i];
             const std::string c = VariableName('c', k, i);
             const std::string s = VariableName('s', k, i);
-            Objective << Term(W * Row.Price + 1, c);
+            Cost << Term(Row.Price, c);
             if (Row.Price > 0)
-                Objective << Term(-W * Row.Price, s);
+                Cost << Term(-Row.Price, s);
+            Units << " + " << c;
             Total << " + " << Row.Tenths << " " << c;
             Bounds << " 0 <= " << c << " <= " << LimitOf(Craft, Row) << "\n";
             // Stock saves only on units that cost something.
@@ -139,8 +131,10 @@ std::string ModelOf(const TPlanCase& Case) {
         Rows << " st" << n++ << ":" << Sum << " <= " << (Found == Case.Stock.end() ? 0 : Found->second)
              << "\n";
     }
-    return "Minimize\n obj:" + Objective.str() + "\nSubject To\n" + Rows.str() + "Bounds\n" + Bounds.str() +
-           "General\n" + Integers.str() + "\nEnd\n";
+    if (CostAtMost)
+        Rows << " cost:" << Cost.str() << " <= " << *CostAtMost << "\n";
+    return "Minimize\n obj:" + (CostAtMost ? Units : Cost).str() + "\nSubject To\n" + Rows.str() +
+           "Bounds\n" + Bounds.str() + "General\n" + Integers.str() + "\nEnd\n";
 }
 
 // CBC's optimum, or nothing for a programme without a solution, read from what it says: asked to
@@ -150,9 +144,10 @@ std::optional<std::int64_t> CbcOptimum(const std::string& Model) {
     const std::string ModelPath = Dir + "qf_plan_model.lp";
     const std::string LogPath = Dir + "qf_plan_cbc.txt";
     std::ofstream(ModelPath) << Model;
-    // Every variable is whole, and CBC's integer preprocessing stays off: in CBC 2.10 it called a
-    // worse plan optimal on some of these models.
-    const std::string Command = "cbc " + ModelPath + " preprocess off solve >" + LogPath + " 2>&1";
+    // Every variable is whole, and CBC's integer preprocessing and cuts stay off: in CBC 2.10 the
+    // preprocessing called a worse plan optimal on some of these models, and without it the cuts
+    // stopped on a failed assertion of the simplex on others.
+    const std::string Command = "cbc " + ModelPath + " preprocess off cuts off solve >" + LogPath + " 2>&1";
     if (std::system(Command.c_str()) != 0)
         throw std::runtime_error("cbc did not run: " + Command);
     std::ifstream Log(LogPath);
@@ -162,7 +157,7 @@ std::optional<std::int64_t> CbcOptimum(const std::string& Model) {
         if (Line.rfind("Result - Optimal solution found", 0) == 0)
             Optimal = true;
         else if (Line.rfind("Problem is infeasible", 0) == 0 ||
-                 Line.rfind("Result - Problem proven infeasible", 0) == 0)
+                 (Line.rfind("Result - ", 0) == 0 && Line.find("infeasible") != std::string::npos))
             return std::nullopt;
         else if (Optimal && Line.rfind("Objective value:", 0) == 0) {
             const double Value = std::stod(Line.substr(Line.find(':') + 1));
@@ -329,15 +324,15 @@ TEST(CraftPlanDifferential, OptimumEqualsCbcOnRandomPlans) {
         }
         const TBuiltPlan Built = Build(Plan);
         const TPlanAnswer Answer = SolvePlan(Built.Request, TProgressSpan(nullptr, 0, 1));
-        const std::optional<std::int64_t> Reference = CbcOptimum(ModelOf(Plan));
+        const std::optional<std::int64_t> Reference = CbcOptimum(ModelOf(Plan, std::nullopt));
         SCOPED_TRACE(testing::Message() << "case " << Case << "\n" << Describe(Plan));
         ASSERT_EQ(Answer.Impossible.has_value(), !Reference.has_value());
         if (!Reference) {
             ++Infeasible;
             continue;
         }
-        const std::int64_t Cost = CheckAnswer(Plan, Answer);
-        ASSERT_EQ(Cost * WeightOf(Plan) + static_cast<std::int64_t>(Answer.Units), *Reference);
+        ASSERT_EQ(CheckAnswer(Plan, Answer), *Reference);
+        ASSERT_EQ(static_cast<std::int64_t>(Answer.Units), CbcOptimum(ModelOf(Plan, *Reference)));
         ++Compared;
     }
     // A table of plans that all fail would compare nothing.
