@@ -5,6 +5,7 @@
 #include "calc/QFR_CraftCalcCombination.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <string>
@@ -121,6 +122,8 @@ private:
     };
     TRelaxation Relax(const std::vector<std::int32_t>& Lambda);
     void Walk(std::size_t k, const TCostUnits& Partial);
+    // The bound of a node of the walk with crafts before Fixed chosen (see Walk).
+    TCostUnits NodeBound(std::size_t Fixed) const;
 
     std::vector<TCraft> FCrafts;
     std::vector<std::int32_t> FStock;
@@ -135,6 +138,11 @@ private:
     // The walk's state.
     std::vector<std::vector<TCandidate>> FCandidates;
     std::vector<TCostUnits> FRestBound;
+    // Per node depth: the relaxed cheapest of the crafts from there on, and per name the most units
+    // of it they could take from stock.
+    std::vector<TCostUnits> FRestCheapest;
+    std::vector<std::vector<std::int64_t>> FRestCapacity;
+    std::vector<std::int32_t> FLambda;
     std::vector<const ALongInts*> FPicked;
     std::vector<std::size_t> FPickedRanks;
     TCostUnits FBest;
@@ -245,19 +253,103 @@ std::optional<std::vector<TCandidate>> TPlanSearch::Solve(std::optional<std::siz
     std::vector<std::int32_t> BestLambda = Lambda;
     TCostUnits Upper{std::numeric_limits<std::int64_t>::max(), 0};
     Upper.Cost *= 4;
-    const auto Consider = [&](const TRelaxation& Relaxation, const std::vector<std::int32_t>& At) {
+    std::vector<ALongInts> UpperPlan;
+    const auto TryPlan = [&](const std::vector<ALongInts>& Plan) {
         std::vector<const ALongInts*> Counts;
+        for (const ALongInts& Variant : Plan)
+            Counts.push_back(&Variant);
+        const TCostUnits Cost = Exact(Counts);
+        if (Cost < Upper) {
+            Upper = Cost;
+            UpperPlan = Plan;
+            return true;
+        }
+        return false;
+    };
+    const auto Consider = [&](const TRelaxation& Relaxation, const std::vector<std::int32_t>& At) {
+        std::vector<ALongInts> Plan;
         for (const TCandidate& Candidate : Relaxation.Cheapest)
-            Counts.push_back(&Candidate.Counts);
-        Upper = std::min(Upper, Exact(Counts));
+            Plan.push_back(Candidate.Counts);
+        TryPlan(Plan);
         if (Relaxation.Bound > Lower) {
             Lower = Relaxation.Bound;
             BestLambda = At;
         }
     };
     Consider(Current, Lambda);
-    // Coordinate ascent: L is concave in each λ_r, and its slope there is the units charged λ_r less
-    // the stock, so a bisection on the slope's sign finds the best λ_r for the others held.
+    // A closer upper bound narrows the candidates, and any plan is one: each craft in turn is made
+    // again, the cheapest at its own prices with the stock the others leave it (their units of each
+    // name on rows the stock saves on), until no craft's change makes the plan cheaper.
+    const auto ImproveUpper = [&] {
+        for (int Round = 0; Round < 4 && Upper > Lower; ++Round) {
+            bool Better = false;
+            for (std::size_t k = 0; k < K; ++k) {
+                std::vector<std::int64_t> Left(FStock.begin(), FStock.end());
+                for (std::size_t j = 0; j < K; ++j)
+                    for (std::size_t i = 0; j != k && i < FCrafts[j].Names.size(); ++i)
+                        if (FCrafts[j].Prices[i] > 0)
+                            Left[FCrafts[j].Names[i]] -= UpperPlan[j][i];
+                const TCraft& Craft = FCrafts[k];
+                std::vector<std::int32_t> RowStock;
+                for (const std::size_t Name : Craft.Names)
+                    RowStock.push_back(static_cast<std::int32_t>(std::max<std::int64_t>(Left[Name], 0)));
+                const TCalcProblem Alone(Craft.Problem.Recipe(), Craft.Problem.Limits(),
+                                         Craft.Problem.Needed(),
+                                         TReagentPrices(Craft.Prices, std::move(RowStock)));
+                FProgress.ThrowIfStopRequested();
+                ++FRelaxations;
+                const TBestVariants Found =
+                    FindBestVariants(Alone, 1, FOrder, true, TProgressSpan(nullptr, 0, 1));
+                std::vector<ALongInts> Plan = UpperPlan;
+                Plan[k] = CandidateOf(Found, 0).Counts;
+                Better = TryPlan(Plan) || Better;
+            }
+            if (!Better)
+                break;
+        }
+    };
+    ImproveUpper();
+    // The subgradient method first, all λ at once: a move of one λ_r alone gains nothing where the
+    // crafts can switch to another name in stock, and coordinate steps then stall at once. Steps
+    // are Polyak's, towards the best plan known, halved whenever a few bring no better bound.
+    std::vector<double> Real(Lambda.begin(), Lambda.end());
+    double Theta = 1.0;
+    int Stalled = 0;
+    for (int Step = 0; Step < 60 && Upper > Lower; ++Step) {
+        const TRelaxation At = Relax(Lambda);
+        const TCostUnits Before = Lower;
+        Consider(At, Lambda);
+        Stalled = Lower > Before ? 0 : Stalled + 1;
+        if (Stalled >= 4) {
+            Theta /= 2;
+            Stalled = 0;
+        }
+        double Norm = 0;
+        std::vector<double> Slope(FStock.size(), 0.0);
+        for (std::size_t Name = 0; Name < FStock.size(); ++Name) {
+            if (!Searched(Name))
+                continue;
+            const double g = static_cast<double>(At.Charged[Name] - FStock[Name]);
+            // A slope that points out of [0, the dearest price] moves nothing.
+            if ((g < 0 && Lambda[Name] == 0) || (g > 0 && Lambda[Name] == FMaxPrice[Name]))
+                continue;
+            Slope[Name] = g;
+            Norm += g * g;
+        }
+        if (Norm == 0)
+            break;
+        const double Length = Theta * static_cast<double>(Upper.Cost - At.Bound.Cost) / Norm;
+        for (std::size_t Name = 0; Name < FStock.size(); ++Name) {
+            if (!Searched(Name))
+                continue;
+            Real[Name] =
+                std::clamp(Real[Name] + Length * Slope[Name], 0.0, static_cast<double>(FMaxPrice[Name]));
+            Lambda[Name] = static_cast<std::int32_t>(std::lround(Real[Name]));
+        }
+    }
+    ImproveUpper();
+    // Then coordinate ascent from the best λ: L is concave in each λ_r, and its slope there is the units
+    // charged λ_r less the stock, so a bisection on the slope's sign finds the best λ_r for the others held.
     for (int Round = 0; Round < 3 && Upper > Lower; ++Round) {
         const TCostUnits Before = Lower;
         for (std::size_t Name = 0; Name < FStock.size(); ++Name) {
@@ -282,6 +374,7 @@ std::optional<std::vector<TCandidate>> TPlanSearch::Solve(std::optional<std::siz
         if (!(Lower > Before))
             break;
     }
+    ImproveUpper();
     FProgress.Report(0.3);
 
     Lambda = BestLambda;
@@ -334,6 +427,16 @@ std::optional<std::vector<TCandidate>> TPlanSearch::Solve(std::optional<std::siz
         FRestBound[K].Cost -= static_cast<TWideCost>(Lambda[Name]) * FStock[Name];
     for (std::size_t k = K; k-- > 0;)
         FRestBound[k] = FRestBound[k + 1] + AtBest.Cheapest[k].Relaxed;
+    FLambda = Lambda;
+    FRestCheapest.assign(K + 1, {});
+    FRestCapacity.assign(K + 1, std::vector<std::int64_t>(FStock.size(), 0));
+    for (std::size_t k = K; k-- > 0;) {
+        FRestCheapest[k] = FRestCheapest[k + 1] + AtBest.Cheapest[k].Relaxed;
+        FRestCapacity[k] = FRestCapacity[k + 1];
+        for (std::size_t i = 0; i < FCrafts[k].Names.size(); ++i)
+            if (FCrafts[k].Prices[i] > 0)
+                FRestCapacity[k][FCrafts[k].Names[i]] += FCrafts[k].Problem.Limits()[i];
+    }
     FPicked.assign(K, nullptr);
     FPickedRanks.assign(K, 0);
     FPickedIndexes.assign(K, 0);
@@ -347,6 +450,50 @@ std::optional<std::vector<TCandidate>> TPlanSearch::Solve(std::optional<std::siz
     for (std::size_t k = 0; k < K; ++k)
         Chosen.push_back(FCandidates[k][FBestIndexes[k]]);
     return Chosen;
+}
+
+// Two bounds prune the walk. The first is the relaxation's: the crafts chosen at their relaxed
+// costs, the rest at their relaxed cheapest, less λS; candidates come cheapest first at the relaxed
+// prices, so once one fails it, every later one does. The second is tighter where the crafts chosen
+// already ask for more of a name than the stock holds: with those crafts' units at their own prices,
+// the bound of each row (p·c − p·s ≥ min(p, λ)·c − λ·s for the crafts still open) shows that the
+// stock saves at most, per name, its S dearest among the chosen units at their own price and as many
+// units of the open crafts (up to their limits) at λ each. So the open crafts' relaxed cheapest, plus
+// the chosen crafts' own cost, less those savings, is at most any plan below the node; at the last
+// craft it is the plan's exact cost. It is not monotone in the candidates' order, so it only skips one.
+TCostUnits TPlanSearch::NodeBound(std::size_t Fixed) const {
+    TCostUnits Bound = FRestCheapest[Fixed];
+    for (std::size_t k = 0; k < Fixed; ++k)
+        for (std::size_t i = 0; i < FCrafts[k].Prices.size(); ++i) {
+            const std::int32_t c = (*FPicked[k])[i];
+            Bound.Cost += CalcCostOfUnits(c, FCrafts[k].Prices[i]);
+            Bound.Units += c;
+        }
+    for (std::size_t Name = 0; Name < FStock.size(); ++Name) {
+        std::int64_t Left = FStock[Name];
+        const std::int32_t Lambda = FLambda[Name];
+        bool OpenTaken = false;
+        const auto TakeOpen = [&] {
+            const std::int64_t Taken = std::min(Left, FRestCapacity[Fixed][Name]);
+            Left -= Taken;
+            Bound.Cost -= static_cast<TWideCost>(Taken) * Lambda;
+            OpenTaken = true;
+        };
+        for (const TStockRow& Row : FRows[Name]) {
+            if (Left == 0)
+                break;
+            if (Row.Craft >= Fixed)
+                continue;
+            if (!OpenTaken && Row.Price < Lambda)
+                TakeOpen();
+            const std::int64_t Taken = std::min<std::int64_t>(Left, (*FPicked[Row.Craft])[Row.Row]);
+            Left -= Taken;
+            Bound.Cost -= static_cast<TWideCost>(Taken) * Row.Price;
+        }
+        if (!OpenTaken)
+            TakeOpen();
+    }
+    return Bound;
 }
 
 void TPlanSearch::Walk(std::size_t k, const TCostUnits& Partial) {
@@ -363,12 +510,12 @@ void TPlanSearch::Walk(std::size_t k, const TCostUnits& Partial) {
     }
     for (std::size_t i = 0; i < FCandidates[k].size(); ++i) {
         const TCandidate& Candidate = FCandidates[k][i];
-        // Candidates come cheapest first at the relaxed prices, so once one cannot reach the best
-        // none after it can.
         const TCostUnits Reach = Partial + Candidate.Relaxed;
         if (Reach + FRestBound[k + 1] > FBest)
             break;
         FPicked[k] = &Candidate.Counts;
+        if (k + 1 < FCrafts.size() && NodeBound(k + 1) > FBest)
+            continue;
         FPickedRanks[k] = Candidate.Rank;
         FPickedIndexes[k] = i;
         Walk(k + 1, Reach);
