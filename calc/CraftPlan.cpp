@@ -24,14 +24,20 @@
 //     prices, L(λ) = Σ h_k(λ) − Σ λ_r S_r is at most the cost of any plan: a unit bought costs
 //     p ≥ min(p, λ_r); a unit from stock costs 0 = λ_r − λ_r ≥ min(p, λ_r) − λ_r, and the stock gives
 //     at most S_r units, each charged −λ_r once in Σ λ_r S_r. So C(v) ≥ Σ g_k(v_k) − Σ λ_r S_r for
-//     every plan v, with g_k the relaxed cost of its variant. λ is sought name by name by bisection on the
-//     slope (units charged λ beyond the stock); any λ gives a true bound, a good one only a short walk.
-//   - Each set of relaxed cheapest variants is a plan: the best of them is the upper bound UB.
+//     every plan v, with g_k the relaxed cost of its variant. Any λ gives a true bound; a good one
+//     only makes the walk short. λ is sought by the subgradient method (the slope of L in λ_r is
+//     the units charged λ_r less the stock), then name by name by bisection on that slope.
+//   - Every set of relaxed cheapest variants is a plan, and so is each craft made again with the
+//     stock the others leave it: the best of them is the upper bound UB.
 //   - A plan of cost ≤ UB has Σ g_k ≤ UB + Σ λ_r S_r, and every other craft's g is at least its h,
 //     so each craft's variant lies within UB − L of its own h at the relaxed prices. The best rows'
 //     search pages those candidates out cheapest first; a walk over their combinations with the
-//     same bound (the crafts fixed so far at their g, the rest at h) meets every plan that can beat
-//     or tie UB, and each is costed exactly.
+//     same bound (the crafts fixed so far at their g, the rest at h), and a tighter one where the
+//     crafts fixed ask for more than the stock (NodeBound), meets every plan that can beat or tie
+//     UB, and each is costed exactly.
+// On the plans of the benchmark the bounds meet or nearly meet (the gap is 0 for up to five crafts
+// of six reagents from 0 %), so the walk costs a handful of combinations. At worst it is exponential
+// in the crafts, as every exact method for an integer programme can be; it can be stopped throughout.
 // Ties are part of the bound: cost and units form a pair ordered by cost first, and pairs ordered so
 // add up and subtract as integers do, so the same argument bounds (cost, units) together, and a
 // combination equal to the best so far is still costed for the crafts' list order to decide.
