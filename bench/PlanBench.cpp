@@ -19,7 +19,7 @@ struct TPlanFixture {
     TPlanRequest Request;
 };
 
-TPlanFixture MakePlan(int Crafts, std::uint64_t Seed) {
+TPlanFixture MakePlan(int Crafts, std::uint64_t Seed, bool EqualPrices) {
     std::mt19937_64 Rng(Seed);
     const auto Int = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(Rng); };
     static const char* const Names[] = {"Лунный камень",      "Пыль звёздного клёна", "Сок огнецвета",
@@ -39,7 +39,7 @@ TPlanFixture MakePlan(int Crafts, std::uint64_t Seed) {
             RRecipeRegInfo Reg;
             Reg.RegName = Names[Picked[i]];
             Reg.CraftPrcnt = {i + 1 == Picked.size() ? 25 : Tenths, 1};
-            Reg.UpgradeCost = Prices[Picked[i]] + (Int(0, 4) == 0 ? Int(-30, 30) : 0);
+            Reg.UpgradeCost = EqualPrices ? 100 : Prices[Picked[i]] + (Int(0, 4) == 0 ? Int(-30, 30) : 0);
             Tenths = std::max(Tenths - Int(20, 70), 30);
             Recipe->Regs.push_back(Reg);
         }
@@ -56,9 +56,9 @@ TPlanFixture MakePlan(int Crafts, std::uint64_t Seed) {
     return Plan;
 }
 
-void BM_Plan(benchmark::State& State) {
+void RunPlan(benchmark::State& State, bool EqualPrices) {
     const int Crafts = static_cast<int>(State.range(0));
-    const TPlanFixture Plan = MakePlan(Crafts, 20270105 + static_cast<std::uint64_t>(Crafts));
+    const TPlanFixture Plan = MakePlan(Crafts, 20270105 + static_cast<std::uint64_t>(Crafts), EqualPrices);
     TPlanAnswer Answer;
     for (auto _ : State) {
         Answer = SolvePlan(Plan.Request, TProgressSpan(nullptr, 0, 1));
@@ -74,7 +74,16 @@ void BM_Plan(benchmark::State& State) {
     State.counters["gap"] = static_cast<double>(Answer.Stats.UpperBound - Answer.Stats.LowerBound);
     State.counters["above_lower"] = static_cast<double>(Answer.Cost - Answer.Stats.LowerBound);
 }
+void BM_Plan(benchmark::State& State) {
+    RunPlan(State, false);
+}
 BENCHMARK(BM_Plan)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Every unit at one price: cost follows units, and variants tie in both by the hundred.
+void BM_PlanEqualPrices(benchmark::State& State) {
+    RunPlan(State, true);
+}
+BENCHMARK(BM_PlanEqualPrices)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -312,6 +312,11 @@ private:
 };
 
 TEST(CraftPlanDifferential, OptimumEqualsCbcOnRandomPlans) {
+#ifdef _WIN32
+    // The Windows build's suites run under Wine, where Debian's cbc cannot be started; the Linux
+    // build checks the same code.
+    GTEST_SKIP() << "CBC is run by the Linux build's suite";
+#endif
     TPlanCaseMaker Maker(20270105);
     int Compared = 0;
     int Infeasible = 0;
