@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 // A plan's cost for given variants: every unit of every craft at its craft's price, less what the
@@ -452,6 +453,9 @@ std::optional<std::vector<TCandidate>> TPlanSearch::Solve(std::optional<std::siz
     Stats.Combinations = FCombinations;
     Stats.Relaxations = FRelaxations;
 
+    // The best plan met before the walk passes every bound, so the walk always ends at a plan.
+    if (FBestIndexes.size() != K)
+        throw std::logic_error("SolvePlan - the walk met no plan.");
     std::vector<TCandidate> Chosen;
     for (std::size_t k = 0; k < K; ++k)
         Chosen.push_back(FCandidates[k][FBestIndexes[k]]);

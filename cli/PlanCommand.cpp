@@ -1,5 +1,4 @@
 #include "calc/CraftPlan.h"
-#include "calc/EffectiveLimits.h"
 #include "calc/QFR_CraftCalcCombination.h"
 #include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
