@@ -1,5 +1,6 @@
 #include "calc/CalcTestSupport.h"
 #include "calc/CraftPlan.h"
+#include "calc/RandomCalcCases.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -317,10 +318,10 @@ TEST(CraftPlanDifferential, OptimumEqualsCbcOnRandomPlans) {
     // build checks the same code.
     GTEST_SKIP() << "CBC is run by the Linux build's suite";
 #endif
-    TPlanCaseMaker Maker(20270105);
+    TPlanCaseMaker Maker(CaseSeed(20270105));
     int Compared = 0;
     int Infeasible = 0;
-    for (int Case = 0; Case < 300; ++Case) {
+    for (int Case = 0; Case < 300 * CaseTimes(); ++Case) {
         TPlanCase Plan = Maker.Make();
         {
             const TBuiltPlan Built = Build(Plan);
