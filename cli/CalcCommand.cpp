@@ -3,6 +3,7 @@
 #include "calc/QFR_CraftCalcEngine.h"
 #include "cli/CommandLineTexts.h"
 #include "cli/Commands.h"
+#include "cli/OptionValues.h"
 #include "cli/Output.h"
 #include "cli/SortKeys.h"
 #include "cli/TerminalProgress.h"
@@ -39,12 +40,6 @@ struct TCalcOptions {
     std::string Format = "text";
     // 0: the whole list.
     std::uint64_t Top = 0;
-};
-
-// A value of the command line that cannot be used: its message goes to standard error, and the exit
-// status says the command line was wrong.
-struct TUsageError {
-    std::string Message;
 };
 
 // In the better variant's column: a non-optimal variant whose better one is not among the printed
@@ -265,15 +260,6 @@ void PrintText(const TCraftCalcEngine& Engine, const TResultsPresentation& Prese
     Out.EndLine();
 }
 
-// A value of a per-reagent option, converted as the window converts its fields; a malformed one is a
-// usage error.
-std::int32_t ConvertWholeNumber(const std::string& Option, const std::string& Text) {
-    const std::optional<std::int32_t> Value = TryStrToInt(Text);
-    if (!Value)
-        throw TUsageError{Option + ": «" + Text + "» — не целое число."};
-    return *Value;
-}
-
 ALongInts ConvertWholeNumbers(const std::string& Option, const std::vector<std::string>& Texts) {
     ALongInts Values;
     for (const std::string& Text : Texts)
@@ -305,21 +291,6 @@ ALongInts ConvertStock(const std::vector<std::string>& Texts) {
     return Stock;
 }
 
-// With the comma the text table prints, and with a point as well, as scripts have written it.
-TExactDecimal ConvertDone(const std::string& Text) {
-    for (const char Separator : {TextDecimalSeparator, '.'}) {
-        const TDecimalSeparatorScope Scope(Separator);
-        const TExactDecimalText Done = TryStrToExactDecimal(Text);
-        if (Done.Status == TExactDecimalText::TStatus::Exact)
-            return Done.Value;
-        if (Done.Status == TExactDecimalText::TStatus::NotExact)
-            throw TUsageError{"--done: «" + Text +
-                              "» — нельзя учесть точно (не более 9 знаков после запятой и "
-                              "меньше 1000000000 по модулю)."};
-    }
-    throw TUsageError{"--done: «" + Text + "» — не число (дробь пишется через запятую или точку: 72,5)."};
-}
-
 const TRussianNoun ReagentNoun{"реагент", "реагента", "реагентов"};
 const TRussianNoun ValueNoun{"значение", "значения", "значений"};
 
@@ -327,7 +298,7 @@ int RunCalc(const TCalcOptions& Options, const std::string& ConfigPath) {
     const ALongInts Limits = ConvertWholeNumbers("--limit", Options.Limits);
     const ALongInts Stock = ConvertStock(Options.Stock);
     const std::vector<std::optional<std::int32_t>> Prices = ConvertPrices(Options.Prices);
-    const TExactDecimal Done = ConvertDone(Options.Done);
+    const TExactDecimal Done = ConvertDone("--done", Options.Done);
     std::vector<TSortRequest> Sorts;
     for (const std::string& Text : Options.Sorts)
         Sorts.push_back(*ParseSortKey(Text));

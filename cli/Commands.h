@@ -27,6 +27,7 @@ struct TCommand {
 TCommand AddCheckCommand(CLI::App& App);
 TCommand AddRecipesCommand(CLI::App& App);
 TCommand AddCalcCommand(CLI::App& App);
+TCommand AddPlanCommand(CLI::App& App);
 
 // Has AddOptions give Command its options when the command line names the command, before CLI11 reads
 // the arguments after the name. A run uses one command, and CLI11 takes far longer to add an option than

@@ -2,6 +2,7 @@
 
 #include "calc/QFR_CraftCalcCombination.h"
 #include "platform/NumberConversion.h"
+#include "presentation/AnswerSummary.h"
 #include "recipes/RecipeLookup.h"
 
 #include <algorithm>
@@ -160,6 +161,19 @@ TAnswer TCalculator::Calculate(const TCalcRequest& Request, const TAnswerShape& 
         Engine.CalculateBest(FirstPageRows(Engine, Shape), Shape.Order, Shape.WithNonOptimal);
     }
     return std::make_shared<TCalcAnswer>(Request, Shape, std::move(Engine));
+}
+
+TPlanAnswer TCalculator::Plan(const TPlanRequest& Request, TCalcProgress* Progress) const {
+    return SolvePlan(Request, TProgressSpan(Progress, 0, 1));
+}
+
+std::string TCalculator::WhyNoVariant(const TCalcRequest& Craft) const {
+    // The best row alone: a craft without variants has none to list, and one with them is not asked.
+    TAnswerShape Shape;
+    Shape.PageRows = 1;
+    TCalcRequest Alone = Craft;
+    Alone.Stock.clear();
+    return AnswerSummary(Calculate(Alone, Shape, nullptr)->Engine(), false);
 }
 
 TAnswer TCalculator::BestRows(const TCalcAnswer& From, const TListOrder& Order, bool WithNonOptimal,

@@ -3,6 +3,7 @@
 #include "calc/BestVariants.h"
 #include "calc/CalcProblem.h"
 #include "calc/CalcProgress.h"
+#include "calc/CraftPlan.h"
 #include "calc/ListOrder.h"
 #include "calc/QFR_CraftCalcEngine.h"
 #include "recipes/QFR_Settings.h"
@@ -117,6 +118,12 @@ public:
     // Whether From has another page of best rows, and its search, for WithPage.
     bool CanLoadMore(const TCalcAnswer& From) const;
     TBestPage NextPage(const TCalcAnswer& From, TCalcProgress* Progress) const;
+
+    // The plan of several crafts with one stock (calc/CraftPlan.h), and, for a craft of it with no
+    // variant, the line the calculator's answer to that craft alone has below its grid: why there is
+    // none.
+    TPlanAnswer Plan(const TPlanRequest& Request, TCalcProgress* Progress) const;
+    std::string WhyNoVariant(const TCalcRequest& Craft) const;
 
     // Quick steps that make a new answer from From, on the thread that shows it: From in another order,
     // or with a page appended. From's rows are taken over where nobody else holds From any more, and

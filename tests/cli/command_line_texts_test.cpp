@@ -28,9 +28,9 @@ const std::string CalcHint = "Справка: quillforge-cli calc --help\n";
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest, ::testing::Values(
-    TUsageCase{"NoCommand", {}, "Не указана команда: нужна check, recipes или calc.\n" + RootHint},
+    TUsageCase{"NoCommand", {}, "Не указана команда: нужна check, recipes, calc или plan.\n" + RootHint},
     TUsageCase{"UnknownCommand", {"frobnicate"},
-               "Непонятный аргумент «frobnicate»: нужна команда check, recipes или calc.\n" + RootHint},
+               "Непонятный аргумент «frobnicate»: нужна команда check, recipes, calc или plan.\n" + RootHint},
     TUsageCase{"UnknownOptionBeforeTheCommand", {"--colour", "check"}, "Непонятный аргумент «--colour».\n" + CheckHint},
     TUsageCase{"UnknownOption", {"check", "--colour"}, "Непонятный аргумент «--colour».\n" + CheckHint},
     TUsageCase{"ExtraArguments", {"check", "one", "two"}, "Непонятные аргументы: «one», «two».\n" + CheckHint},
@@ -63,17 +63,21 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest, ::testing::Values(
 // The words in Latin letters that a help may hold: the program's, the commands' and options' names,
 // the values they take and the field names of machine formats.
 const std::set<std::string> MachineWords{
-    "quillforge", "cli",     "check",   "recipes",  "calc",    "h",      "help",     "version", "config",
-    "configs",    "ini",     "server",  "recipe",   "limit",   "N",      "done",     "all",     "sort",
-    "total",      "cost",    "loss",    "reg",      "I",       "desc",   "format",   "text",    "tsv",
-    "json",       "strict",  "file",    "line",     "section", "record", "severity", "message", "null",
-    "head",       "error",   "warning", "t",        "r",       "n",      "top",      "better",  "reagents",
-    "rows",       "counts",  "bad",     "variants", "kind",    "exact",  "estimate", "at",      "least",
-    "non",        "optimal", "summary", "have",     "price"};
+    "quillforge", "cli", "check", "recipes", "calc", "h", "help", "version", "config", "configs", "ini",
+    "server", "recipe", "limit", "N", "done", "all", "sort", "total", "cost", "loss", "reg", "I", "desc",
+    "format", "text", "tsv", "json", "strict", "file", "line", "section", "record", "severity", "message",
+    "null", "head", "error", "warning", "t", "r", "n", "top", "better", "reagents", "rows", "counts", "bad",
+    "variants", "kind", "exact", "estimate", "at", "least", "non", "optimal", "summary", "have", "price",
+    // plan's
+    "plan", "craft", "crafts", "reagent", "units", "from", "stock", "to", "buy", "shopping", "needed", "name",
+    "impossible", "reason", "x"};
 
 TEST(HelpTest, EveryWordAPersonReadsIsRussian) {
-    for (const std::vector<std::string>& Args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"check", "--help"}, {"recipes", "--help"}, {"calc", "--help"}}) {
+    for (const std::vector<std::string>& Args : std::vector<std::vector<std::string>>{{"--help"},
+                                                                                      {"check", "--help"},
+                                                                                      {"recipes", "--help"},
+                                                                                      {"calc", "--help"},
+                                                                                      {"plan", "--help"}}) {
         const TCliRun Run = RunCli(Args);
         EXPECT_EQ(Run.ExitStatus, 0);
         EXPECT_NE(Run.Out.find("Параметры:\n"), std::string::npos) << Run.Out;
