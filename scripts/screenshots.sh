@@ -62,10 +62,12 @@ EOF
   "$WINESERVER" -p
   russian timeout 300 "$WINELOADER" wineboot </dev/null >/dev/null 2>&1
   wine_shot() {
-    russian timeout 120 "$WINELOADER" build/windows/bin/quillforge-screenshot.exe "Z:$out/$1" "${@:2}" \
+    QF_SCREENSHOT_CONFIG=$twelve russian timeout 120 "$WINELOADER" build/windows/bin/quillforge-screenshot.exe "Z:$out/$1" "${@:2}" \
       -platform windows:fontengine=freetype </dev/null
     echo "$out/$1"
   }
+  # The recipe of twelve reagents, as on Linux.
+  twelve="Z:$PWD/tests/data/screenshots/twelve-reagents.ini"
   wine_shot main-window-windows.png 60 0 0
   # Many players run Windows at 125-150 %: Wine's display at 144 DPI.
   russian timeout 60 "$WINELOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
@@ -96,12 +98,16 @@ cmake --build --preset release --target quillforge-screenshot
       2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2)
     echo "$out/$1"
   }
-  # "Посох странника" of "Классика" from 60 %, the non-optimal variants shown.
-  shot main-window.png 60 0 0
+  # A recipe of twelve reagents with long names from 60 %, at the window's first size.
+  QF_SCREENSHOT_CONFIG=tests/data/screenshots/twelve-reagents.ini shot main-window.png 60 0 0
   # The same with one Лунный камень and two Пыль звёздного клёна in stock ...
   shot limits-editor-stock.png 60 0 0 1 2
   # ... and the dust at 95 instead of the configuration's 120.
   shot limits-editor-prices.png 60 0 0 1 2/95
+  # The line below the grid at its longest: no variant (the dust left out, every completion wasting
+  # a whole unit of it), and "91" typed after the answer for 90 %.
+  QF_SCREENSHOT_CONFIG=tests/data/screenshots/answer-line.ini QF_SCREENSHOT_LIMITS=0,-1 \
+    QF_SCREENSHOT_DONE_AFTER=91 shot answer-line-wrapped.png 90 0 0
 )
 
 if $windows; then

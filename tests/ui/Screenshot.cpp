@@ -3,6 +3,12 @@
 // the non-optimal variants shown, and saves the window's picture. Each STOCK is the stock of the next
 // reagent of the recipe, from the first (an empty one for none); a PRICE after a slash is the price
 // typed for it.
+// Two settings of the environment make the pictures the shipped configuration cannot:
+//   QF_SCREENSHOT_CONFIG=FILE   the window reads FILE instead (copied as configs/config.ini of a
+//                               program folder of its own);
+//   QF_SCREENSHOT_LIMITS=L,L... the limits typed, reagent by reagent from the first;
+//   QF_SCREENSHOT_DONE_AFTER=P  P is typed into the "%" field after the calculation, so the picture
+//                               shows the line below the grid saying the inputs changed.
 
 #include "platform/NumberFormat.h"
 #include "ui/LimitsEditor.h"
@@ -12,12 +18,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,7 +59,21 @@ int main(int Argc, char** Argv) {
     UserMessages::LoaderErrorSink() = Print;
     UserMessages::ErrorReportSink() = Print;
 
-    TMainF MainF;
+    // A program folder of its own for another configuration: the window reads configs/config.ini there.
+    QTemporaryDir ProgramDir;
+    std::unique_ptr<TMainF> Window;
+    const QString OtherConfig = qEnvironmentVariable("QF_SCREENSHOT_CONFIG");
+    if (OtherConfig.isEmpty()) {
+        Window = std::make_unique<TMainF>();
+    } else {
+        if (!ProgramDir.isValid() || !QDir(ProgramDir.path()).mkpath(QStringLiteral("configs")) ||
+            !QFile::copy(OtherConfig, ProgramDir.filePath(QStringLiteral("configs/config.ini")))) {
+            std::fprintf(stderr, "cannot copy %s into a program folder\n", qPrintable(OtherConfig));
+            return EXIT_FAILURE;
+        }
+        Window = std::make_unique<TMainF>(QDir::toNativeSeparators(ProgramDir.path()).toStdString());
+    }
+    TMainF& MainF = *Window;
     MainF.show();
     if (MainF.ConfigLoadFailed()) {
         return EXIT_FAILURE;
@@ -71,10 +95,22 @@ int main(int Argc, char** Argv) {
             Price->setText(Typed[1]);
         }
     }
+    const QStringList Limits =
+        qEnvironmentVariable("QF_SCREENSHOT_LIMITS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int Row = 0; Row < Limits.size() && Row < Editor.rowCount(); ++Row) {
+        if (QTableWidgetItem* Limit = Editor.item(Row, TLimitsEditor::LimitColumn)) {
+            Limit->setText(Limits[Row]);
+        }
+    }
     MainF.findChild<QCheckBox*>(QStringLiteral("ShowBadResultsChB"))->setChecked(true);
     // The button's handler hands any error to the error report, which Print counts.
     MainF.findChild<QPushButton*>(QStringLiteral("CalcBut"))->click();
     QApplication::processEvents();
+    const QString DoneAfter = qEnvironmentVariable("QF_SCREENSHOT_DONE_AFTER");
+    if (!DoneAfter.isEmpty()) {
+        MainF.findChild<QLineEdit*>(QStringLiteral("AlreadyDoneEd"))->setText(DoneAfter);
+        QApplication::processEvents();
+    }
     if (Failures > 0 || !MainF.grab().save(QString::fromLocal8Bit(Argv[1]))) {
         return EXIT_FAILURE;
     }
