@@ -12,9 +12,9 @@ fi
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   xvfb xauth gettext xdg-utils desktop-file-utils appstream fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine64 dpkg-dev xz-utils python3 git
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine dpkg-dev xz-utils python3 git
   clang libclang-rt-14-dev
   at-spi2-core python3-pyatspi dbus libxcb1-dev xdotool openbox x11-utils x11-xkb-utils
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libasound2 locales
