@@ -1,0 +1,182 @@
+#include "UiTestSupport.h"
+#include "platform/NumberFormat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <windows.h>
+
+// Context menus opened with Shift+F10 typed on the X server's keyboard (xdotool) into the window
+// under Wine, with the windows platform on a display of its own. Offscreen, as the other suites run,
+// keys never pass through the system's default handling of a window's messages, and that is where
+// Wine turned the release of Shift+F10 into the menu mode of a window it draws the frame of itself,
+// as in a Wine desktop: the menu just opened then took no key at all. wine_keyboard_test.sh runs the
+// suite so, with a Russian keyboard on the display, and says where its key typer is (QF_XKEYS).
+
+namespace {
+
+// Runs xdotool with Arguments and waits until it has done all. Wine does not wait for a program of
+// the build machine it starts, so the typer leaves a file behind with xdotool's status when it is
+// done: the next keys then never overtake these. The window takes the keys from its event loop,
+// which runs meanwhile.
+void Xdotool(const QString& Arguments) {
+    static int Runs = 0;
+    const QString Typer = qEnvironmentVariable("QF_XKEYS");
+    const QString Done = Typer + QStringLiteral(".done") + QString::number(++Runs);
+    const QString Line =
+        QStringLiteral("sh ") + Typer + QLatin1Char(' ') + Done + QLatin1Char(' ') + Arguments;
+    std::wstring CommandLine = Line.toStdWString();
+    STARTUPINFOW Startup{};
+    Startup.cb = sizeof(Startup);
+    PROCESS_INFORMATION Process{};
+    QVERIFY2(CreateProcessW(L"Z:\\bin\\sh", CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &Startup, &Process),
+             "cannot start /bin/sh");
+    // What Wine gives back for a program of the build machine is no process to wait on.
+    for (const HANDLE Handle : {Process.hProcess, Process.hThread}) {
+        if (Handle != nullptr && Handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(Handle);
+        }
+    }
+    QFile Status(QStringLiteral("Z:") + Done);
+    QTRY_VERIFY2_WITH_TIMEOUT(Status.exists(), qPrintable("xdotool did not end: " + Arguments), 20000);
+    QVERIFY(Status.open(QIODevice::ReadOnly));
+    QCOMPARE(Status.readAll().trimmed(), QByteArray("0"));
+}
+
+// Keys (xdotool's names: "shift+F10") typed on the X server's keyboard.
+void Type(const QString& Keys) {
+    Xdotool(QStringLiteral("key ") + Keys);
+}
+
+// Puts the X server's pointer on Window, near its lower right corner: with no window manager on the
+// display, the keyboard goes to the window under the pointer. Away from the menus, which open at the
+// keyboard's place, above and left of there.
+void PointAt(const QWidget& Window) {
+    RECT Frame{};
+    QVERIFY(GetWindowRect(reinterpret_cast<HWND>(Window.winId()), &Frame));
+    Xdotool(QStringLiteral("mousemove %1 %2").arg(Frame.right - 20).arg(Frame.bottom - 20));
+}
+
+// Whether the thread is in the system's own menu mode, as Wine put the window in when Shift+F10 came
+// up. Its menu loop takes every key, and the checks below wait beneath it; the timers still run, so
+// this ends it, and the suite goes on to say what happened.
+bool EndedTheSystemsMenuMode() {
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof(Info);
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &Info) || (Info.flags & GUI_INMENUMODE) == 0) {
+        return false;
+    }
+    // The loop ends at the first WM_CANCELMODE it meets among the thread's messages.
+    PostMessageW(Info.hwndMenuOwner, WM_CANCELMODE, 0, 0);
+    return true;
+}
+
+// Shift+F10 on the X server; While runs once the context menu shows (in the menu's own loop, or for
+// a line edit's, which has none, in the wait for it), with the menu, and must close it with keys. A
+// menu left open is closed here, so that the suite goes on to say what failed.
+void ShiftF10(const QString& Where, const std::function<void(QMenu&)>& While) {
+    bool Seen = false;
+    bool LeftOpen = false;
+    bool MenuMode = false;
+    QTimer Look;
+    QObject::connect(&Look, &QTimer::timeout, [&] {
+        MenuMode = EndedTheSystemsMenuMode() || MenuMode;
+        auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (Menu == nullptr || !Menu->isVisible() || Seen) {
+            return;
+        }
+        Seen = true;
+        While(*Menu);
+        if (Menu->isVisible()) {
+            LeftOpen = true;
+            Menu->close();
+        }
+    });
+    Look.start(20);
+    Type(QStringLiteral("shift+F10"));
+    QTRY_VERIFY2(Seen, qPrintable("Shift+F10 opened no menu in " + Where));
+    QVERIFY2(!MenuMode,
+             qPrintable("Shift+F10 in " + Where + " put the window in the menu mode of its system menu"));
+    QVERIFY2(!LeftOpen, qPrintable("the menu of " + Where + " did not close with its keys"));
+}
+
+// An open menu takes the arrows: Down makes an entry the current one.
+void DownMakesAnEntryCurrent(QMenu& Menu) {
+    Type(QStringLiteral("Down"));
+    QTRY_VERIFY(Menu.activeAction() != nullptr);
+}
+
+void EscapeCloses(QMenu& Menu) {
+    Type(QStringLiteral("Escape"));
+    QTRY_VERIFY(!Menu.isVisible());
+}
+
+} // namespace
+
+class TWineKeyboardTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QStringLiteral("windows") ||
+            qEnvironmentVariableIsEmpty("QF_XKEYS")) {
+            QSKIP("needs the windows platform on an X display and xdotool: run by wine_keyboard_test.sh");
+        }
+        ProcessNumberFormat() = TNumberFormat{',', " "};
+    }
+
+    // The grid's menu takes Down and Escape, and its letter У sorts by the current cell's column.
+    // Then the "%" field's menu, Qt's own, closes with Escape and gives the keys back to the field.
+    void shiftF10MenusTakeTheKeys() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        PointAt(*F.Window);
+        QTableView& Grid = F.ResultsGrid();
+        Grid.setFocus();
+        Grid.setCurrentIndex(Grid.model()->index(0, 1));
+        // The keys of the X server reach the window at all.
+        Type(QStringLiteral("Down"));
+        QTRY_COMPARE(Grid.currentIndex(), Grid.model()->index(1, 1));
+
+        ShiftF10(QStringLiteral("the grid"), [](QMenu& Menu) {
+            DownMakesAnEntryCurrent(Menu);
+            EscapeCloses(Menu);
+        });
+        QTRY_COMPARE(QApplication::focusWidget(), &Grid);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+        ShiftF10(QStringLiteral("the grid"), [](QMenu& Menu) {
+            Type(QStringLiteral("Cyrillic_u"));
+            QTRY_VERIFY(!Menu.isVisible());
+        });
+        QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+
+        QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Done.setFocus();
+        Done.selectAll();
+        ShiftF10(QStringLiteral("the % field"), [](QMenu& Menu) {
+            QCOMPARE(Menu.actions().value(0) != nullptr ? Menu.actions().value(0)->text().section('\t', 0, 0)
+                                                        : QString(),
+                     QStringLiteral("&Отменить действие"));
+            DownMakesAnEntryCurrent(Menu);
+            EscapeCloses(Menu);
+        });
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        Type(QStringLiteral("7"));
+        QTRY_COMPARE(Done.text(), QStringLiteral("7"));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
+};
+
+QF_UI_TEST_MAIN(TWineKeyboardTest)
+#include "WineKeyboard_win_test.moc"
