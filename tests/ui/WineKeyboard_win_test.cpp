@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <windows.h>
 
 // Context menus opened with Shift+F10 typed on the X server's keyboard (xdotool) into the window
@@ -54,28 +56,51 @@ void Type(const QString& Keys) {
     Xdotool(QStringLiteral("key ") + Keys);
 }
 
-// Puts the X server's pointer on Window, near its lower right corner: with no window manager on the
-// display, the keyboard goes to the window under the pointer. Away from the menus, which open at the
-// keyboard's place, above and left of there.
-void PointAt(const QWidget& Window) {
+// Makes Window the active one with the keyboard in Target, the X server's pointer on Window near
+// its lower right corner: with no window manager on the display, the keyboard goes to the window
+// under the pointer. Away from the menus, which open at the keyboard's place, above and left of there.
+void TypeInto(QWidget& Window, QWidget& Target) {
+    Window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
     RECT Frame{};
     QVERIFY(GetWindowRect(reinterpret_cast<HWND>(Window.winId()), &Frame));
     Xdotool(QStringLiteral("mousemove %1 %2").arg(Frame.right - 20).arg(Frame.bottom - 20));
+    Target.setFocus();
 }
 
-// Whether the thread is in the system's own menu mode, as Wine put the window in when Shift+F10 came
-// up. Its menu loop takes every key, and the checks below wait beneath it; the timers still run, so
-// this ends it, and the suite goes on to say what happened.
-bool EndedTheSystemsMenuMode() {
-    GUITHREADINFO Info{};
-    Info.cbSize = sizeof(Info);
-    if (!GetGUIThreadInfo(GetCurrentThreadId(), &Info) || (Info.flags & GUI_INMENUMODE) == 0) {
-        return false;
+// Watches the window's thread, from a thread of its own, for the system's own menu mode, as Wine put
+// the window in when Shift+F10 came up: that loop takes every key, and neither Qt's timers nor the
+// suite's checks run beneath it. The watch ends the mode, and the suite goes on to say what happened.
+class TMenuModeWatch final {
+public:
+    TMenuModeWatch() : FWatched(GetCurrentThreadId()), FWatch([this] { Watch(); }) {}
+    ~TMenuModeWatch() {
+        FStop = true;
+        FWatch.join();
     }
-    // The loop ends at the first WM_CANCELMODE it meets among the thread's messages.
-    PostMessageW(Info.hwndMenuOwner, WM_CANCELMODE, 0, 0);
-    return true;
-}
+    Q_DISABLE_COPY_MOVE(TMenuModeWatch)
+
+    bool Seen() const { return FSeen; }
+
+private:
+    void Watch() {
+        while (!FStop) {
+            GUITHREADINFO Info{};
+            Info.cbSize = sizeof(Info);
+            if (GetGUIThreadInfo(FWatched, &Info) && (Info.flags & GUI_INMENUMODE) != 0) {
+                FSeen = true;
+                // The loop ends at the first WM_CANCELMODE it meets among the thread's messages.
+                PostMessageW(Info.hwndMenuOwner, WM_CANCELMODE, 0, 0);
+            }
+            Sleep(20);
+        }
+    }
+
+    const DWORD FWatched;
+    std::atomic<bool> FStop = false;
+    std::atomic<bool> FSeen = false;
+    std::thread FWatch;
+};
 
 // Shift+F10 on the X server; While runs once the context menu shows (in the menu's own loop, or for
 // a line edit's, which has none, in the wait for it), with the menu, and must close it with keys. A
@@ -83,10 +108,9 @@ bool EndedTheSystemsMenuMode() {
 void ShiftF10(const QString& Where, const std::function<void(QMenu&)>& While) {
     bool Seen = false;
     bool LeftOpen = false;
-    bool MenuMode = false;
+    const TMenuModeWatch MenuMode;
     QTimer Look;
     QObject::connect(&Look, &QTimer::timeout, [&] {
-        MenuMode = EndedTheSystemsMenuMode() || MenuMode;
         auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (Menu == nullptr || !Menu->isVisible() || Seen) {
             return;
@@ -101,7 +125,7 @@ void ShiftF10(const QString& Where, const std::function<void(QMenu&)>& While) {
     Look.start(20);
     Type(QStringLiteral("shift+F10"));
     QTRY_VERIFY2(Seen, qPrintable("Shift+F10 opened no menu in " + Where));
-    QVERIFY2(!MenuMode,
+    QVERIFY2(!MenuMode.Seen(),
              qPrintable("Shift+F10 in " + Where + " put the window in the menu mode of its system menu"));
     QVERIFY2(!LeftOpen, qPrintable("the menu of " + Where + " did not close with its keys"));
 }
@@ -132,18 +156,14 @@ private slots:
     }
 
     // The grid's menu takes Down and Escape, and its letter У sorts by the current cell's column.
-    // Then the "%" field's menu, Qt's own, closes with Escape and gives the keys back to the field.
-    void shiftF10MenusTakeTheKeys() {
+    void theGridsMenuTakesTheKeys() {
         TWindowFixture F(WorkedExampleConfig);
         F.SetAlreadyDone(QStringLiteral("90"));
         F.ClickShowBad();
         F.PressCalc();
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
-        F.Window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
-        PointAt(*F.Window);
         QTableView& Grid = F.ResultsGrid();
-        Grid.setFocus();
+        TypeInto(*F.Window, Grid);
         Grid.setCurrentIndex(Grid.model()->index(0, 1));
         // The keys of the X server reach the window at all.
         Type(QStringLiteral("Down"));
@@ -153,6 +173,9 @@ private slots:
             DownMakesAnEntryCurrent(Menu);
             EscapeCloses(Menu);
         });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QTRY_COMPARE(QApplication::focusWidget(), &Grid);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         ShiftF10(QStringLiteral("the grid"), [](QMenu& Menu) {
@@ -160,9 +183,15 @@ private slots:
             QTRY_VERIFY(!Menu.isVisible());
         });
         QTRY_COMPARE(F.HeaderMarks(), QStringLiteral("-B---"));
+        QVERIFY(F.Messages.ErrorReports.empty());
+    }
 
+    // The "%" field's menu, Qt's own in Russian, takes Down, closes with Escape and gives the keys
+    // back to the field.
+    void theNumberFieldsMenuClosesWithEscape() {
+        TWindowFixture F(WorkedExampleConfig);
         QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
-        Done.setFocus();
+        TypeInto(*F.Window, Done);
         Done.selectAll();
         ShiftF10(QStringLiteral("the % field"), [](QMenu& Menu) {
             QCOMPARE(Menu.actions().value(0) != nullptr ? Menu.actions().value(0)->text().section('\t', 0, 0)
@@ -171,6 +200,9 @@ private slots:
             DownMakesAnEntryCurrent(Menu);
             EscapeCloses(Menu);
         });
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
         Type(QStringLiteral("7"));
         QTRY_COMPARE(Done.text(), QStringLiteral("7"));

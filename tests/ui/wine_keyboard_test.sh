@@ -52,9 +52,9 @@ for dpi in 96 144; do
   echo "Shift+F10 under Wine at $dpi DPI"
   set_dpi "$dpi"
   # Wine hides QT_ variables of the build machine from Windows programs but for those written with
-  # WINE in front; the test log goes to the console instead of the debugger's output. A menu that
-  # keeps the keys holds the suite in Wine's menu loop, where no check of the suite runs: Qt's
-  # watchdog ends it after a minute (a passing run takes a second or two).
+  # WINE in front; the test log goes to the console instead of the debugger's output. Should
+  # anything else hold the suite where no check runs, Qt's watchdog ends it after a minute (a run
+  # takes a second or two).
   WINEQT_FORCE_STDERR_LOGGING=1 QTEST_FUNCTION_TIMEOUT=60000 QF_XKEYS="$scratch/xkeys.sh" \
     "$wine" "$suite" -platform windows </dev/null || failed=1
 done
