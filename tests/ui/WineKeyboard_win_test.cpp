@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -19,6 +20,8 @@
 // Wine turned the release of Shift+F10 into the menu mode of a window it draws the frame of itself,
 // as in a Wine desktop: the menu just opened then took no key at all. wine_keyboard_test.sh runs the
 // suite so, with a Russian keyboard on the display, and says where its key typer is (QF_XKEYS).
+// The window's font is checked there too: offscreen, the suites draw with a folder of fonts of their
+// own.
 
 namespace {
 
@@ -153,6 +156,16 @@ private slots:
             QSKIP("needs the windows platform on an X display and xdotool: run by wine_keyboard_test.sh");
         }
         ProcessNumberFormat() = TNumberFormat{',', " "};
+    }
+
+    // The window draws with the dialogs' font of Windows, as on a player's machine: Wine's Tahoma
+    // (Debian's fonts-wine, in the prefix's C:\windows\Fonts as scripts/test-windows.sh puts it),
+    // not a font of the build machine standing in for it.
+    void theWindowDrawsWithTheSystemsFont() {
+        TWindowFixture F(WorkedExampleConfig);
+        const QFontInfo Used(F.Child<QLineEdit>("AlreadyDoneEd").font());
+        QCOMPARE(Used.family(), QStringLiteral("Tahoma"));
+        QVERIFY(Used.exactMatch());
     }
 
     // The grid's menu takes Down and Escape, and its letter У sorts by the current cell's column.
