@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the program (Release) and starts it with the shipped sample configuration. Only the window is
-# built: the checker and the test programs are left to scripts/test.sh.
+# built: the checker and the test programs are left to scripts/test.sh, and so are the packages only the
+# tests need (Wine, MinGW-w64, Clang, Xvfb, Orca, ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh window
 
 cmake --preset release
 cmake --build --preset release --target quillforge

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The window's packages and every test's (scripts/run.sh installs the window's alone).
 scripts/setup.sh
 export QF_SETUP_DONE=1
 
