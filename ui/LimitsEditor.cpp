@@ -3,8 +3,11 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,71 @@ TLimitsEditor::TLimitsEditor(QWidget* Parent) : QTableWidget(Parent) {
     // Tab moves within the editor as long as moveCursor finds a next cell; at either end it finds
     // none and the focus goes on to the next control, as without Tab navigation.
     setTabKeyNavigation(true);
+    // A name longer than the others may widen its column; a recipe of more rows makes the editor taller.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &TLimitsEditor::FitToRows);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &TLimitsEditor::FitToRows);
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& TopLeft) {
+        if (TopLeft.column() == NameColumn) {
+            FitNameColumn();
+        }
+    });
+}
+
+void TLimitsEditor::SetColumnRoom(int NameLeast, int NameDesigned, int PriceLeast) {
+    FNameLeast = NameLeast;
+    FNameDesigned = NameDesigned;
+    FPriceLeast = PriceLeast;
+    int Least = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
+                NameLeast + PriceLeast;
+    for (int Column = PrcntColumn; Column < PriceColumn; ++Column) {
+        Least += columnWidth(Column);
+    }
+    setMinimumWidth(Least);
+    FitNameColumn();
+}
+
+int TLimitsEditor::RowsHeight() const {
+    return 2 * frameWidth() + horizontalHeader()->sizeHint().height() + verticalHeader()->length();
+}
+
+QSize TLimitsEditor::sizeHint() const {
+    return {QTableWidget::sizeHint().width(), std::max(minimumHeight(), RowsHeight())};
+}
+
+void TLimitsEditor::FitToRows() {
+    // Never taller than the rows: the room under the last one is the results grid's.
+    setMaximumHeight(std::max(minimumHeight(), RowsHeight()));
+    updateGeometry();
+    FitNameColumn();
+}
+
+void TLimitsEditor::FitNameColumn() {
+    if (FNameDesigned <= 0) {
+        return;
+    }
+    int Needed = horizontalHeader()->sectionSizeHint(NameColumn);
+    for (int Row = 0; Row < rowCount(); ++Row) {
+        if (const QTableWidgetItem* Name = item(Row, NameColumn)) {
+            // An item without a font of its own is drawn in the editor's.
+            const QFontMetrics Metrics =
+                Name->data(Qt::FontRole).isValid() ? QFontMetrics(Name->font()) : fontMetrics();
+            Needed = std::max(Needed, Metrics.horizontalAdvance(Name->text()) + CellTextMargins);
+        }
+    }
+    int Others = FPriceLeast;
+    for (int Column = PrcntColumn; Column < PriceColumn; ++Column) {
+        Others += columnWidth(Column);
+    }
+    const int Room = viewport()->width() - Others;
+    setColumnWidth(NameColumn, std::max(FNameLeast, std::min(Room, std::max(FNameDesigned, Needed))));
+}
+
+bool TLimitsEditor::viewportEvent(QEvent* Event) {
+    // The viewport, not the editor: a scroll bar that comes or goes changes the room too.
+    if (Event->type() == QEvent::Resize) {
+        FitNameColumn();
+    }
+    return QTableWidget::viewportEvent(Event);
 }
 
 TLimitsEditor::~TLimitsEditor() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QTableWidget>
 
 // The limits editor: per reagent its name and its % (read only), then its limit, the units the player
@@ -24,11 +25,22 @@ public:
     static constexpr int StockColumn = 3;
     static constexpr int PriceColumn = 4;
     static constexpr int ColumnCount = 5;
+    // What a cell takes around its text, and its line editor around what is typed.
+    static constexpr int CellTextMargins = 8;
     // A column the player types in.
     static bool IsInputColumn(int Column) { return Column >= LimitColumn && Column <= PriceColumn; }
 
     // Asks for a paste down the column from the current cell, as Ctrl+V there does.
     void AskForColumnPaste();
+
+    // How wide the names and the prices may be: a name column of Designed pixels where the editor is
+    // wide enough, wider for a longer name, as far as it needs, and narrower down to Least in a
+    // narrow window; the price keeps PriceLeast and takes whatever is left. The editor is never
+    // narrower than these and the other columns' widths as they are now, with a vertical scroll bar.
+    void SetColumnRoom(int NameLeast, int NameDesigned, int PriceLeast);
+
+    // As tall as its header and every row, so that a window with room shows the whole recipe.
+    QSize sizeHint() const override;
 
 signals:
     // Enter ended the typing of a limit, a stock or a price, which is now in the editor.
@@ -43,4 +55,17 @@ protected:
     QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
     void focusInEvent(QFocusEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
+
+private:
+    // Frame, header and rows.
+    int RowsHeight() const;
+    // A new recipe or another size: the name column as wide as SetColumnRoom allows, and the editor as
+    // tall as its rows.
+    void FitToRows();
+    void FitNameColumn();
+
+    int FNameLeast = 0;
+    int FNameDesigned = 0;
+    int FPriceLeast = 0;
 };

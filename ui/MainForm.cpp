@@ -24,6 +24,7 @@
 #include "ui/KeptContextMenu.h"
 #include "ui/LimitsEditor.h"
 #include "ui/PlainText.h"
+#include "ui/RecipeFinder.h"
 #include "ui/ResultsTableModel.h"
 #include "ui/ScreenReaderNames.h"
 #include "ui/UserMessages.h"
@@ -58,8 +59,11 @@ constexpr int ClientHeight = 687;
 constexpr int ReagentColumnWidth = 150;
 constexpr int PrcntColumnWidth = 56;
 constexpr int LimitColumnWidth = 196;
-// What a cell of the editor takes around its text, and its line editor around what is typed.
-constexpr int CellTextMargins = 8;
+// In a window narrower than its first size a name may have less, some ten letters; the rest is in
+// its tooltip.
+constexpr int ReagentColumnLeast = 100;
+// The grid keeps a few rows however tall the limits editor grows; the rest of the page is its own.
+constexpr int ResultsRowsLeast = 3;
 constexpr int ResultColumnWidths[] = {75, 70, 60};
 constexpr int ReagentResultColumnWidth = 120;
 // The longest list the window makes whole: it is worked out, marked and sorted within a click
@@ -114,7 +118,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     // The line about the answer goes below the page, which keeps its designed size at first: the window
     // grows by a line. A longer text takes more lines from the page, whose grid gives up the room.
     m_ui->MainFClientLayout->addWidget(FAnswerLab);
-    resize(ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height() + FAnswerLab->minimumHeight());
+    resize(DesignedSize());
 
     QHeaderView& EditorHeader = *m_ui->RegsVLEditor->horizontalHeader();
     m_ui->RegsVLEditor->setColumnCount(TLimitsEditor::ColumnCount);
@@ -125,7 +129,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     // in the same font from Qt's FreeType engine on Windows, which hints each digit to whole pixels: a
     // width of the font's own keeps it whole in either, and the price has the pixels that are left.
     const int StockColumnWidth =
-        m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + CellTextMargins;
+        m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) +
+        TLimitsEditor::CellTextMargins;
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::StockColumn, StockColumnWidth);
     EditorHeader.setSectionsMovable(false);
     // The price takes whatever width the others leave, less the vertical scroll bar that five or six
@@ -135,10 +140,19 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     m_ui->RegsVLEditor->setColumnWidth(TLimitsEditor::PriceColumn, EditorHeader.minimumSectionSize());
     EditorHeader.setStretchLastSection(true);
     m_ui->RegsVLEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int PriceLeast =
+        std::max(m_ui->RegsVLEditor->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) +
+                     TLimitsEditor::CellTextMargins,
+                 EditorHeader.sectionSizeHint(TLimitsEditor::PriceColumn));
+    m_ui->RegsVLEditor->SetColumnRoom(ReagentColumnLeast, ReagentColumnWidth, PriceLeast);
     // The style's default rows are roomy; a line of text with a little air reads better in long lists.
     const int RowHeight = fontMetrics().height() + 8;
     m_ui->RegsVLEditor->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_ui->ResultsGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    // The grid's header has no columns yet to measure: its titles are one line, as the editor's.
+    m_ui->ResultsGrid->setMinimumHeight(2 * m_ui->ResultsGrid->frameWidth() +
+                                        EditorHeader.sizeHint().height() + ResultsRowsLeast * RowHeight +
+                                        m_ui->ResultsGrid->horizontalScrollBar()->sizeHint().height());
     ShowEmptyReagentRow();
 
     m_ui->ResultsGrid->setModel(FResultsModel);
@@ -176,6 +190,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
 
     connect(m_ui->ServerTypeCB, &QComboBox::activated, this, Guarded(this, &TMainF::ServerTypeCBChange));
     connect(m_ui->RecipeCB, &QComboBox::activated, this, Guarded(this, &TMainF::RecipeCBChange));
+    FRecipeFinder = new TRecipeFinder(*m_ui->RecipeCB, *m_ui->RecipeFindLab, this);
+    connect(FRecipeFinder, &TRecipeFinder::Chosen, this, Guarded(this, &TMainF::RecipeCBChange));
     connect(m_ui->CalcBut, &QPushButton::clicked, this, Guarded(this, &TMainF::CalcButClick));
     // The box's state is followed however it changes (a click, Space, a screen reader's action, code):
     // the grid always shows what it says. While work runs it cannot change, as it takes no input then.
@@ -236,6 +252,10 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     ClearResults();
 }
 
+QSize TMainF::DesignedSize() const {
+    return {ClientWidth, ClientHeight + m_ui->MainF_Menu->sizeHint().height() + FAnswerLab->minimumHeight()};
+}
+
 TMainF::~TMainF() {
     // The recipes go with Logic before the grid and its model do: the answer on view borrows one.
     FResultsModel->Clear();
@@ -255,7 +275,12 @@ void TMainF::FormShow() {
         return;
     }
     FFirstShowDone = true;
-    CentreOnScreen(*this);
+    // What the layout needs for every control to show whole, said to the window system too, so that
+    // no drag of the frame squeezes one over another. The minimum the main window's layout sets as the
+    // window is built is smaller than the one it gives once the window is about to be shown (623
+    // against 716 pixels wide, offscreen), and below it the check box was drawn over the button.
+    setMinimumSize(minimumSizeHint());
+    PlaceFirstTime(*this, DesignedSize());
     const bool Loaded = Logic->LoadConfig();
     if (FLoaderProblems > LoaderBoxesShown) {
         const std::size_t More = FLoaderProblems - LoaderBoxesShown;
@@ -296,6 +321,7 @@ void TMainF::FillServerTypes(const TKeptChoice& Kept) {
         Box.setCurrentIndex(Chosen);
         FillRecipes(SelectedText(Box), Kept);
     } else {
+        FRecipeFinder->Forget();
         m_ui->RecipeCB->clear();
         ShowEmptyReagentRow();
     }
@@ -303,6 +329,7 @@ void TMainF::FillServerTypes(const TKeptChoice& Kept) {
 
 void TMainF::FillRecipes(const std::string& ServerType, const TKeptChoice& Kept) {
     QComboBox& Box = *m_ui->RecipeCB;
+    FRecipeFinder->Forget();
     Box.clear();
     int Chosen = 0;
     for (const auto& Recipe : Logic->Settings->Recipes) {

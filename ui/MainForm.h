@@ -3,6 +3,7 @@
 #include "core/QFR_LogicClass.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@ class QComboBox;
 class QModelIndex;
 class QTableWidgetItem;
 class TAnswerLine;
+class TRecipeFinder;
 class TResultsTableModel;
 
 // The program's only working window: choice of server type and recipe, the limits, the
@@ -65,6 +67,9 @@ private:
         bool Answer = false;
     };
 
+    // The window's first size where the screen has room for it: the page as drawn, the menu above it
+    // and a line of the answer below.
+    QSize DesignedSize() const;
     void FormShow();
     void FillServerTypes(const TKeptChoice& Kept);
     void FillRecipes(const std::string& ServerType, const TKeptChoice& Kept);
@@ -125,6 +130,8 @@ private:
     TResultsTableModel* const FResultsModel;
     // Under the page: how many variants the answer holds, or why it has none.
     TAnswerLine* const FAnswerLab;
+    // Narrows the recipe list to the names that have what was typed in it.
+    TRecipeFinder* FRecipeFinder = nullptr;
     bool FAboutOpen = false;
     bool FFirstShowDone = false;
     bool FConfigLoadFailed = false;

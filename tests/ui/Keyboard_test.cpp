@@ -2,8 +2,10 @@
 #include "platform/NumberFormat.h"
 #include "ui/BackgroundWork.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +72,42 @@ void ShowAllThreeVariantsFocused(TWindowFixture& F) {
     Grid.setCurrentIndex(Grid.model()->index(0, 0));
 }
 
+// Types Text key by key, as a keyboard does, into the focused widget.
+void TypeText(const QString& Text) {
+    for (const QChar Letter : Text) {
+        Type(Qt::Key(Letter.toUpper().unicode()), Qt::NoModifier, QString(Letter));
+    }
+}
+
+// What a reader finds on the recipe list: its value and the first two sentences of its description,
+// then, on Linux, where the list has its entries as children (AccessibleComboBoxes.h), the entries
+// and the one with the focus.
+QString ReaderView(QComboBox& Box) {
+    QAccessibleInterface* List = QAccessible::queryAccessibleInterface(&Box);
+    QString View = List->text(QAccessible::Value) + QStringLiteral(" / ") +
+                   List->text(QAccessible::Description).section(QLatin1Char('.'), 0, 1);
+#ifndef Q_OS_WIN
+    QStringList Entries;
+    for (int Index = 0; Index < List->childCount(); ++Index) {
+        Entries << List->child(Index)->text(QAccessible::Name);
+    }
+    const QAccessibleInterface* Focused = List->focusChild();
+    View += QStringLiteral(" / ") + Entries.join(QLatin1Char('|')) + QStringLiteral(" / ") +
+            (Focused != nullptr ? Focused->text(QAccessible::Name) : QString());
+#endif
+    return View;
+}
+
+// The part of ReaderView that Linux adds.
+QString OnLinux(const QString& Part) {
+#ifdef Q_OS_WIN
+    (void)Part;
+    return {};
+#else
+    return QStringLiteral(" / ") + Part;
+#endif
+}
+
 } // namespace
 
 class TKeyboardTest final : public QObject {
@@ -77,6 +115,67 @@ class TKeyboardTest final : public QObject {
 
 private slots:
     void init() { ProcessNumberFormat() = TNumberFormat{',', " "}; }
+
+    // Letters typed on the recipe list narrow it to the names that have them, in any case and anywhere;
+    // the chosen recipe stays while it matches, a letter that matches nothing is refused, Backspace
+    // takes one back and Escape shows them all. A reader hears the entry chosen after every letter.
+    void aRecipeIsFoundByTyping() {
+        const std::string Config =
+            "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
+            "Name: Посох огня; ServerType: S\r\nName: Меч; ServerType: S\r\n"
+            "Name: Огненный щит; ServerType: S\r\nName: Кольцо льда; ServerType: S\r\n"
+            "Name: Огниво; ServerType: T\r\n"
+            "[RecipesRegs]\r\nRecipeName: Посох огня; RegName: Искра\r\n"
+            "RecipeName: Меч; RegName: Сталь\r\nRecipeName: Огненный щит; RegName: Жар\r\n"
+            "RecipeName: Кольцо льда; RegName: Иней\r\nRecipeName: Огниво; RegName: Кремень\r\n";
+        TWindowFixture F(Config);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        QComboBox& Box = F.RecipeCB();
+        const QLabel& Line = F.Child<QLabel>("RecipeFindLab");
+        const QStringList All({"Посох огня", "Меч", "Огненный щит", "Кольцо льда"});
+        QCOMPARE(F.Entries(Box), All);
+        Box.setFocus();
+
+        TypeText(QStringLiteral("оГн"));
+        QCOMPARE(F.Entries(Box), QStringList({"Посох огня", "Огненный щит"}));
+        QCOMPARE(Box.currentText(), QStringLiteral("Посох огня"));
+        QCOMPARE(Line.text(), QStringLiteral("«оГн»: 2 из 4"));
+        QCOMPARE(ReaderView(Box), QStringLiteral("Посох огня / Поиск «оГн»: 2 из 4. Escape — все рецепты") +
+                                      OnLinux(QStringLiteral("Посох огня|Огненный щит / Посох огня")));
+        TypeText(QStringLiteral("е"));
+        QCOMPARE(F.Entries(Box), QStringList({"Огненный щит"}));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::NameColumn), QStringList({"Жар"}));
+        // Nothing has "огнеz": the letter is refused.
+        TypeText(QStringLiteral("z"));
+        QCOMPARE(F.Entries(Box), QStringList({"Огненный щит"}));
+        QCOMPARE(Line.text(), QStringLiteral("«оГне»: 1 из 4"));
+        Type(Qt::Key_Backspace);
+        QCOMPARE(F.Entries(Box), QStringList({"Посох огня", "Огненный щит"}));
+        QCOMPARE(Box.currentText(), QStringLiteral("Огненный щит"));
+        Type(Qt::Key_Up);
+        QCOMPARE(Box.currentText(), QStringLiteral("Посох огня"));
+        QCOMPARE(F.EditorColumn(TLimitsEditor::NameColumn), QStringList({"Искра"}));
+        Type(Qt::Key_Escape);
+        QCOMPARE(F.Entries(Box), All);
+        QCOMPARE(Box.currentText(), QStringLiteral("Посох огня"));
+        QCOMPARE(Line.text(), QString());
+        QCOMPARE(
+            ReaderView(Box),
+            QStringLiteral("Посох огня / Рецепт предмета; его реагенты появляются в таблице ограничений.") +
+                OnLinux(QStringLiteral("Посох огня|Меч|Огненный щит|Кольцо льда / Посох огня")));
+
+        // Tab still leaves the list, and another server type lists its own recipes, whole.
+        TypeText(QStringLiteral("меч"));
+        QCOMPARE(F.Entries(Box), QStringList({"Меч"}));
+        Type(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &F.RegsVLEditor());
+        F.Choose(F.ServerTypeCB(), 1);
+        QCOMPARE(F.Entries(Box), QStringList({"Огниво"}));
+        F.Choose(F.ServerTypeCB(), 0);
+        QCOMPARE(F.Entries(Box), All);
+        QCOMPARE(Line.text(), QString());
+    }
 
     // Shift+F10 opens the grid's menu where the current cell is, as the Menu key does; its letter
     // У sorts by the current cell's column.

@@ -152,7 +152,8 @@ private slots:
         F.Window->resize(F.Window->size() + QSize(100, 80));
         QTRY_COMPARE(F.Child<QWidget>("MainFPager").size(), Pager + QSize(100, 80));
         QCOMPARE(F.ResultsGrid().size(), Grid + QSize(100, 80));
-        QCOMPARE(F.RegsVLEditor().size(), Editor);
+        // Two reagents have their rows already: the editor grows in width only.
+        QCOMPARE(F.RegsVLEditor().size(), Editor + QSize(100, 0));
     }
 
     void tabOrderFollowsTheInputs() {
@@ -1167,14 +1168,15 @@ private slots:
                  QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
     }
 
-    // Six reagents bring a vertical scroll bar into the limits editor: the price column gives way to
-    // it, whole, and no horizontal scroll bar appears.
+    // Six reagents in the shortest window bring a vertical scroll bar into the limits editor: the
+    // price column gives way to it, whole, and no horizontal scroll bar appears.
     void limitsEditorFitsSixReagents() {
         TWindowFixture F(
             Config("Name: Шесть; ServerType: S\r\n",
                    "RecipeName: Шесть; RegName: A; CraftPrcnt: 6\r\nRegName: B; CraftPrcnt: 5\r\n"
                    "RegName: C; CraftPrcnt: 4\r\nRegName: D; CraftPrcnt: 3\r\n"
                    "RegName: E; CraftPrcnt: 2\r\nRegName: F; CraftPrcnt: 1\r\n"));
+        F.Window->resize(F.Window->width(), F.Window->minimumHeight());
         QTableWidget& Editor = F.RegsVLEditor();
         QCOMPARE(Editor.rowCount(), 6);
         QTRY_VERIFY(Editor.verticalScrollBar()->isVisible());
