@@ -1,9 +1,12 @@
 #include "ui/BackgroundWork.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -30,8 +33,55 @@ constexpr int PollMilliseconds = 20;
 // machine) would still be catching up on the steps when the work has ended.
 constexpr int ProgressSteps = 100;
 
+// How often a reader is told how far the work has got: once it has moved this many percent, but not
+// sooner than the short pause after the last telling, and after the long pause whatever it moved. A
+// reader speaks what it is told one utterance after another, so a faster rate would leave it behind
+// the work, the more so on the slow machine that makes the work last.
+constexpr int SpokenStepPercent = 10;
+constexpr qint64 SpokenShortPauseMs = 2000;
+constexpr qint64 SpokenLongPauseMs = 10000;
+
 // The progress of the work running now; read and written on the window's thread only.
 TCalcProgress* RunningProgress = nullptr;
+
+// The dialog's line over the bar: what the work is, or that it is stopping. A reader knows it as a
+// notification named by the percentage the bar shows while the work runs, and is told it when Tell
+// shows the line anew, which AT-SPI reports and Orca speaks as the dialog, "notification" and the
+// name: Qt 6.4 has no announcement of its own, and Orca says the bar's own value changes once in ten
+// seconds at most. A change of the focused button's description, the other event Orca speaks, reaches
+// it from Qt 6.4 without its text.
+class TWorkProgressLine final : public QLabel {
+public:
+    TWorkProgressLine() = default;
+
+    // What a reader hears of the line from now on.
+    void SetSpoken(const QString& Spoken) { FSpoken = Spoken; }
+    const QString& Spoken() const { return FSpoken; }
+    // Hidden and shown again before anything is painted: nothing moves on screen.
+    void Tell() {
+        if (isVisible()) {
+            hide();
+            show();
+        }
+    }
+
+private:
+    QString FSpoken;
+};
+
+class TAccessibleWorkProgressLine final : public QAccessibleWidget {
+public:
+    explicit TAccessibleWorkProgressLine(TWorkProgressLine* Line)
+        : QAccessibleWidget(Line, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text Kind) const override {
+        const auto* Line = static_cast<const TWorkProgressLine*>(widget());
+        if (Kind == QAccessible::Name) {
+            return Line->Spoken().isEmpty() ? Line->text() : Line->Spoken();
+        }
+        return QAccessibleWidget::text(Kind);
+    }
+};
 
 // A progress dialog that stays until the work has really stopped: "Отмена", Escape and the title
 // bar's close button only ask for the stop. Were it to disappear at once, the windows behind it
@@ -42,6 +92,7 @@ public:
         // QProgressDialog hides itself on canceled() through a connection of its own, made by name:
         // only a disconnection of every receiver takes that one away.
         QObject::disconnect(this, &QProgressDialog::canceled, nullptr, nullptr);
+        setLabel(FLine);
         setWindowTitle(QStringLiteral("quillforge"));
         // A reader says the dialog by its name as it opens: what the work is.
         setAccessibleName(Title);
@@ -62,11 +113,37 @@ public:
             Bar->setAccessibleName(QStringLiteral("Ход расчёта"));
         }
         connect(this, &QProgressDialog::canceled, this, [this] {
+            // Nothing more is told: the stop is quick, the dialog would be gone before a reader read
+            // the line, and the window says what became of the work.
+            FStopping = true;
             setLabelText(QStringLiteral("Остановка..."));
+            FLine->SetSpoken(labelText());
             if (auto* Button = findChild<QPushButton*>()) {
                 Button->setEnabled(false);
             }
         });
+    }
+
+    // Moves the bar to Value, and tells a reader where the work is: first as soon as the dialog is on
+    // screen, then when it has moved far enough. The percentage alone: a reader says the dialog, named
+    // by what the work is, before each telling.
+    void ShowProgress(int Value) {
+        setValue(Value);
+        if (FStopping || !isVisible()) {
+            return;
+        }
+        if (!FSinceTold.isValid()) {
+            Tell();
+            return;
+        }
+        if (Value == FToldValue) {
+            return;
+        }
+        const qint64 Since = FSinceTold.elapsed();
+        if ((Value - FToldValue >= SpokenStepPercent && Since >= SpokenShortPauseMs) ||
+            Since >= SpokenLongPauseMs) {
+            Tell();
+        }
     }
 
     void reject() override { emit canceled(); }
@@ -87,6 +164,21 @@ protected:
         Event->ignore();
         emit canceled();
     }
+
+private:
+    // The value told is kept to the next telling: a reader that reads it late hears each value once.
+    void Tell() {
+        FToldValue = value();
+        FSinceTold.start();
+        FLine->SetSpoken(QStringLiteral("%1 %").arg(FToldValue));
+        FLine->Tell();
+    }
+
+    // Owned by the dialog.
+    TWorkProgressLine* const FLine = new TWorkProgressLine;
+    int FToldValue = 0;
+    QElapsedTimer FSinceTold;
+    bool FStopping = false;
 };
 
 bool IsInput(QEvent::Type Type) {
@@ -288,7 +380,7 @@ void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progr
             QEventLoop Loop;
             QTimer Poll;
             QObject::connect(&Poll, &QTimer::timeout, &Dialog, [&] {
-                Dialog.setValue(static_cast<int>(Progress.Fraction() * ProgressSteps));
+                Dialog.ShowProgress(static_cast<int>(Progress.Fraction() * ProgressSteps));
                 if (IsDone()) {
                     Loop.quit();
                 }
@@ -322,4 +414,9 @@ void RunInBackground(QWidget* Parent, const QString& Title, TCalcProgress& Progr
     if (Error) {
         std::rethrow_exception(Error);
     }
+}
+
+QAccessibleInterface* AccessibleWorkProgressFactory(const QString&, QObject* Object) {
+    auto* Line = dynamic_cast<TWorkProgressLine*>(Object);
+    return Line != nullptr ? new TAccessibleWorkProgressLine(Line) : nullptr;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QAccessibleInterface;
+class QObject;
 class QWidget;
 
 // Runs Work on a thread of its own. Most work ends in a blink and shows nothing; work still running
@@ -32,8 +34,14 @@ void RequestBackgroundWorkStop();
 void RunWhenNoBackgroundWork(std::function<void()> Action);
 
 // Called with the progress of every work just before it starts; empty but in tests, which use it to
-// stop work the way "Отмена" does without racing a dialog, or to make work last.
+// stop work the way "Отмена" does without racing a dialog, or to make work last (the program itself
+// with QF_WORK_LASTS_MS, for the screen-reader test).
 std::function<void(TCalcProgress&)>& BackgroundWorkStartHook();
 // Called with the same progress once the work has returned, on the window's thread; empty but in the
 // benchmark, which times stops from the request to here.
 std::function<void(TCalcProgress&)>& BackgroundWorkEndHook();
+
+// A factory for QAccessible::installFactory: the interface of the progress dialog's line (role
+// notification, named by the percentage the bar shows: what a reader is told of the work as it runs),
+// null for anything else.
+QAccessibleInterface* AccessibleWorkProgressFactory(const QString& ClassName, QObject* Object);

@@ -589,10 +589,11 @@ void TMainF::CalcButClick() {
     if (!RunWork(QStringLiteral("Расчёт вариантов..."), [&](TCalcProgress& Progress) {
             Next = Calculator().Calculate(Request, Shape, &Progress);
         })) {
-        // Stopped: the answer on view stays, and the line says whether it is still the one asked for.
+        // Stopped: the answer on view stays, and the line says whether it is still the one asked for;
+        // a reader hears first that the work was stopped, which the closing dialog leaves unsaid.
         if (Calculator().Answer()) {
             ShowAnswerLine();
-            FAnswerLab->Announce();
+            FAnswerLab->Announce(QStringLiteral("Расчёт остановлен."));
         }
         return;
     }

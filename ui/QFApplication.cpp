@@ -6,6 +6,7 @@
 #include "ui/AccessibleLineEdits.h"
 #include "ui/AccessibleTables.h"
 #include "ui/AnswerLine.h"
+#include "ui/BackgroundWork.h"
 #include "ui/ContextMenuKey.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@ TQFApplication::TQFApplication(int& Argc, char** Argv) : QApplication(Argc, Argv
     QAccessible::installFactory(&AccessibleTableFactory);
     QAccessible::installFactory(&AccessibleCheckBoxFactory);
     QAccessible::installFactory(&AccessibleAnswerLineFactory);
+    QAccessible::installFactory(&AccessibleWorkProgressFactory);
     QAccessible::installFactory(&AccessibleComboBoxFactory);
     QAccessible::installFactory(&AccessibleLineEditFactory);
     OpenContextMenusWithShiftF10(*this);

@@ -1,13 +1,18 @@
 #include "platform/NumberFormat.h"
 #include "support/TranslManager.h"
+#include "ui/BackgroundWork.h"
 #include "ui/MainForm.h"
 #include "ui/QFApplication.h"
 #include "ui/UserMessages.h"
 
 #include <QTimer>
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -50,6 +55,30 @@ bool ExitAfterLoad() {
     return Value != nullptr && std::strcmp(Value, "1") == 0;
 }
 
+// Test hook for the screen-reader test: with QF_WORK_LASTS_MS=N every piece of work takes about N
+// milliseconds, its progress moving at an even pace, as on a slow machine: the work's thread waits at
+// each report until that share of the time has passed. The engine is too quick on any input the
+// window takes for a reader to hear its progress otherwise.
+void PaceWorkFromEnvironment() {
+    const char* Value = std::getenv("QF_WORK_LASTS_MS");
+    int Lasting = 0;
+    // Ten minutes at most; anything else than a number of milliseconds leaves the work as it is.
+    if (Value == nullptr || std::from_chars(Value, Value + std::strlen(Value), Lasting).ec != std::errc() ||
+        Lasting <= 0 || Lasting > 600'000) {
+        return;
+    }
+    BackgroundWorkStartHook() = [Lasting](TCalcProgress& Progress) {
+        const auto Start = std::chrono::steady_clock::now();
+        Progress.Listener = [&Progress, Start, Lasting](double Fraction) {
+            const double Share = Fraction > 0.0 ? std::min(Fraction, 1.0) : 0.0;
+            const auto Until = Start + std::chrono::milliseconds(static_cast<int>(Share * Lasting));
+            while (!Progress.StopRequested() && std::chrono::steady_clock::now() < Until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+    };
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -69,6 +98,7 @@ int main(int Argc, char** Argv) {
             std::fprintf(stderr, "quillforge: %s\n", Text.c_str());
         };
     }
+    PaceWorkFromEnvironment();
     TMainF MainF;
     MainF.show();
     if (ExitAfterFirstShow) {

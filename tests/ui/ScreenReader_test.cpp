@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
 #include <thread>
@@ -88,6 +89,28 @@ public:
 
 private:
     QWidget& FWidget;
+};
+
+// What the progress dialogs tell a reader: the names of their notifications, each time one is shown.
+class TDialogTellings final : public QObject {
+public:
+    TDialogTellings() { qApp->installEventFilter(this); }
+    ~TDialogTellings() override { qApp->removeEventFilter(this); }
+    TDialogTellings(const TDialogTellings&) = delete;
+    TDialogTellings& operator=(const TDialogTellings&) = delete;
+
+    QStringList Told;
+
+    bool eventFilter(QObject* Object, QEvent* Event) override {
+        if (Event->type() == QEvent::Show && Object->isWidgetType()) {
+            auto* Widget = static_cast<QWidget*>(Object);
+            QAccessibleInterface* Interface = Accessible(*Widget);
+            if (qobject_cast<QProgressDialog*>(Widget->window()) != nullptr && Interface != nullptr &&
+                Interface->role() == QAccessible::Notification)
+                Told.push_back(Interface->text(QAccessible::Name));
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -287,23 +310,25 @@ private slots:
         QCOMPARE(Showings.Seen.front().Name, Answer);
         QVERIFY(Line.isVisible());
 
-        // Stopped: the reader hears which answer is still on view.
+        // Stopped: the reader hears that it was, and which answer is still on view.
         F.SetAlreadyDone(QStringLiteral("72"));
         BackgroundWorkStartHook() = [](TCalcProgress& Progress) { Progress.RequestStop(); };
         F.PressCalc();
         BackgroundWorkStartHook() = nullptr;
         QTRY_COMPARE(Showings.Seen.size(), 2u);
         QCOMPARE(Showings.Seen.back().Name,
-                 QStringLiteral("Ответ для 90 %; ввод изменён — нажмите «Считать!». ") + Answer);
+                 QStringLiteral("Расчёт остановлен. Ответ для 90 %; ввод изменён — нажмите «Считать!». ") + Answer);
         // Nothing more is said without a calculation.
         QTest::qWait(600);
         QCOMPARE(Showings.Seen.size(), 2u);
     }
 
     // The progress dialog's bar has a name, and shows the work's progress as it comes: Qt tells a
-    // reader of each value a visible bar takes.
+    // reader of each value a visible bar takes. The dialog tells the percentage as it opens, and not
+    // again for each step: the next telling waits two seconds and a tenth more.
     void theProgressBarIsNamedAndFollowsTheWork() {
         TWindowFixture F(WorkedExampleConfig);
+        const TDialogTellings Tellings;
         TCalcProgress Progress;
         QString BarName;
         QList<int> Values;
@@ -326,6 +351,11 @@ private slots:
         });
         QCOMPARE(BarName, QStringLiteral("Ход расчёта"));
         QVERIFY2(Values.size() >= 3, qPrintable(QStringLiteral("%1 values seen").arg(Values.size())));
+        // The line is shown with the dialog, then once more to tell the percentage.
+        QCOMPARE(Tellings.Told.size(), 2);
+        QCOMPARE(Tellings.Told.front(), QStringLiteral("Расчёт вариантов..."));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ %$")).match(Tellings.Told.back()).hasMatch(),
+                 qPrintable(Tellings.Told.back()));
     }
 
     // A reader's press of "О программе..." returns at once: the dialog opens from the event loop, and

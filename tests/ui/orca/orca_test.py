@@ -28,6 +28,11 @@ import tempfile
 import time
 
 DEADLINE_SECONDS = int(os.environ.get('QF_ORCA_DEADLINE', '60'))
+# How long each piece of work lasts in the steps of a slow machine (the program's QF_WORK_LASTS_MS):
+# long enough for the dialog to say its progress more than once at the pace it keeps.
+SLOW_WORK_MS = 8000
+# What the progress dialog tells a reader as the work runs: the percentage its bar shows.
+TOLD_PROGRESS = re.compile(r"уведомление (\d+) %")
 
 SIX_REAGENTS_RECIPE = "Name: Венец бури; ServerType: Классика; TargetItem: Венец бури +1; UpgradeCost: 10\n"
 SIX_REAGENTS_ROWS = (
@@ -145,6 +150,15 @@ class Session:
                     process.wait()
         self.processes = []
 
+    def stop(self, name):
+        for index, (started, process) in enumerate(self.processes):
+            if started == name:
+                process.terminate()
+                process.wait(timeout=DEADLINE_SECONDS)
+                del self.processes[index]
+                return
+        raise AssertionError("%s was not started" % name)
+
     def check_alive(self):
         for name, process in self.processes:
             if process.poll() is not None:
@@ -168,8 +182,9 @@ class Session:
 
     def step(self, keys, expected, title, forbidden=(), settle=False, any_of=(), deadline=None):
         """Presses keys (xdotool names) and waits until Orca has said every text of expected (each a
-        substring of what was said, in that order). With settle, waits a second more and checks that
-        nothing forbidden was said: a later utterance would only be missed, never be a failure."""
+        substring of what was said, or a regular expression found in it, in that order). With settle,
+        waits a second more and checks that nothing forbidden was said: a later utterance would only be
+        missed, never be a failure."""
         start = len(self.utterances())
         if keys:
             for key in keys:
@@ -180,13 +195,20 @@ class Session:
             if any_of and not any(text in whole for text in any_of):
                 return False
             for text in expected:
+                if isinstance(text, re.Pattern):
+                    match = text.search(whole, at)
+                    if match is None:
+                        return False
+                    at = match.end()
+                    continue
                 at = whole.find(text, at)
                 if at < 0:
                     return False
                 at += len(text)
             return True
 
-        said = self.wait_for("%s: %r" % (title, expected), heard, start, deadline)
+        shown = [text.pattern if isinstance(text, re.Pattern) else text for text in expected]
+        said = self.wait_for("%s: %r" % (title, shown), heard, start, deadline)
         if settle:
             time.sleep(1)
             said = self.utterances(start)
@@ -292,6 +314,10 @@ def main(program, shipped_config, transcript):
         app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         session.start("quillforge", [executable], app_env)
         run_steps(session)
+        # The program again, as on a slow machine: every piece of work lasts seconds.
+        session.stop("quillforge")
+        session.start("quillforge", [executable], dict(app_env, QF_WORK_LASTS_MS=str(SLOW_WORK_MS)))
+        run_slow_work_steps(session)
         return 0
     finally:
         session.stop_all()
@@ -356,6 +382,31 @@ def run_steps(s):
                 raise
     s.step(["Cyrillic_u"], ["Список упорядочен по столбцу «Янтарная смола», по возрастанию.", "Вариантов: 49"],
            "У sorts by the current column: the new order")
+
+
+def told_progress(said):
+    return [int(match.group(1)) for match in map(TOLD_PROGRESS.fullmatch, said) if match]
+
+
+def run_slow_work_steps(s):
+    s.step([], ["рамка"], "a slow machine: the window again")
+    s.step(["Tab"], ["Тип сервера", "Классика"], "Tab onto the server type")
+    s.step(["Tab"], ["Рецепт", "Венец бури"], "Tab onto the recipe")
+    s.step(["Tab"], ["Реагент: Лунный камень"], "Tab onto the limits")
+    for _ in range(20):
+        said = s.step(["Tab"], [], "Tab on to the field",
+                      any_of=["Наибольшее количество", "Сколько единиц", "Цена единицы", "Прогресс предмета"])
+        if any("Прогресс предмета" in u for u in said):
+            break
+    said = s.step(["Return"], ["Расчёт вариантов... диалог", TOLD_PROGRESS, "Расчёт вариантов... диалог", TOLD_PROGRESS,
+                               "Вариантов: 26 485, из них неоптимальных: 23 782 (скрыты)"],
+                  "Enter calculates: the dialog says how far the work has got as it goes, then the line below the grid")
+    told = told_progress(said)
+    # A telling once the bar has moved a tenth further, and no more often: never a flood.
+    if told != sorted(set(told)) or any(b - a < 10 for a, b in zip(told, told[1:])) or len(told) > 11:
+        raise AssertionError("the progress told was %r, not rising a tenth at a time" % told)
+    s.step(["Return"], ["Расчёт вариантов... диалог", TOLD_PROGRESS], "Enter calculates again: the dialog says its progress")
+    s.step(["Escape"], ["Расчёт остановлен.", "Вариантов: 26 485"], "Escape stops the work: the line below the grid says so")
 
 
 if __name__ == "__main__":
