@@ -1,8 +1,9 @@
-# The program directory as it ships: the executables with configs/config.ini, the two documents and an
-# empty Languages/ beside them, the licences of what it ships besides its own code, plus on Linux a
-# desktop launcher, its AppStream metadata and the icon. The program finds all of it next to itself,
-# so the directory works wherever it is put. The documents beside the built executables come from
-# RuntimeDocuments.cmake, the tests of the installed folder from tests/install/.
+# The program directory as it ships: the executables with configs/config.ini, the two documents, an
+# empty Languages/ and Qt's Russian catalogue in translations/ beside them, the licences of what it
+# ships besides its own code, plus on Linux a desktop launcher, its AppStream metadata and the icon.
+# The program finds all of it next to itself, so the directory works wherever it is put. The
+# documents beside the built executables come from RuntimeDocuments.cmake, Qt's catalogue from
+# QtCatalogue.cmake, the tests of the installed folder from tests/install/.
 #
 # The icons in dist/ come from quillforge.svg:
 #   convert -background none quillforge.svg -resize 256x256 -strip PNG32:quillforge.png
@@ -20,6 +21,9 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/configs/config.ini DESTINATION configs)
 install(FILES ${QF_RUNTIME_DIR}/readme.txt ${QF_RUNTIME_DIR}/License.txt DESTINATION .)
 install(DIRECTORY DESTINATION Languages)
+if(TARGET quillforge)
+  install(FILES ${QF_RUNTIME_DIR}/translations/qtbase_ru.qm DESTINATION translations)
+endif()
 
 if(TARGET quillforge AND UNIX AND NOT APPLE)
   install(FILES ${QF_DIST_DIR}/quillforge.png ${QF_DIST_DIR}/quillforge.svg DESTINATION .)

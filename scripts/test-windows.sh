@@ -86,6 +86,13 @@ timeout 30 "$WINESERVER" -w
 timeout 300 "$WINELOADER" wineboot </dev/null >/dev/null 2>&1
 timeout 60 "$WINELOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   </dev/null >/dev/null 2>&1
+# Windows' own fonts as Wine has them (Tahoma for the dialogs' "MS Shell Dlg", Debian's fonts-wine):
+# Debian's Wine 8 looks for them beside its data folder, where they are not, and would draw the
+# windows with whatever the machine has. In C:\windows\Fonts, where Windows keeps its fonts, it
+# finds them.
+wine_fonts=/usr/share/wine/fonts
+[ -f "$wine_fonts/tahoma.ttf" ] || { echo "$wine_fonts/tahoma.ttf is missing: run scripts/setup.sh as root" >&2; exit 1; }
+ln -s "$wine_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
 echo "Windows build and Wine prefix ready after $((SECONDS - started)) s"
 
 # QF_WINDOWS_TEST_ROUNDS=N runs the tests N times in a row on the same prefix, to look for flakes.

@@ -26,6 +26,9 @@ done
 [ -d "$prefix/Languages" ] || fail "Languages/ is missing"
 [ -z "$(ls -A "$prefix/Languages")" ] || fail "Languages/ is not empty"
 cmp -s "$prefix/configs/config.ini" "$(dirname "$0")/../../configs/config.ini" || fail "config.ini differs"
+# Qt's own texts in Russian: Debian's catalogue of the Qt the program runs on.
+cmp -s "$prefix/translations/qtbase_ru.qm" /usr/share/qt6/translations/qtbase_ru.qm ||
+  fail "translations/qtbase_ru.qm is missing or not Debian's"
 
 desktop="$prefix/quillforge.desktop"
 [ -f "$desktop" ] || fail "the desktop launcher is missing"
@@ -42,8 +45,8 @@ grep -qF '<launchable type="desktop-id">quillforge.desktop</launchable>' "${meta
   fail "the AppStream metadata does not name the launcher"
 appstreamcli validate --no-net "${metainfo[0]}" || fail "the AppStream metadata is not valid"
 
-# What the folder ships of others' code (CLI11 and nlohmann-json in quillforge-cli) comes with its
-# licences; Qt is the system's.
+# What the folder ships of others' code (CLI11 and nlohmann-json in quillforge-cli, Qt's catalogue)
+# comes with its licences; Qt itself is the system's.
 "$(dirname "$0")/licences_check.sh" "$prefix" linux || fail "licenses/ of the folder"
 
 # Started from elsewhere, the program still loads the configuration beside itself. The time limit

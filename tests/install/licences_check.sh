@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks licenses/ of an installed program folder against cmake/ThirdPartyLicences.txt: every text
 # that the lines of the folder's files name is there, non-empty and valid UTF-8 (on Windows with
-# CR LF line ends, for Notepad), and nothing else is. On Windows every executable and DLL of the
-# folder must have its line, and with the licenses/ folder of the Qt build given, each Qt DLL's line
-# must name the texts of exactly the bundled code that the record of that build puts in the DLL.
+# CR LF line ends, for Notepad), and nothing else is. Every catalogue of Qt's, and on Windows every
+# executable and DLL of the folder, must have its line, and with the licenses/ folder of the Qt build
+# given, each Qt DLL's line must name the texts of exactly the bundled code that the record of that
+# build puts in the DLL.
 # Usage: licences_check.sh <program folder> linux|windows [<Qt's licenses/ folder>]
 set -euo pipefail
 
@@ -37,12 +38,16 @@ while IFS='|' read -r kind first second third; do
   esac
 done < <(grep -vE '^[[:space:]]*(#|$)' "$table")
 
+# Others' files of the folder: Qt's catalogues everywhere, on Windows every executable and DLL too
+# (on Linux Qt's libraries are the system's).
+shipped=(-iname '*.qm')
 if [ "$platform" = windows ]; then
-  while IFS= read -r -d '' file; do
-    file=${file#"$dir"/}
-    [ -n "${rows[$file]+set}" ] || fail "$file has no line in cmake/ThirdPartyLicences.txt"
-  done < <(find "$dir" -type f \( -iname '*.dll' -o -iname '*.exe' \) -print0)
+  shipped+=(-o -iname '*.dll' -o -iname '*.exe')
 fi
+while IFS= read -r -d '' file; do
+  file=${file#"$dir"/}
+  [ -n "${rows[$file]+set}" ] || fail "$file has no line in cmake/ThirdPartyLicences.txt"
+done < <(find "$dir" -type f \( "${shipped[@]}" \) -print0)
 
 declare -A wanted=()
 for file in "${!rows[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The licence check of the program folder fails for each fault it is there to find: a Windows folder
-# whose DLL has no line in cmake/ThirdPartyLicences.txt, and licence texts that are missing, empty,
-# not UTF-8, with LF line ends for Notepad, or named for no file. A folder made as the table asks
-# passes.
+# whose DLL or Qt catalogue has no line in cmake/ThirdPartyLicences.txt, and licence texts that are
+# missing, empty, not UTF-8, with LF line ends for Notepad, or named for no file. A folder made as the
+# table asks passes.
 set -euo pipefail
 
 here=$(dirname "$0")
@@ -29,6 +29,7 @@ make_folder
 # <what breaks the folder> | <command that breaks it, run in the folder>
 cases=(
   "a DLL without a line|touch extra.dll"
+  "a catalogue of Qt's without a line|mkdir translations && touch translations/qtbase_de.qm"
   "a missing text|rm licenses/CLI11.txt"
   "an empty text|: >licenses/CLI11.txt"
   "a text in Latin-1|printf 'licence \xa9\r\n' >licenses/CLI11.txt"

@@ -28,7 +28,7 @@ dir="$unpacked/quillforge"
 # Everything the program needs on a bare Windows: no DLL may be left to the system's search path.
 for file in quillforge.exe quillforge-cli.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
   platforms/qwindows.dll styles/qwindowsvistastyle.dll libstdc++-6.dll libgcc_s_seh-1.dll \
-  libwinpthread-1.dll configs/config.ini readme.txt License.txt; do
+  libwinpthread-1.dll translations/qtbase_ru.qm configs/config.ini readme.txt License.txt; do
   [ -f "$dir/$file" ] || fail "$file is missing from the zip"
 done
 [ -d "$dir/Languages" ] || fail "Languages/ is missing from the zip"

@@ -29,8 +29,9 @@ void Type(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const Q
     QTest::sendKeyEvent(QTest::Click, Target, Key, Text, Modifiers);
 }
 
-// Presses Shift+F10 in the focused widget; While runs in the menu's own loop once the menu shows,
-// with the menu, and must close it (by choosing an entry or Escape).
+// Presses Shift+F10 in the focused widget; While runs once the menu shows (in the menu's own loop,
+// or for a menu that has none, as a line edit's, in the wait for it), with the menu, and must close
+// it (by choosing an entry or Escape).
 void ShiftF10(const std::function<void(QMenu&)>& While) {
     bool Seen = false;
     QTimer Look;
@@ -46,7 +47,7 @@ void ShiftF10(const std::function<void(QMenu&)>& While) {
     const QString Focus =
         QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : "none";
     Type(Qt::Key_F10, Qt::ShiftModifier);
-    QVERIFY2(Seen, qPrintable("Shift+F10 opened no menu in " + Focus));
+    QTRY_VERIFY2(Seen, qPrintable("Shift+F10 opened no menu in " + Focus));
 }
 
 // The entries of Menu as shown, submenus by their titles.
@@ -256,6 +257,31 @@ private slots:
             Type(Qt::Key_Escape);
             Type(Qt::Key_Escape);
         });
+    }
+
+    // The "%" field's menu is Qt's own, in Russian from Qt's catalogue beside the program, and it
+    // closes with Escape, giving the keys back to the field.
+    void theNumberFieldsMenuIsQtsInRussian() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        QLineEdit& Done = F.Child<QLineEdit>("AlreadyDoneEd");
+        Done.setFocus();
+        Done.selectAll();
+        ShiftF10([&](QMenu& Menu) {
+            QStringList Entries = EntryTexts(Menu);
+            // The shortcuts beside the entries are the platform's own words for the keys.
+            for (QString& Entry : Entries) {
+                Entry = Entry.section(QLatin1Char('\t'), 0, 0);
+            }
+            QCOMPARE(Entries, QStringList({"&Отменить действие", "&Повторить действие", "", "&Вырезать",
+                                           "&Копировать", "В&ставить", "Удалить", "", "Выделить всё"}));
+            Type(Qt::Key_Escape);
+        });
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(QApplication::focusWidget(), &Done);
+        QTest::keyClicks(&Done, QStringLiteral("7"));
+        QCOMPARE(Done.text(), QStringLiteral("7"));
     }
 
     // The grid selects whole rows; its current cell, which Left and Right move and "this column" means,
