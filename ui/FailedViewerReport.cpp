@@ -4,8 +4,7 @@
 #include "ui/BackgroundWork.h"
 #include "ui/UserMessages.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QMetaObject>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -14,14 +13,15 @@
 namespace {
 
 // The report that is alive, if any, and the texts waiting for it. The watching thread adds a text and
-// posts a bare event under the lock; the report takes the texts under the same lock, so the texts
-// pass between the threads through this mutex alone, and the report clears the target under it
-// before it goes, so nothing is ever posted to a deleted object.
+// queues a call of the report under the lock; the report takes the texts under the same lock, so the
+// texts pass between the threads through this mutex alone, and the report clears the target under it
+// before it goes, so nothing is ever queued to a deleted object. The call is queued by name, so its
+// event is made inside Qt: an event the program made on the watching thread would be read on the
+// window's thread by every application event filter before it reached the report, ordered only by
+// Qt's own locks.
 std::mutex GTargetMutex;
 TFailedViewerReport* GTarget = nullptr;
 std::vector<std::string> GPending;
-
-const auto ReportEvent = static_cast<QEvent::Type>(QEvent::User + 1);
 
 } // namespace
 
@@ -34,7 +34,7 @@ TFailedViewerReport::TFailedViewerReport(QObject* Parent) : QObject(Parent) {
         const std::lock_guard Lock(GTargetMutex);
         if (GTarget != nullptr) {
             GPending.push_back(Text);
-            QCoreApplication::postEvent(GTarget, new QEvent(ReportEvent));
+            QMetaObject::invokeMethod(GTarget, "ShowPending", Qt::QueuedConnection);
         }
     };
 }
@@ -47,14 +47,10 @@ TFailedViewerReport::~TFailedViewerReport() {
     }
 }
 
-void TFailedViewerReport::customEvent(QEvent* Event) {
+void TFailedViewerReport::ShowPending() {
     std::vector<std::string> Texts;
     {
-        // Under the lock: the event itself was made on the watching thread.
         const std::lock_guard Lock(GTargetMutex);
-        if (Event->type() != ReportEvent) {
-            return;
-        }
         Texts.swap(GPending);
     }
     for (std::string& Text : Texts) {

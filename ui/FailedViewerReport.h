@@ -13,6 +13,7 @@ public:
     explicit TFailedViewerReport(QObject* Parent = nullptr);
     ~TFailedViewerReport() override;
 
-protected:
-    void customEvent(QEvent* Event) override;
+private:
+    // Shows the texts waiting, queued by the watching thread.
+    Q_INVOKABLE void ShowPending();
 };
