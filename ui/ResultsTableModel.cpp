@@ -149,7 +149,8 @@ QVariant TResultsTableModel::headerData(int Section, Qt::Orientation Orientation
     switch (Role) {
     case Qt::DisplayRole:
         return QString::fromStdString(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
-    // A narrow column cuts its title: the whole of it shows when the pointer rests on the header.
+    // A column the player narrowed cuts its title: the whole of it shows when the pointer rests on the
+    // header.
     case Qt::ToolTipRole:
         return PlainTextForQt(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
     // Bold and underlined are not heard: the description says how the list is ordered.

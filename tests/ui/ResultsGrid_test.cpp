@@ -1,13 +1,70 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
+#include "ui/ResultColumnWidths.h"
 #include "ui/ResultsTableModel.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyleOptionHeader>
 #include <QToolTip>
+#include <cmath>
 #include <stdexcept>
+
+namespace {
+
+// Twelve reagents with long names, each 10 %: from 90 % one unit of any finishes the craft.
+std::string TwelveReagentsConfig() {
+    const char* const Names[] = {"Сердце огненного феникса",
+                                 "Пыль звёздного клёна",
+                                 "Лунный камень",
+                                 "Сок огнецвета",
+                                 "Чешуя речного змея",
+                                 "Янтарная смола",
+                                 "Перо грозовой совы",
+                                 "Корень мандрагоры",
+                                 "Слеза русалки",
+                                 "Коготь пещерного медведя",
+                                 "Ртуть",
+                                 "Эссенция тумана"};
+    std::string Text = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
+                       "Name: Посох; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n";
+    int Price = 10;
+    for (const char* Name : Names) {
+        Text += std::string("RecipeName: Посох; RegName: ") + Name +
+                "; CraftPrcnt: 10; UpgradeCost: " + std::to_string(Price++) + "\r\n";
+    }
+    return Text;
+}
+
+// Why a header's title does not show whole as drawn now, bold or not; empty when it does. The style
+// draws a title within its label rectangle, and cuts what is wider.
+QString CutTitle(const QTableView& Grid, int Column) {
+    const QHeaderView& Header = *Grid.horizontalHeader();
+    const QString Title = Header.model()->headerData(Column, Qt::Horizontal).toString();
+    QStyleOptionHeader Option;
+    Option.initFrom(&Header);
+    Option.section = Column;
+    Option.rect = QRect(0, 0, Header.sectionSize(Column), Header.height());
+    const int Room = Header.style()->subElementRect(QStyle::SE_HeaderLabel, &Option, &Header).width();
+    QFont Bold = Header.font();
+    Bold.setBold(true);
+    const QVariant Shown = Header.model()->headerData(Column, Qt::Horizontal, Qt::FontRole);
+    for (const QFont& Font : {Header.font(), Bold, Shown.isValid() ? Shown.value<QFont>() : Bold}) {
+        const qreal Needs = QFontMetricsF(Font).horizontalAdvance(Title);
+        if (Needs > Room) {
+            return QStringLiteral("«%1» needs %2 px%3, has %4")
+                .arg(Title)
+                .arg(Needs)
+                .arg(Font.bold() ? " bold" : "")
+                .arg(Room);
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 class TResultsGridTest final : public QObject {
     Q_OBJECT
@@ -29,15 +86,88 @@ private slots:
                  QStringLiteral("B"));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 1);
-        const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
-        QCOMPARE(QList<int>({Header.sectionSize(0), Header.sectionSize(1), Header.sectionSize(2),
-                             Header.sectionSize(3), Header.sectionSize(4)}),
-                 QList<int>({75, 70, 60, 120, 120}));
 
         F.ClickShowBad();
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 3);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+    }
+
+    // Run at 100 % and, from CTest, at 150 %: every title whole in the first window, a wide one and a
+    // narrow one, sorted or not; the laid-out widths the least; the reagents sharing what is left
+    // alike, as far as their titles let them, until the player drags a column's edge.
+    void headersShowWhole() {
+        TWindowFixture F(TwelveReagentsConfig());
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.PressCalc();
+        QTableView& Grid = F.ResultsGrid();
+        QHeaderView& Header = *Grid.horizontalHeader();
+        QCOMPARE(Header.count(), 15);
+        const auto CheckWhole = [&](const char* Where) {
+            for (int Column = 0; Column < Header.count(); ++Column) {
+                const QString Cut = CutTitle(Grid, Column);
+                QVERIFY2(Cut.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(Where), Cut)));
+                QVERIFY(Header.sectionSize(Column) >= (Column < 3 ? QList<int>{75, 70, 60}[Column] : 120));
+                QCOMPARE(Header.sectionSize(Column),
+                         std::max(Header.sectionSize(Column), LeastResultColumnWidth(Header, Column)));
+            }
+        };
+        CheckWhole("first size");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // Too narrow for them all: the grid scrolls, and no column gives up any of its need.
+        QVERIFY(Header.length() > Grid.viewport()->width());
+
+        F.ClickHeader(0);
+        F.ClickHeader(4);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----B----------"));
+        CheckWhole("sorted");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        F.ClickHeader(4);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----U----------"));
+        CheckWhole("sorted down");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        F.Window->resize(4000, F.Window->height());
+        QTRY_COMPARE(Header.length(), Grid.viewport()->width());
+        CheckWhole("wide");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // What the fixed columns leave is shared alike (the last has the pixels a division leaves).
+        for (int Column = 4; Column < Header.count() - 1; ++Column) {
+            QCOMPARE(Header.sectionSize(Column), Header.sectionSize(3));
+        }
+        QVERIFY(Header.sectionSize(14) - Header.sectionSize(3) < 12);
+        QVERIFY(Header.sectionSize(3) > 120);
+
+        // The player's own width, dragged at the column's right edge, stays when the window changes.
+        QCOMPARE(Header.sectionResizeMode(5), QHeaderView::Interactive);
+        const int Edge = Header.sectionViewportPosition(5) + Header.sectionSize(5) - 1;
+        const int Y = Header.height() / 2;
+        QTest::mousePress(Header.viewport(), Qt::LeftButton, {}, QPoint(Edge, Y));
+        QMouseEvent Drag(QEvent::MouseMove, QPointF(Edge + 40, Y),
+                         Header.viewport()->mapToGlobal(QPointF(Edge + 40, Y)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Header.viewport(), &Drag);
+        QTest::mouseRelease(Header.viewport(), Qt::LeftButton, {}, QPoint(Edge + 40, Y));
+        const int Dragged = Header.sectionSize(5);
+        QVERIFY(Dragged > Header.sectionSize(4));
+        F.Window->resize(3000, F.Window->height());
+        QTest::qWait(0);
+        QCOMPARE(Header.sectionSize(5), Dragged);
+        // A new answer is laid out anew.
+        F.PressCalc();
+        QTRY_COMPARE(Header.length(), Grid.viewport()->width());
+        CheckWhole("again");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
     }
 
     void headerClicksAlternateTheOrder() {
