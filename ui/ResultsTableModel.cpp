@@ -182,15 +182,18 @@ QString TResultsTableModel::RowsAsText(QList<int> Rows) const {
     for (int Column = 0; Column < columnCount(); ++Column) {
         Titles.push_back(headerData(Column, Qt::Horizontal).toString());
     }
+    Titles.push_back(QString::fromStdString(CopiedNoteTitle()));
     QString Text = Titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const int Row : Rows) {
         if (Row < 0 || Row >= rowCount()) {
             continue;
         }
+        const TResultId Id = IdOfRow(Row);
         QStringList Cells;
         for (int Column = 0; Column < columnCount(); ++Column) {
-            Cells.push_back(CellText(IdOfRow(Row), Column));
+            Cells.push_back(CellText(Id, Column));
         }
+        Cells.push_back(QString::fromStdString(FPresentation->NonOptimalReason(Results(), Id)));
         Text += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return Text;

@@ -332,7 +332,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t20\t1\t1\t1\n"));
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\tПримечание\n2\t20\t1\t1\t1\t\n"));
     }
 
     // Names from the configuration show as written in every tooltip, the grid's and the limits
@@ -361,7 +361,9 @@ private slots:
         QCOMPARE(ShownText(F.RegsVLEditor().item(0, 0)->toolTip()), QStringLiteral("<i>Пыль</i> & <br>"));
     }
 
-    void copyGivesHeaderAndSelectedRows() {
+    // The header and the selected rows in the grid's order, whichever was selected first; each row
+    // ends with what marks it grey in the grid, its tooltip's reason, or nothing for an optimal one.
+    void copyGivesHeaderAndSelectedRowsWithTheirMarks() {
         TWindowFixture F(WorkedExampleConfig);
         F.SetAlreadyDone(QStringLiteral("90"));
         F.ClickShowBad();
@@ -375,11 +377,24 @@ private slots:
         Grid.setFocus();
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
-        const QString Expected =
-            QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t40\t0\t0\t2\n2\t60\t2\t2\t0\n");
-        QCOMPARE(QGuiApplication::clipboard()->text(), Expected);
+        const QString Reason = QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт "
+                                              "вариант из списка, не дороже этого (A: 1, B: 1).");
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\tПримечание\n2\t40\t0\t0\t2\t\n"
+                                "2\t60\t2\t2\t0\t") +
+                     Reason + QLatin1Char('\n'));
+        const QString Tip = Grid.model()->index(2, 0).data(Qt::ToolTipRole).toString();
+        QCOMPARE(ShownText(Tip).split(QLatin1Char('\n')).join(QLatin1Char(' ')), Reason);
         QCOMPARE(F.Child<QAction>("CopyResultsMenu").text(), QStringLiteral("&Копировать"));
         QVERIFY(Grid.actions().contains(&F.Child<QAction>("CopyResultsMenu")));
+
+        // Without the grey rows every row copied is optimal, and the column is there, empty.
+        F.ClickShowBad();
+        Grid.selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\tПримечание\n2\t40\t0\t0\t2\t\n"));
     }
 };
 
