@@ -27,6 +27,7 @@
 #include "ui/RecipeFinder.h"
 #include "ui/ResultColumnWidths.h"
 #include "ui/ResultsTableModel.h"
+#include "ui/RowToolTips.h"
 #include "ui/ScreenReaderNames.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowPlacement.h"
@@ -156,6 +157,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
 
     m_ui->ResultsGrid->setModel(FResultsModel);
     FitResultColumns(*m_ui->ResultsGrid);
+    ShowToolTipsBesideTheirRow(*m_ui->ResultsGrid);
     FrameTheCurrentCell(*m_ui->ResultsGrid);
     SayTheCurrentCellOnEntry(*m_ui->ResultsGrid, true);
     SayTheCurrentCellOnEntry(*m_ui->RegsVLEditor, true);

@@ -1,7 +1,7 @@
 #include "ui/ResultsTableModel.h"
 
 #include "ui/AccessibleTables.h"
-#include "ui/PlainText.h"
+#include "ui/RowToolTips.h"
 #include "ui/ScreenReaderNames.h"
 
 #include <QApplication>
@@ -119,7 +119,7 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
         return {};
     case Qt::ToolTipRole:
         if (const std::string Notes = CellNotes(Id, Index.column()); !Notes.empty()) {
-            return PlainTextForQt(Notes);
+            return ToolTipOfNotes(Notes);
         }
         return {};
     // Grey text and tooltips are not heard: a reader hears the same notes as the cell's description.
@@ -152,7 +152,7 @@ QVariant TResultsTableModel::headerData(int Section, Qt::Orientation Orientation
     // A column the player narrowed cuts its title: the whole of it shows when the pointer rests on the
     // header.
     case Qt::ToolTipRole:
-        return PlainTextForQt(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
+        return ToolTipOfNotes(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
     // Bold and underlined are not heard: the description says how the list is ordered.
     case Qt::AccessibleDescriptionRole:
         return HeaderDescription(Section == FSortColumn, FSortDescending);

@@ -1,7 +1,9 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
+#include "ui/AccessibleTables.h"
 #include "ui/ResultColumnWidths.h"
 #include "ui/ResultsTableModel.h"
+#include "ui/RowToolTips.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,7 +16,8 @@
 
 namespace {
 
-// Twelve reagents with long names, each 10 %: from 90 % one unit of any finishes the craft.
+// Twelve reagents with long names, each 10 % and each a unit cheaper than the one before: from 90 %
+// one unit of any finishes the craft, and every variant but the last reagent's is non-optimal.
 std::string TwelveReagentsConfig() {
     const char* const Names[] = {"Сердце огненного феникса",
                                  "Пыль звёздного клёна",
@@ -30,10 +33,10 @@ std::string TwelveReagentsConfig() {
                                  "Эссенция тумана"};
     std::string Text = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
                        "Name: Посох; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n";
-    int Price = 10;
+    int Price = 30;
     for (const char* Name : Names) {
         Text += std::string("RecipeName: Посох; RegName: ") + Name +
-                "; CraftPrcnt: 10; UpgradeCost: " + std::to_string(Price++) + "\r\n";
+                "; CraftPrcnt: 10; UpgradeCost: " + std::to_string(Price--) + "\r\n";
     }
     return Text;
 }
@@ -99,6 +102,7 @@ private slots:
     void headersShowWhole() {
         TWindowFixture F(TwelveReagentsConfig());
         F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
         F.PressCalc();
         QTableView& Grid = F.ResultsGrid();
         QHeaderView& Header = *Grid.horizontalHeader();
@@ -168,6 +172,88 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
+    }
+
+    // A grey row's reason naming twelve long names: lines of a readable width, none wider than the
+    // window, the words all there, and the tooltip beside its row, below it, or above it where the
+    // screen ends.
+    void tooltipsWrapAndLeaveTheirRowInView() {
+        TWindowFixture F(TwelveReagentsConfig());
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        QTableView& Grid = F.ResultsGrid();
+        const QAbstractItemModel& Model = *Grid.model();
+        int Grey = -1;
+        for (int Row = 0; Row < Model.rowCount() && Grey < 0; ++Row) {
+            if (Model.index(Row, 0).data(AccessibleRowNoteRole).isValid()) {
+                Grey = Row;
+            }
+        }
+        QVERIFY(Grey >= 0);
+        const QString Reason = Model.index(Grey, 0).data(AccessibleRowNoteRole).toString();
+        QVERIFY(Reason.size() > 300);
+        const QString Tip = Model.index(Grey, 0).data(Qt::ToolTipRole).toString();
+        QCOMPARE(ShownWords(Tip), Reason);
+        const QStringList Lines = ShownText(Tip).split(QLatin1Char('\n'));
+        QVERIFY(Lines.size() >= 4);
+        const QFontMetrics Metrics(QToolTip::font());
+        for (const QString& Line : Lines) {
+            QVERIFY2(Metrics.horizontalAdvance(Line) <= ReadableToolTipWidth(), qPrintable(Line));
+        }
+        QVERIFY(ReadableToolTipWidth() < F.Window->width());
+        QCOMPARE(WrappedText(QStringLiteral("a b\n\nНеразрывное"), Metrics, 1),
+                 QStringLiteral("a\nb\n\nНеразрывное"));
+
+        // The pointer at the row's edge away from where the tooltip goes: placed from the pointer, the
+        // tooltip would cover most of the row.
+        const auto ShowTip = [&](int Row, bool AtTheTop) -> QRect {
+            Grid.scrollTo(Model.index(Row, 0));
+            const QRect Cell = Grid.visualRect(Model.index(Row, 1));
+            const QPoint Pointer(Cell.center().x(), AtTheTop ? Cell.top() + 1 : Cell.bottom() - 1);
+            QTest::mouseMove(Grid.viewport(), Pointer);
+            QHelpEvent Help(QEvent::ToolTip, Pointer, Grid.viewport()->mapToGlobal(Pointer));
+            QApplication::sendEvent(Grid.viewport(), &Help);
+            if (!QTest::qWaitFor([] { return QToolTip::isVisible(); })) {
+                return {};
+            }
+            QWidget* Label = nullptr;
+            for (QWidget* Widget : QApplication::topLevelWidgets()) {
+                if (Widget->isVisible() && Widget->objectName() == QLatin1String("qtooltip_label")) {
+                    Label = Widget;
+                }
+            }
+            return Label != nullptr ? Label->geometry() : QRect();
+        };
+        const auto RowOnScreen = [&](int Row) {
+            const QRect Cell = Grid.visualRect(Model.index(Row, 0));
+            return QRect(Grid.viewport()->mapToGlobal(QPoint(0, Cell.top())),
+                         QSize(Grid.viewport()->width(), Cell.height()));
+        };
+        const QRect Screen = Grid.screen()->availableGeometry();
+        // High on the screen: below the row.
+        F.Window->move(Screen.topLeft());
+        QTRY_COMPARE(F.Window->pos(), Screen.topLeft());
+        QRect Shown = ShowTip(Grey, true);
+        QVERIFY(Shown.isValid());
+        QCOMPARE(ShownText(QToolTip::text()), ShownText(Tip));
+        QVERIFY(Shown.width() < ReadableToolTipWidth() + 40);
+        QVERIFY(!Shown.intersects(RowOnScreen(Grey)));
+        QVERIFY(Shown.top() > RowOnScreen(Grey).bottom());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        // Low on the screen: above it.
+        F.Window->move(Screen.left(), Screen.bottom() - F.Window->frameGeometry().height() / 2);
+        int Last = Model.rowCount() - 1;
+        while (Last > 0 && !Model.index(Last, 0).data(AccessibleRowNoteRole).isValid()) {
+            --Last;
+        }
+        Shown = ShowTip(Last, false);
+        QVERIFY(Shown.isValid());
+        QVERIFY2(RowOnScreen(Last).bottom() + Shown.height() > Screen.bottom(), "the row is not low enough");
+        QVERIFY(!Shown.intersects(RowOnScreen(Last)));
+        QVERIFY(Shown.bottom() < RowOnScreen(Last).top());
+        QToolTip::hideText();
     }
 
     void headerClicksAlternateTheOrder() {
@@ -279,7 +365,7 @@ private slots:
         QVERIFY(!Model.data(Model.index(0, 0), Qt::ForegroundRole).isValid());
         QVERIFY(Model.data(Model.index(1, 0), Qt::ForegroundRole).isValid());
         QVERIFY(!Model.data(Model.index(0, 0), Qt::ToolTipRole).isValid());
-        QCOMPARE(ShownText(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString()),
+        QCOMPARE(ShownWords(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString()),
                  QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из "
                                 "списка, не дороже этого (A: 1, B: 1)."));
     }
@@ -311,7 +397,8 @@ private slots:
         for (const auto& Cell : Cells) {
             const QModelIndex Index = Model.index(Cell.Row, Cell.Column);
             const QString Where = QStringLiteral("cell %1,%2").arg(Cell.Row).arg(Cell.Column);
-            QCOMPARE(ShownText(Index.data(Qt::ToolTipRole).toString()), Cell.Notes);
+            QCOMPARE(ShownWords(Index.data(Qt::ToolTipRole).toString()),
+                     QString(Cell.Notes).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             QVERIFY2(Index.data(Qt::ToolTipRole).isValid() == !Cell.Notes.isEmpty(), qPrintable(Where));
             QCOMPARE(Index.data(Qt::AccessibleDescriptionRole).toString(), Cell.Notes);
         }
@@ -351,11 +438,11 @@ private slots:
         QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()),
                  QStringLiteral("<b>Руда</b>"));
         const QString Reason = Model.data(Model.index(2, 3), Qt::ToolTipRole).toString();
-        QCOMPARE(ShownText(Reason),
+        QCOMPARE(ShownWords(Reason),
                  QStringLiteral("Неоптимальный вариант: замена одной единицы «<i>Пыль</i> & "
                                 "<br>» на «<b>Руда</b>» даёт вариант из списка, не дороже этого "
                                 "(<i>Пыль</i> & <br>: 1, <b>Руда</b>: 1)."));
-        // Kept on one line, as a plain tooltip is, not wrapped into a narrow column.
+        // Kept on the lines it is written on, never wrapped again into a narrow column.
         QVERIFY(Reason.contains(QStringLiteral("white-space:pre")));
         // A name the limits editor's narrower column cuts shows whole there too.
         QCOMPARE(ShownText(F.RegsVLEditor().item(0, 0)->toolTip()), QStringLiteral("<i>Пыль</i> & <br>"));
@@ -383,8 +470,7 @@ private slots:
                  QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\tПримечание\n2\t40\t0\t0\t2\t\n"
                                 "2\t60\t2\t2\t0\t") +
                      Reason + QLatin1Char('\n'));
-        const QString Tip = Grid.model()->index(2, 0).data(Qt::ToolTipRole).toString();
-        QCOMPARE(ShownText(Tip).split(QLatin1Char('\n')).join(QLatin1Char(' ')), Reason);
+        QCOMPARE(ShownWords(Grid.model()->index(2, 0).data(Qt::ToolTipRole).toString()), Reason);
         QCOMPARE(F.Child<QAction>("CopyResultsMenu").text(), QStringLiteral("&Копировать"));
         QVERIFY(Grid.actions().contains(&F.Child<QAction>("CopyResultsMenu")));
 

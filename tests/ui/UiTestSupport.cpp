@@ -232,6 +232,10 @@ QString ShownText(const QString& Text) {
     return Document.toPlainText();
 }
 
+QString ShownWords(const QString& Text) {
+    return ShownText(Text).split(QLatin1Char('\n')).join(QLatin1Char(' '));
+}
+
 namespace {
 
 // Controls a player reads or uses; containers (pages, frames, scroll areas' insides) are not.

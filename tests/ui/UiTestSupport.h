@@ -133,6 +133,8 @@ QStringList LayoutProblems(const QWidget& Window);
 
 // The text a tooltip or a label shows for Text: rich text as it is drawn, without its markup.
 QString ShownText(const QString& Text);
+// The same with its lines joined by blanks: the words of a tooltip that wraps its lines.
+QString ShownWords(const QString& Text);
 
 // The progress dialog of the running work, when one is on screen.
 QProgressDialog* ShownProgressDialog();
