@@ -16,31 +16,6 @@
 
 namespace {
 
-// Twelve reagents with long names, each 10 % and each a unit cheaper than the one before: from 90 %
-// one unit of any finishes the craft, and every variant but the last reagent's is non-optimal.
-std::string TwelveReagentsConfig() {
-    const char* const Names[] = {"Сердце огненного феникса",
-                                 "Пыль звёздного клёна",
-                                 "Лунный камень",
-                                 "Сок огнецвета",
-                                 "Чешуя речного змея",
-                                 "Янтарная смола",
-                                 "Перо грозовой совы",
-                                 "Корень мандрагоры",
-                                 "Слеза русалки",
-                                 "Коготь пещерного медведя",
-                                 "Ртуть",
-                                 "Эссенция тумана"};
-    std::string Text = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
-                       "Name: Посох; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n";
-    int Price = 30;
-    for (const char* Name : Names) {
-        Text += std::string("RecipeName: Посох; RegName: ") + Name +
-                "; CraftPrcnt: 10; UpgradeCost: " + std::to_string(Price--) + "\r\n";
-    }
-    return Text;
-}
-
 // Why a header's title does not show whole as drawn now, bold or not; empty when it does. The style
 // draws a title within its label rectangle, and cuts what is wider.
 QString CutTitle(const QTableView& Grid, int Column) {

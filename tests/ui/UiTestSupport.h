@@ -154,6 +154,11 @@ extern const char* const WorkedExampleConfig;
 // variants from 85 %, 1,774,932 from 80 %, some 4.3 billion from 0 %.
 extern const char* const SixSmallReagentsConfig;
 
+// Twelve reagents with long names, each 10 % and each a unit cheaper than the one before: from 90 %
+// one unit of any finishes the craft, and every variant but the last reagent's is non-optimal; from
+// 80 % two units, 78 variants (one of them optimal).
+std::string TwelveReagentsConfig();
+
 #define QF_UI_TEST_MAIN(TestClass)                                                                           \
     int main(int Argc, char** Argv) {                                                                        \
         TQFApplication App(Argc, Argv);                                                                      \
