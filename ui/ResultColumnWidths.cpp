@@ -22,7 +22,7 @@ constexpr int ReagentColumnWidth = 120;
 
 class TResultColumnWidths final : public QObject {
 public:
-    explicit TResultColumnWidths(QTableView& Grid) : QObject(&Grid), FGrid(Grid) {
+    explicit TResultColumnWidths(QTableView& Grid) : QObject(&Grid), FGrid(Grid), FViewport(Grid.viewport()) {
         QHeaderView& Header = *Grid.horizontalHeader();
         Header.setSectionResizeMode(QHeaderView::Interactive);
         connect(Grid.model(), &QAbstractItemModel::modelReset, this, [this] {
@@ -34,12 +34,13 @@ public:
                 FPlayersWidths = true;
             }
         });
-        Grid.viewport()->installEventFilter(this);
+        FViewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Watched == FGrid.viewport() && Event->type() == QEvent::Resize && !FPlayersWidths) {
+        // The event's type first: the viewport's last events come while the grid is being destroyed.
+        if (Event->type() == QEvent::Resize && Watched == FViewport && !FPlayersWidths) {
             Fit();
         }
         return QObject::eventFilter(Watched, Event);
@@ -103,6 +104,7 @@ private:
     }
 
     QTableView& FGrid;
+    QObject* const FViewport;
     bool FFitting = false;
     bool FPlayersWidths = false;
 };

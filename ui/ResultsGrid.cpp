@@ -104,7 +104,10 @@ bool TResultsGrid::eventFilter(QObject* Watched, QEvent* Event) {
     }
 }
 
-TResultsGrid::~TResultsGrid() = default;
+// The frozen part goes with the grid's children, after the grid is no longer a TResultsGrid.
+TResultsGrid::~TResultsGrid() {
+    FFrozen->viewport()->removeEventFilter(this);
+}
 
 void TResultsGrid::setModel(QAbstractItemModel* Model) {
     // The frozen part first: the grid's new selection is then shared with a view of the same model.

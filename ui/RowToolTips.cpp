@@ -31,13 +31,14 @@ QWidget* ShownToolTipLabel() {
 
 class TRowToolTips final : public QObject {
 public:
-    explicit TRowToolTips(QTableView& View) : QObject(&View), FView(View) {
-        View.viewport()->installEventFilter(this);
+    explicit TRowToolTips(QTableView& View) : QObject(&View), FView(View), FViewport(View.viewport()) {
+        FViewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Watched != FView.viewport() || Event->type() != QEvent::ToolTip) {
+        // The event's type first: the viewport's last events come while the view is being destroyed.
+        if (Event->type() != QEvent::ToolTip || Watched != FViewport) {
             return QObject::eventFilter(Watched, Event);
         }
         const auto& Help = static_cast<const QHelpEvent&>(*Event);
@@ -71,6 +72,7 @@ protected:
 
 private:
     QTableView& FView;
+    QWidget* const FViewport;
 };
 
 } // namespace
