@@ -147,6 +147,11 @@ const std::string& NonOptimalRule() {
     return Rule;
 }
 
+const std::string& CopiedNoteTitle() {
+    static const std::string Title = "Примечание";
+    return Title;
+}
+
 std::string TResultsPresentation::NonOptimalReason(const ACraftCalcResults& Results, TResultId Id) const {
     if (!Results.IsBadOf(Id))
         return {};

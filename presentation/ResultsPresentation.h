@@ -34,6 +34,11 @@ const std::string& FixedMachineColumnName(std::size_t Column);
 // and the checker's help say.
 const std::string& NonOptimalRule();
 
+// The title of the column that rows copied from the window end with: a non-optimal row's reason
+// (NonOptimalReason, as its tooltip says it), empty for an optimal one, so that the grey rows stay
+// told apart in a spreadsheet.
+const std::string& CopiedNoteTitle();
+
 // How a reagent cell's units are met where the player has some of that reagent in stock (Stock: units
 // per reagent, in the recipe's order): "из запаса 40, купить 12", the units taken from the stock and
 // those still to buy, which are what the cost counts. Empty for a fixed column, a reagent without

@@ -8,12 +8,15 @@ namespace {
 
 class TCurrentCellDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TCurrentCellDelegate(QObject* Parent, const QAbstractItemView* Whole)
+        : QStyledItemDelegate(Parent), FWhole(Whole) {}
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                const QModelIndex& Index) const override {
         // The view marks the current cell of a focused view as having the focus.
-        if (!(Option.state & QStyle::State_HasFocus)) {
+        const bool Focus = FWhole != nullptr ? FWhole->hasFocus() && Index == FWhole->currentIndex()
+                                             : (Option.state & QStyle::State_HasFocus) != 0;
+        if (!Focus) {
             QStyledItemDelegate::paint(Painter, Option, Index);
             return;
         }
@@ -30,10 +33,17 @@ public:
         Painter->drawRect(QRectF(Option.rect).adjusted(1, 1, -1, -1));
         Painter->restore();
     }
+
+private:
+    const QAbstractItemView* const FWhole;
 };
 
 } // namespace
 
 void FrameTheCurrentCell(QAbstractItemView& View) {
-    View.setItemDelegate(new TCurrentCellDelegate(&View));
+    View.setItemDelegate(new TCurrentCellDelegate(&View, nullptr));
+}
+
+void FrameTheCurrentCellOf(QAbstractItemView& Part, const QAbstractItemView& Whole) {
+    Part.setItemDelegate(new TCurrentCellDelegate(&Part, &Whole));
 }

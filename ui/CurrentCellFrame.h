@@ -7,3 +7,6 @@ class QAbstractItemView;
 // gives the view a delegate that paints its cells as the plain styled one does, with a clear frame
 // around the current cell while the view has the focus.
 void FrameTheCurrentCell(QAbstractItemView& View);
+// The same for Part, a view that shows some of Whole's columns and never takes the focus itself: the
+// frame is on Whole's current cell while Whole has the focus.
+void FrameTheCurrentCellOf(QAbstractItemView& Part, const QAbstractItemView& Whole);

@@ -25,7 +25,9 @@
 #include "ui/LimitsEditor.h"
 #include "ui/PlainText.h"
 #include "ui/RecipeFinder.h"
+#include "ui/ResultColumnWidths.h"
 #include "ui/ResultsTableModel.h"
+#include "ui/RowToolTips.h"
 #include "ui/ScreenReaderNames.h"
 #include "ui/UserMessages.h"
 #include "ui/WindowPlacement.h"
@@ -64,8 +66,6 @@ constexpr int LimitColumnWidth = 196;
 constexpr int ReagentColumnLeast = 100;
 // The grid keeps a few rows however tall the limits editor grows; the rest of the page is its own.
 constexpr int ResultsRowsLeast = 3;
-constexpr int ResultColumnWidths[] = {75, 70, 60};
-constexpr int ReagentResultColumnWidth = 120;
 // The longest list the window makes whole: it is worked out, marked and sorted within a click
 // (468,044 variants of six reagents take about 0.15 s from the press to the rows), and held in some
 // 30 MB. The same on every machine, so that the same inputs show the same answer everywhere.
@@ -156,6 +156,8 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     ShowEmptyReagentRow();
 
     m_ui->ResultsGrid->setModel(FResultsModel);
+    FitResultColumns(*m_ui->ResultsGrid);
+    ShowToolTipsBesideTheirRow(*m_ui->ResultsGrid);
     FrameTheCurrentCell(*m_ui->ResultsGrid);
     SayTheCurrentCellOnEntry(*m_ui->ResultsGrid, true);
     SayTheCurrentCellOnEntry(*m_ui->RegsVLEditor, true);
@@ -184,7 +186,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     QHeaderView* Header = m_ui->ResultsGrid->horizontalHeader();
     Header->setSectionsClickable(true);
     Header->setSortIndicatorShown(false);
-    // The columns are narrow: a title cut on the right still shows its beginning.
+    // Titles start where the text of their cells does.
     Header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_ui->ResultsGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
@@ -716,10 +718,6 @@ void TMainF::FillResultsGrid() {
         return;
     }
     FResultsModel->Fill(Answer, ShowBad);
-    QTableView& Grid = *m_ui->ResultsGrid;
-    for (int Column = 0; Column < FResultsModel->columnCount(); ++Column) {
-        Grid.setColumnWidth(Column, Column < 3 ? ResultColumnWidths[Column] : ReagentResultColumnWidth);
-    }
 }
 
 void TMainF::ShowAnswerLine() {

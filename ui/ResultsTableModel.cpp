@@ -1,7 +1,7 @@
 #include "ui/ResultsTableModel.h"
 
 #include "ui/AccessibleTables.h"
-#include "ui/PlainText.h"
+#include "ui/RowToolTips.h"
 #include "ui/ScreenReaderNames.h"
 
 #include <QApplication>
@@ -119,7 +119,7 @@ QVariant TResultsTableModel::data(const QModelIndex& Index, int Role) const {
         return {};
     case Qt::ToolTipRole:
         if (const std::string Notes = CellNotes(Id, Index.column()); !Notes.empty()) {
-            return PlainTextForQt(Notes);
+            return ToolTipOfNotes(Notes);
         }
         return {};
     // Grey text and tooltips are not heard: a reader hears the same notes as the cell's description.
@@ -149,9 +149,10 @@ QVariant TResultsTableModel::headerData(int Section, Qt::Orientation Orientation
     switch (Role) {
     case Qt::DisplayRole:
         return QString::fromStdString(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
-    // A narrow column cuts its title: the whole of it shows when the pointer rests on the header.
+    // A column the player narrowed cuts its title: the whole of it shows when the pointer rests on the
+    // header.
     case Qt::ToolTipRole:
-        return PlainTextForQt(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
+        return ToolTipOfNotes(FPresentation->ColumnTitle(static_cast<std::size_t>(Section)));
     // Bold and underlined are not heard: the description says how the list is ordered.
     case Qt::AccessibleDescriptionRole:
         return HeaderDescription(Section == FSortColumn, FSortDescending);
@@ -181,15 +182,18 @@ QString TResultsTableModel::RowsAsText(QList<int> Rows) const {
     for (int Column = 0; Column < columnCount(); ++Column) {
         Titles.push_back(headerData(Column, Qt::Horizontal).toString());
     }
+    Titles.push_back(QString::fromStdString(CopiedNoteTitle()));
     QString Text = Titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const int Row : Rows) {
         if (Row < 0 || Row >= rowCount()) {
             continue;
         }
+        const TResultId Id = IdOfRow(Row);
         QStringList Cells;
         for (int Column = 0; Column < columnCount(); ++Column) {
-            Cells.push_back(CellText(IdOfRow(Row), Column));
+            Cells.push_back(CellText(Id, Column));
         }
+        Cells.push_back(QString::fromStdString(FPresentation->NonOptimalReason(Results(), Id)));
         Text += Cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return Text;

@@ -46,7 +46,8 @@ public:
     void SetRowLoader(std::function<bool()> CanLoad, std::function<void()> Load);
     bool canFetchMore(const QModelIndex& Parent) const override;
     void fetchMore(const QModelIndex& Parent) override;
-    // The header and the given rows as tab-separated lines.
+    // The header and the given rows as tab-separated lines, each ending with why its row is
+    // non-optimal, or nothing (CopiedNoteTitle).
     QString RowsAsText(QList<int> Rows) const;
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;

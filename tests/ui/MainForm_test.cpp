@@ -402,7 +402,7 @@ private slots:
                  QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Количество»), из "
                                 "них неоптимальных: 2 (показаны)"));
         // The better variant of the second row is the first.
-        QVERIFY(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
+        QVERIFY(ShownWords(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString())
                     .endsWith(QStringLiteral("даёт вариант из списка, не дороже этого (A: 0, B: 2).")));
 
         F.ClickHeader(1);
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(Answer.text(), QStringLiteral("Показаны лучшие 2 из 3 вариантов (по столбцу «Стоимость», по "
                                                "убыванию), из них неоптимальных: 2 (показаны)"));
         // Beaten by a variant that is not among the rows: the tooltip names it and says so.
-        QCOMPARE(ShownText(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
+        QCOMPARE(ShownWords(F.ResultsGrid().model()->index(1, 0).data(Qt::ToolTipRole).toString()),
                  QStringLiteral(
                      "Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант не дороже этого "
                      "(A: 0, B: 2), который не вошёл в показанные лучшие."));

@@ -1,13 +1,48 @@
 #include "UiTestSupport.h"
 #include "platform/NumberFormat.h"
+#include "ui/AccessibleTables.h"
+#include "ui/ResultColumnWidths.h"
 #include "ui/ResultsTableModel.h"
+#include "ui/RowToolTips.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyleOptionHeader>
 #include <QToolTip>
+#include <cmath>
 #include <stdexcept>
+
+namespace {
+
+// Why a header's title does not show whole as drawn now, bold or not; empty when it does. The style
+// draws a title within its label rectangle, and cuts what is wider.
+QString CutTitle(const QTableView& Grid, int Column) {
+    const QHeaderView& Header = *Grid.horizontalHeader();
+    const QString Title = Header.model()->headerData(Column, Qt::Horizontal).toString();
+    QStyleOptionHeader Option;
+    Option.initFrom(&Header);
+    Option.section = Column;
+    Option.rect = QRect(0, 0, Header.sectionSize(Column), Header.height());
+    const int Room = Header.style()->subElementRect(QStyle::SE_HeaderLabel, &Option, &Header).width();
+    QFont Bold = Header.font();
+    Bold.setBold(true);
+    const QVariant Shown = Header.model()->headerData(Column, Qt::Horizontal, Qt::FontRole);
+    for (const QFont& Font : {Header.font(), Bold, Shown.isValid() ? Shown.value<QFont>() : Bold}) {
+        const qreal Needs = QFontMetricsF(Font).horizontalAdvance(Title);
+        if (Needs > Room) {
+            return QStringLiteral("«%1» needs %2 px%3, has %4")
+                .arg(Title)
+                .arg(Needs)
+                .arg(Font.bold() ? " bold" : "")
+                .arg(Room);
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 class TResultsGridTest final : public QObject {
     Q_OBJECT
@@ -29,15 +64,171 @@ private slots:
                  QStringLiteral("B"));
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 1);
-        const QHeaderView& Header = *F.ResultsGrid().horizontalHeader();
-        QCOMPARE(QList<int>({Header.sectionSize(0), Header.sectionSize(1), Header.sectionSize(2),
-                             Header.sectionSize(3), Header.sectionSize(4)}),
-                 QList<int>({75, 70, 60, 120, 120}));
 
         F.ClickShowBad();
         QCOMPARE(F.GridRows(), QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"}));
         QCOMPARE(F.ResultsGrid().model()->rowCount(), 3);
         QCOMPARE(F.HeaderMarks(), QStringLiteral("B----"));
+    }
+
+    // Run at 100 % and, from CTest, at 150 %: every title whole in the first window, a wide one and a
+    // narrow one, sorted or not; the laid-out widths the least; the reagents sharing what is left
+    // alike, as far as their titles let them, until the player drags a column's edge.
+    void headersShowWhole() {
+        TWindowFixture F(TwelveReagentsConfig());
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        QTableView& Grid = F.ResultsGrid();
+        QHeaderView& Header = *Grid.horizontalHeader();
+        QCOMPARE(Header.count(), 15);
+        const auto CheckWhole = [&](const char* Where) {
+            for (int Column = 0; Column < Header.count(); ++Column) {
+                const QString Cut = CutTitle(Grid, Column);
+                QVERIFY2(Cut.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(Where), Cut)));
+                QVERIFY(Header.sectionSize(Column) >= (Column < 3 ? QList<int>{75, 70, 60}[Column] : 120));
+                QCOMPARE(Header.sectionSize(Column),
+                         std::max(Header.sectionSize(Column), LeastResultColumnWidth(Header, Column)));
+            }
+        };
+        CheckWhole("first size");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // Too narrow for them all: the grid scrolls, and no column gives up any of its need.
+        QVERIFY(Header.length() > Grid.viewport()->width());
+
+        F.ClickHeader(0);
+        F.ClickHeader(4);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----B----------"));
+        CheckWhole("sorted");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        F.ClickHeader(4);
+        QCOMPARE(F.HeaderMarks(), QStringLiteral("----U----------"));
+        CheckWhole("sorted down");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        F.Window->resize(4000, F.Window->height());
+        QTRY_COMPARE(Header.length(), Grid.viewport()->width());
+        CheckWhole("wide");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // What the fixed columns leave is shared alike (the last has the pixels a division leaves).
+        for (int Column = 4; Column < Header.count() - 1; ++Column) {
+            QCOMPARE(Header.sectionSize(Column), Header.sectionSize(3));
+        }
+        QVERIFY(Header.sectionSize(14) - Header.sectionSize(3) < 12);
+        QVERIFY(Header.sectionSize(3) > 120);
+
+        // The player's own width, dragged at the column's right edge, stays when the window changes.
+        QCOMPARE(Header.sectionResizeMode(5), QHeaderView::Interactive);
+        const int Edge = Header.sectionViewportPosition(5) + Header.sectionSize(5) - 1;
+        const int Y = Header.height() / 2;
+        QTest::mousePress(Header.viewport(), Qt::LeftButton, {}, QPoint(Edge, Y));
+        QMouseEvent Drag(QEvent::MouseMove, QPointF(Edge + 40, Y),
+                         Header.viewport()->mapToGlobal(QPointF(Edge + 40, Y)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Header.viewport(), &Drag);
+        QTest::mouseRelease(Header.viewport(), Qt::LeftButton, {}, QPoint(Edge + 40, Y));
+        const int Dragged = Header.sectionSize(5);
+        QVERIFY(Dragged > Header.sectionSize(4));
+        F.Window->resize(3000, F.Window->height());
+        QTest::qWait(0);
+        QCOMPARE(Header.sectionSize(5), Dragged);
+        // A new answer is laid out anew.
+        F.PressCalc();
+        QTRY_COMPARE(Header.length(), Grid.viewport()->width());
+        CheckWhole("again");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+
+    // A grey row's reason naming twelve long names: lines of a readable width, none wider than the
+    // window, the words all there, and the tooltip beside its row, below it, or above it where the
+    // screen ends.
+    void tooltipsWrapAndLeaveTheirRowInView() {
+        TWindowFixture F(TwelveReagentsConfig());
+        F.SetAlreadyDone(QStringLiteral("90"));
+        F.ClickShowBad();
+        F.PressCalc();
+        QTableView& Grid = F.ResultsGrid();
+        const QAbstractItemModel& Model = *Grid.model();
+        int Grey = -1;
+        for (int Row = 0; Row < Model.rowCount() && Grey < 0; ++Row) {
+            if (Model.index(Row, 0).data(AccessibleRowNoteRole).isValid()) {
+                Grey = Row;
+            }
+        }
+        QVERIFY(Grey >= 0);
+        const QString Reason = Model.index(Grey, 0).data(AccessibleRowNoteRole).toString();
+        QVERIFY(Reason.size() > 300);
+        const QString Tip = Model.index(Grey, 0).data(Qt::ToolTipRole).toString();
+        QCOMPARE(ShownWords(Tip), Reason);
+        const QStringList Lines = ShownText(Tip).split(QLatin1Char('\n'));
+        QVERIFY(Lines.size() >= 4);
+        const QFontMetrics Metrics(QToolTip::font());
+        for (const QString& Line : Lines) {
+            QVERIFY2(Metrics.horizontalAdvance(Line) <= ReadableToolTipWidth(), qPrintable(Line));
+        }
+        QVERIFY(ReadableToolTipWidth() < F.Window->width());
+        QCOMPARE(WrappedText(QStringLiteral("a b\n\nНеразрывное"), Metrics, 1),
+                 QStringLiteral("a\nb\n\nНеразрывное"));
+
+        // The pointer at the row's edge away from where the tooltip goes: placed from the pointer, the
+        // tooltip would cover most of the row.
+        const auto ShowTip = [&](int Row, bool AtTheTop) -> QRect {
+            Grid.scrollTo(Model.index(Row, 0));
+            const QRect Cell = Grid.visualRect(Model.index(Row, 1));
+            const QPoint Pointer(Cell.center().x(), AtTheTop ? Cell.top() + 1 : Cell.bottom() - 1);
+            QTest::mouseMove(Grid.viewport(), Pointer);
+            QHelpEvent Help(QEvent::ToolTip, Pointer, Grid.viewport()->mapToGlobal(Pointer));
+            QApplication::sendEvent(Grid.viewport(), &Help);
+            if (!QTest::qWaitFor([] { return QToolTip::isVisible(); })) {
+                return {};
+            }
+            QWidget* Label = nullptr;
+            for (QWidget* Widget : QApplication::topLevelWidgets()) {
+                if (Widget->isVisible() && Widget->objectName() == QLatin1String("qtooltip_label")) {
+                    Label = Widget;
+                }
+            }
+            return Label != nullptr ? Label->geometry() : QRect();
+        };
+        const auto RowOnScreen = [&](int Row) {
+            const QRect Cell = Grid.visualRect(Model.index(Row, 0));
+            return QRect(Grid.viewport()->mapToGlobal(QPoint(0, Cell.top())),
+                         QSize(Grid.viewport()->width(), Cell.height()));
+        };
+        const QRect Screen = Grid.screen()->availableGeometry();
+        // High on the screen: below the row.
+        F.Window->move(Screen.topLeft());
+        QTRY_COMPARE(F.Window->pos(), Screen.topLeft());
+        QRect Shown = ShowTip(Grey, true);
+        QVERIFY(Shown.isValid());
+        QCOMPARE(ShownText(QToolTip::text()), ShownText(Tip));
+        QVERIFY(Shown.width() < ReadableToolTipWidth() + 40);
+        QVERIFY(!Shown.intersects(RowOnScreen(Grey)));
+        QVERIFY(Shown.top() > RowOnScreen(Grey).bottom());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        // Low on the screen: above it.
+        F.Window->move(Screen.left(), Screen.bottom() - F.Window->frameGeometry().height() / 2);
+        int Last = Model.rowCount() - 1;
+        while (Last > 0 && !Model.index(Last, 0).data(AccessibleRowNoteRole).isValid()) {
+            --Last;
+        }
+        Shown = ShowTip(Last, false);
+        QVERIFY(Shown.isValid());
+        QVERIFY2(RowOnScreen(Last).bottom() + Shown.height() > Screen.bottom(), "the row is not low enough");
+        QVERIFY(!Shown.intersects(RowOnScreen(Last)));
+        QVERIFY(Shown.bottom() < RowOnScreen(Last).top());
+        QToolTip::hideText();
     }
 
     void headerClicksAlternateTheOrder() {
@@ -149,7 +340,7 @@ private slots:
         QVERIFY(!Model.data(Model.index(0, 0), Qt::ForegroundRole).isValid());
         QVERIFY(Model.data(Model.index(1, 0), Qt::ForegroundRole).isValid());
         QVERIFY(!Model.data(Model.index(0, 0), Qt::ToolTipRole).isValid());
-        QCOMPARE(ShownText(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString()),
+        QCOMPARE(ShownWords(Model.data(Model.index(2, 3), Qt::ToolTipRole).toString()),
                  QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт вариант из "
                                 "списка, не дороже этого (A: 1, B: 1)."));
     }
@@ -181,7 +372,8 @@ private slots:
         for (const auto& Cell : Cells) {
             const QModelIndex Index = Model.index(Cell.Row, Cell.Column);
             const QString Where = QStringLiteral("cell %1,%2").arg(Cell.Row).arg(Cell.Column);
-            QCOMPARE(ShownText(Index.data(Qt::ToolTipRole).toString()), Cell.Notes);
+            QCOMPARE(ShownWords(Index.data(Qt::ToolTipRole).toString()),
+                     QString(Cell.Notes).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             QVERIFY2(Index.data(Qt::ToolTipRole).isValid() == !Cell.Notes.isEmpty(), qPrintable(Where));
             QCOMPARE(Index.data(Qt::AccessibleDescriptionRole).toString(), Cell.Notes);
         }
@@ -202,7 +394,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t20\t1\t1\t1\n"));
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\tПримечание\n2\t20\t1\t1\t1\t\n"));
     }
 
     // Names from the configuration show as written in every tooltip, the grid's and the limits
@@ -221,17 +413,19 @@ private slots:
         QCOMPARE(ShownText(Model.headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()),
                  QStringLiteral("<b>Руда</b>"));
         const QString Reason = Model.data(Model.index(2, 3), Qt::ToolTipRole).toString();
-        QCOMPARE(ShownText(Reason),
+        QCOMPARE(ShownWords(Reason),
                  QStringLiteral("Неоптимальный вариант: замена одной единицы «<i>Пыль</i> & "
                                 "<br>» на «<b>Руда</b>» даёт вариант из списка, не дороже этого "
                                 "(<i>Пыль</i> & <br>: 1, <b>Руда</b>: 1)."));
-        // Kept on one line, as a plain tooltip is, not wrapped into a narrow column.
+        // Kept on the lines it is written on, never wrapped again into a narrow column.
         QVERIFY(Reason.contains(QStringLiteral("white-space:pre")));
         // A name the limits editor's narrower column cuts shows whole there too.
         QCOMPARE(ShownText(F.RegsVLEditor().item(0, 0)->toolTip()), QStringLiteral("<i>Пыль</i> & <br>"));
     }
 
-    void copyGivesHeaderAndSelectedRows() {
+    // The header and the selected rows in the grid's order, whichever was selected first; each row
+    // ends with what marks it grey in the grid, its tooltip's reason, or nothing for an optimal one.
+    void copyGivesHeaderAndSelectedRowsWithTheirMarks() {
         TWindowFixture F(WorkedExampleConfig);
         F.SetAlreadyDone(QStringLiteral("90"));
         F.ClickShowBad();
@@ -245,11 +439,23 @@ private slots:
         Grid.setFocus();
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
-        const QString Expected =
-            QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\n2\t40\t0\t0\t2\n2\t60\t2\t2\t0\n");
-        QCOMPARE(QGuiApplication::clipboard()->text(), Expected);
+        const QString Reason = QStringLiteral("Неоптимальный вариант: замена одной единицы «A» на «B» даёт "
+                                              "вариант из списка, не дороже этого (A: 1, B: 1).");
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\tПримечание\n2\t40\t0\t0\t2\t\n"
+                                "2\t60\t2\t2\t0\t") +
+                     Reason + QLatin1Char('\n'));
+        QCOMPARE(ShownWords(Grid.model()->index(2, 0).data(Qt::ToolTipRole).toString()), Reason);
         QCOMPARE(F.Child<QAction>("CopyResultsMenu").text(), QStringLiteral("&Копировать"));
         QVERIFY(Grid.actions().contains(&F.Child<QAction>("CopyResultsMenu")));
+
+        // Without the grey rows every row copied is optimal, and the column is there, empty.
+        F.ClickShowBad();
+        Grid.selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&Grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Количество\tСтоимость\tПотери %\tA\tB\tПримечание\n2\t40\t0\t0\t2\t\n"));
     }
 };
 

@@ -232,6 +232,10 @@ QString ShownText(const QString& Text) {
     return Document.toPlainText();
 }
 
+QString ShownWords(const QString& Text) {
+    return ShownText(Text).split(QLatin1Char('\n')).join(QLatin1Char(' '));
+}
+
 namespace {
 
 // Controls a player reads or uses; containers (pages, frames, scroll areas' insides) are not.
@@ -281,9 +285,10 @@ QStringList LayoutProblems(const QWidget& Window) {
         if (!Widget->isVisible() || !IsControl(*Widget) || Widget->window() != &Window) {
             continue;
         }
-        // Cells, headers and scroll bars belong to their view.
+        // Cells, headers, scroll bars and a part laid over a view (its frozen columns) belong to it.
         if (Widget->parentWidget() != nullptr &&
-            qobject_cast<const QAbstractScrollArea*>(Widget->parentWidget()->parentWidget()) != nullptr) {
+            (qobject_cast<const QAbstractScrollArea*>(Widget->parentWidget()->parentWidget()) != nullptr ||
+             qobject_cast<const QAbstractItemView*>(Widget->parentWidget()) != nullptr)) {
             continue;
         }
         Controls.push_back(Widget);
@@ -316,4 +321,27 @@ const TCraftCalcEngine& TAnswerView::operator*() const {
     static const TCraftCalcEngine None;
     const TAnswer& Answer = FWindow.Logic->Calculator->Answer();
     return Answer ? Answer->Engine() : None;
+}
+
+std::string TwelveReagentsConfig() {
+    const char* const Names[] = {"Сердце огненного феникса",
+                                 "Пыль звёздного клёна",
+                                 "Лунный камень",
+                                 "Сок огнецвета",
+                                 "Чешуя речного змея",
+                                 "Янтарная смола",
+                                 "Перо грозовой совы",
+                                 "Корень мандрагоры",
+                                 "Слеза русалки",
+                                 "Коготь пещерного медведя",
+                                 "Ртуть",
+                                 "Эссенция тумана"};
+    std::string Text = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Recipes]\r\n"
+                       "Name: Посох; ServerType: S; UpgradeCost: 20\r\n[RecipesRegs]\r\n";
+    int Price = 30;
+    for (const char* Name : Names) {
+        Text += std::string("RecipeName: Посох; RegName: ") + Name +
+                "; CraftPrcnt: 10; UpgradeCost: " + std::to_string(Price--) + "\r\n";
+    }
+    return Text;
 }

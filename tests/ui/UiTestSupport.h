@@ -133,6 +133,8 @@ QStringList LayoutProblems(const QWidget& Window);
 
 // The text a tooltip or a label shows for Text: rich text as it is drawn, without its markup.
 QString ShownText(const QString& Text);
+// The same with its lines joined by blanks: the words of a tooltip that wraps its lines.
+QString ShownWords(const QString& Text);
 
 // The progress dialog of the running work, when one is on screen.
 QProgressDialog* ShownProgressDialog();
@@ -151,6 +153,11 @@ extern const char* const WorkedExampleConfig;
 // D 0,3 % at 11, E 0,2 % at 9, G 0,1 % at 4 (the recipe's own 50 prices none of them). 468,044
 // variants from 85 %, 1,774,932 from 80 %, some 4.3 billion from 0 %.
 extern const char* const SixSmallReagentsConfig;
+
+// Twelve reagents with long names, each 10 % and each a unit cheaper than the one before: from 90 %
+// one unit of any finishes the craft, and every variant but the last reagent's is non-optimal; from
+// 80 % two units, 78 variants (one of them optimal).
+std::string TwelveReagentsConfig();
 
 #define QF_UI_TEST_MAIN(TestClass)                                                                           \
     int main(int Argc, char** Argv) {                                                                        \
