@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -171,6 +172,30 @@ private slots:
         BackgroundWorkStartHook() = nullptr;
         QCOMPARE(Page.Answer(), WithStock);
         QCOMPARE(F.Messages.ErrorReports.size(), std::size_t(1));
+    }
+
+    // The page with crafts and an answer at the first size and at the least the window takes: nothing
+    // cut, nothing over another (run again at 150 % scaling).
+    void controlsFitAndDoNotOverlap() {
+        TWindowFixture F(WorkedExampleConfig);
+        F.Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.Window.get()));
+        const TPlanPage Page(F);
+        Page.AddCraft(QStringLiteral("90"));
+        Page.AddCraft(QStringLiteral("50"));
+        F.Child<QTabWidget>("MainFPager").setCurrentIndex(1);
+        F.Child<QPushButton>("PlanCalcBut").click();
+        QVERIFY(Page.Answer().contains(QStringLiteral("Итого")));
+        for (const bool Least : {false, true}) {
+            if (Least) {
+                F.Window->resize(200, 200);
+                QTRY_COMPARE(F.Window->size(), F.Window->minimumSize());
+            }
+            const QStringList Problems = LayoutProblems(*F.Window);
+            QVERIFY2(Problems.isEmpty(), qPrintable(Problems.join('\n')));
+            QVERIFY(Page.Crafts().height() >= 2 * Page.Crafts().verticalHeader()->defaultSectionSize());
+            QVERIFY(F.Child<QPlainTextEdit>("PlanAnswerEd").height() >= 60);
+        }
     }
 
     // Every control of the page is reached by Tab, in reading order, and has a Russian name and a
