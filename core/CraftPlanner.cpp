@@ -133,3 +133,34 @@ TPlanShown TCraftPlanner::Solve(const TPlanRequest& Request, TCalcProgress* Prog
                      : PlanText(Request, Shown.Answer);
     return Shown;
 }
+
+void TCraftPlanner::Show(TPlanShown Answer) {
+    FShown = std::move(Answer);
+    FAskedCrafts = FCrafts;
+    FAskedStock = FStock;
+}
+
+bool TCraftPlanner::InputsDiffer() const {
+    if (!FShown)
+        return false;
+    if (!std::equal(FCrafts.begin(), FCrafts.end(), FAskedCrafts.begin(), FAskedCrafts.end(),
+                    [](const TTypedInputs& A, const TTypedInputs& B) { return SameInputs(A, B); }))
+        return true;
+    // The stock as the rows on view show it: a name no craft uses does not count.
+    const auto Units = [](const std::vector<std::pair<std::string, std::string>>& Stock,
+                          const std::string& Name) {
+        const auto Found = std::find_if(Stock.begin(), Stock.end(),
+                                        [&Name](const auto& Line) { return Line.first == Name; });
+        const std::string Text = Found != Stock.end() ? Trimmed(Found->second) : std::string();
+        return Text.empty() ? std::string("0") : Text;
+    };
+    for (const std::string& Name : StockNames()) {
+        const std::string A = Units(FStock, Name);
+        const std::string B = Units(FAskedStock, Name);
+        const std::optional<std::int32_t> X = TryStrToInt(A);
+        const std::optional<std::int32_t> Y = TryStrToInt(B);
+        if (X && Y ? *X != *Y : A != B)
+            return true;
+    }
+    return false;
+}

@@ -54,8 +54,12 @@ public:
     // view stays readable. A stop (ECalcCancelled) or an error leaves everything as it was.
     TPlanShown Solve(const TPlanRequest& Request, TCalcProgress* Progress) const;
 
-    void Show(TPlanShown Answer) { FShown = std::move(Answer); }
+    // The answer on view, asked with the crafts and the stock as they are now.
+    void Show(TPlanShown Answer);
     const std::optional<TPlanShown>& Shown() const { return FShown; }
+    // Whether the crafts or the stock have changed since the answer on view was asked for, numbers
+    // compared by value ("072" and "72", an empty stock and 0); false without an answer.
+    bool InputsDiffer() const;
 
 private:
     const TCalculator& FCalculator;
@@ -63,4 +67,6 @@ private:
     // Per name, as typed; a name no craft uses any more keeps its stock for a craft added later.
     std::vector<std::pair<std::string, std::string>> FStock;
     std::optional<TPlanShown> FShown;
+    std::vector<TTypedInputs> FAskedCrafts;
+    std::vector<std::pair<std::string, std::string>> FAskedStock;
 };

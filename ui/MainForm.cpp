@@ -876,6 +876,7 @@ void TMainF::AddToPlanButClick() {
     (void)Calculator().RequestOf(Inputs);
     FPlanner->Add(Inputs);
     FillPlan();
+    ShowPlanAnswerLabel();
     m_ui->PlanCraftsGrid->setCurrentCell(m_ui->PlanCraftsGrid->rowCount() - 1, 1);
     const auto Count = static_cast<std::size_t>(m_ui->PlanCraftsGrid->rowCount());
     FAnswerLab->Announce(QStringLiteral("Крафт добавлен в план, в плане %1 %2.")
@@ -891,6 +892,7 @@ void TMainF::PlanRemoveButClick() {
     }
     FPlanner->Remove(static_cast<std::size_t>(Row));
     FillPlan();
+    ShowPlanAnswerLabel();
     const int Rows = m_ui->PlanCraftsGrid->rowCount();
     if (Rows > 0) {
         m_ui->PlanCraftsGrid->setCurrentCell(std::min(Row, Rows - 1), 1);
@@ -911,6 +913,7 @@ void TMainF::PlanCraftChanged(const QTableWidgetItem& Item) {
         m_ui->PlanCraftsGrid->item(Item.row(), 2)
             ->setText(QString::fromStdString(TCraftPlanner::LimitsText(FPlanner->Crafts()[Craft])));
     }
+    ShowPlanAnswerLabel();
 }
 
 void TMainF::PlanStockChanged(const QTableWidgetItem& Item) {
@@ -918,6 +921,7 @@ void TMainF::PlanStockChanged(const QTableWidgetItem& Item) {
     if (Item.column() == 1 && Name != nullptr) {
         FPlanner->SetStock(Name->data(Qt::UserRole).toByteArray().toStdString(), Item.text().toStdString());
     }
+    ShowPlanAnswerLabel();
 }
 
 void TMainF::FillPlan() {
@@ -971,4 +975,11 @@ void TMainF::PlanCalcButClick() {
     }
     m_ui->PlanAnswerEd->setPlainText(QString::fromStdString(Next.Text));
     FPlanner->Show(std::move(Next));
+    ShowPlanAnswerLabel();
+}
+
+void TMainF::ShowPlanAnswerLabel() {
+    m_ui->PlanAnswerLab->setText(FPlanner->InputsDiffer()
+                                     ? QStringLiteral("Ответ (план изменён — нажмите «Рассчитать план»):")
+                                     : QStringLiteral("Ответ:"));
 }

@@ -135,6 +135,8 @@ private:
     void PlanStockChanged(const QTableWidgetItem& Item);
     // The crafts' and the stock's rows anew from the planner, with the current craft where it still is.
     void FillPlan();
+    // The label above the plan's answer: whether it is still the answer to the crafts and stock on view.
+    void ShowPlanAnswerLabel();
 
     const std::unique_ptr<Ui::TMainF> m_ui;
     // The rows on view, and the column and direction they are ordered by.

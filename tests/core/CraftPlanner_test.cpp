@@ -130,9 +130,45 @@ TEST_F(CraftPlannerTest, TheAnswerSharesTheStockAndSaysItInTheChecksWords) {
     const std::string Last = "Итого: единиц 4, докупить на 40.";
     EXPECT_EQ(Shown.Text.substr(Shown.Text.size() - Last.size()), Last);
     EXPECT_FALSE(Planner.Shown());
+    EXPECT_FALSE(Planner.InputsDiffer());
     Planner.Show(Shown);
     ASSERT_TRUE(Planner.Shown());
     EXPECT_EQ(Planner.Shown()->Text, Shown.Text);
+}
+
+// The answer on view is the inputs' until one of them changes its value.
+TEST_F(CraftPlannerTest, AnAnswerKnowsWhetherItIsStillTheInputs) {
+    Planner.Add(Craft("Шесть и пять", {"0", "0"}, "90"));
+    Planner.SetStock("Сталь", "2");
+    Planner.Show(Planner.Solve(Planner.Request(), nullptr));
+    EXPECT_FALSE(Planner.InputsDiffer());
+    // Written otherwise, the same.
+    Planner.SetStock("Сталь", " 02");
+    Planner.SetStock("Олово", "5");
+    Planner.SetDone(0, " 90 ");
+    EXPECT_FALSE(Planner.InputsDiffer());
+    Planner.SetStock("Медь", "0");
+    EXPECT_FALSE(Planner.InputsDiffer());
+    const struct {
+        const char* Name;
+        std::function<void(TCraftPlanner&)> Change;
+    } Changes[] = {
+        {"the stock", [](TCraftPlanner& P) { P.SetStock("Медь", "1"); }},
+        {"a percentage", [](TCraftPlanner& P) { P.SetDone(0, "80"); }},
+        {"a limit", [](TCraftPlanner& P) { P.SetLimits(0, "0 3"); }},
+        {"a craft added",
+         [](TCraftPlanner& P) {
+             P.Add(Craft("Мелочь", {"0", "0", "0"}, "99"));
+         }},
+        {"a craft removed", [](TCraftPlanner& P) { P.Remove(0); }},
+    };
+    for (const auto& Change : Changes) {
+        TCraftPlanner Plan(Calculator);
+        Plan.Add(Craft("Шесть и пять", {"0", "0"}, "90"));
+        Plan.Show(Plan.Solve(Plan.Request(), nullptr));
+        Change.Change(Plan);
+        EXPECT_TRUE(Plan.InputsDiffer()) << Change.Name;
+    }
 }
 
 TEST_F(CraftPlannerTest, ACraftWithoutVariantsIsNamedWithTheCalculatorsReason) {

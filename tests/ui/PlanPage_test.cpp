@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,10 +121,18 @@ private slots:
                               "Итого: единиц 8, докупить на 120."}));
         QVERIFY(Page.Answer().startsWith(QStringLiteral("Крафт 1: Classic/Меч, готово 90 %\n")));
 
+        QCOMPARE(F.Child<QLabel>("PlanAnswerLab").text(), QStringLiteral("Ответ:"));
+        // A change typed without Enter: the answer on view says it is no longer the plan's.
+        TPlanPage::FocusCell(Page.Crafts(), 1, 1);
+        TypeText(QStringLiteral("95"));
+        Type(Qt::Key_Down);
+        QTRY_COMPARE(F.Child<QLabel>("PlanAnswerLab").text(),
+                     QStringLiteral("Ответ (план изменён — нажмите «Рассчитать план»):"));
         // The second craft from 95 % without A: its limits as typed, a number for every reagent.
         TPlanPage::TypeIntoCell(Page.Crafts(), 1, 1, QStringLiteral("95"));
         TPlanPage::TypeIntoCell(Page.Crafts(), 1, 2, QStringLiteral("-1"));
         QCOMPARE(Page.Crafts().item(1, 2)->text(), QStringLiteral("-1 0"));
+        QCOMPARE(F.Child<QLabel>("PlanAnswerLab").text(), QStringLiteral("Ответ:"));
         QCOMPARE(Page.ShoppingList().mid(2), QStringList({"  A            2          2         0          0",
                                                           "  B            5          0         5        100",
                                                           "Итого: единиц 7, докупить на 100."}));
