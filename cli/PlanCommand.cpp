@@ -7,6 +7,7 @@
 #include "cli/TerminalProgress.h"
 #include "core/Calculator.h"
 #include "platform/ExactDecimal.h"
+#include "presentation/PlanText.h"
 #include "recipes/QFR_Settings.h"
 #include "recipes/RecipeLookup.h"
 
@@ -95,76 +96,13 @@ std::pair<std::string, std::int32_t> ConvertStock(const std::string& Text) {
     return {Text.substr(0, Equals), Units};
 }
 
-std::string CraftTitle(const TCalcRequest& Craft) {
-    return Craft.Recipe->ServerType + "/" + Craft.Recipe->Name + ", готово " +
-           ExactDecimalToStr(Craft.AlreadyDone, TextDecimalSeparator) + " %";
-}
-
 std::string LossText(const TExactDecimal& Loss, char Separator) {
     return ExactDecimalToStr(Loss, Separator);
 }
 
-// Rows of cells written with each column as wide as its widest cell, numbers to the right.
-void WriteTable(std::string& Text, const std::vector<std::vector<std::string>>& Rows,
-                const std::string& Indent) {
-    std::vector<std::size_t> Widths;
-    for (const auto& Row : Rows) {
-        Widths.resize(std::max(Widths.size(), Row.size()), 0);
-        for (std::size_t Column = 0; Column < Row.size(); ++Column)
-            Widths[Column] = std::max(Widths[Column], DisplayWidth(Row[Column]));
-    }
-    for (const auto& Row : Rows) {
-        Text += Indent;
-        for (std::size_t Column = 0; Column < Row.size(); ++Column) {
-            const std::size_t Pad = Widths[Column] - DisplayWidth(Row[Column]);
-            if (Column == 0) {
-                Text += Row[Column];
-                Text.append(Pad, ' ');
-            } else {
-                Text += "  ";
-                Text.append(Pad, ' ');
-                Text += Row[Column];
-            }
-        }
-        while (!Text.empty() && Text.back() == ' ')
-            Text.pop_back();
-        Text += '\n';
-    }
-}
-
-std::int64_t BoughtCost(const TCalcRequest& Craft, const TPlanVariant& Variant, std::size_t Reg) {
-    const std::int32_t Price =
-        Reg < Craft.Prices.size() ? Craft.Prices[Reg] : CalcUnitCost(*Craft.Recipe, Craft.Recipe->Regs[Reg]);
-    return ClampCost(CalcCostOfUnits(Variant.Counts[Reg] - Variant.FromStock[Reg], Price));
-}
-
 void PrintText(const TPlanRequest& Plan, const TPlanAnswer& Answer, std::ostream& Stream) {
     TOutputBuffer Out(Stream);
-    std::string& Text = Out.Text();
-    for (std::size_t k = 0; k < Plan.Crafts.size(); ++k) {
-        const TCalcRequest& Craft = Plan.Crafts[k];
-        const TPlanVariant& Variant = Answer.Variants[k];
-        Text += "Крафт " + std::to_string(k + 1) + ": " + CraftTitle(Craft) + "\n";
-        std::vector<std::vector<std::string>> Rows{
-            {"Реагент", "Единиц", "Из запаса", "Докупить", "Стоимость"}};
-        for (std::size_t Reg = 0; Reg < Variant.Counts.size(); ++Reg)
-            Rows.push_back({Craft.Recipe->Regs[Reg].RegName, std::to_string(Variant.Counts[Reg]),
-                            std::to_string(Variant.FromStock[Reg]),
-                            std::to_string(Variant.Counts[Reg] - Variant.FromStock[Reg]),
-                            std::to_string(BoughtCost(Craft, Variant, Reg))});
-        WriteTable(Text, Rows, "  ");
-        Text += "  Единиц: " + std::to_string(Variant.Units) +
-                ", стоимость: " + std::to_string(Variant.Cost) +
-                ", потеря: " + LossText(Variant.Loss, TextDecimalSeparator) + " %\n\n";
-    }
-    Text += "Список покупок\n";
-    std::vector<std::vector<std::string>> Rows{{"Реагент", "Нужно", "Из запаса", "Докупить", "Стоимость"}};
-    for (const TPlanPurchase& Line : Answer.Purchases)
-        Rows.push_back({Line.Name, std::to_string(Line.Needed), std::to_string(Line.FromStock),
-                        std::to_string(Line.ToBuy), std::to_string(Line.Cost)});
-    WriteTable(Text, Rows, "  ");
-    Text += "Итого: единиц " + std::to_string(Answer.Units) + ", докупить на " + std::to_string(Answer.Cost) +
-            ".";
+    Out.Text() += PlanText(Plan, Answer);
     Out.EndLine();
 }
 
@@ -187,7 +125,7 @@ void PrintTsv(const TPlanRequest& Plan, const TPlanAnswer& Answer, std::ostream&
             }
             Line += std::to_string(Variant.Counts[Reg]) + '\t' + std::to_string(Variant.FromStock[Reg]) +
                     '\t' + std::to_string(Variant.Counts[Reg] - Variant.FromStock[Reg]) + '\t' +
-                    std::to_string(BoughtCost(Craft, Variant, Reg)) + '\t' + LossText(Variant.Loss, '.');
+                    std::to_string(PlanBoughtCost(Craft, Variant, Reg)) + '\t' + LossText(Variant.Loss, '.');
             Out.EndLine();
         }
     }
@@ -215,7 +153,7 @@ void PrintJson(const TPlanRequest& Plan, const TPlanAnswer& Answer, const std::s
                                     {"units", Variant.Counts[Reg]},
                                     {"from_stock", Variant.FromStock[Reg]},
                                     {"to_buy", Variant.Counts[Reg] - Variant.FromStock[Reg]},
-                                    {"cost", BoughtCost(Craft, Variant, Reg)}});
+                                    {"cost", PlanBoughtCost(Craft, Variant, Reg)}});
             One["reagents"] = std::move(Reagents);
             One["units"] = Variant.Units;
             One["cost"] = Variant.Cost;
@@ -305,9 +243,7 @@ int RunPlan(const TPlanOptions& Options, const std::string& ConfigPath) {
         PrintJson(Plan, Answer, Why, std::cout);
     } else if (Answer.Impossible) {
         // A plan without an answer says which craft and why, as the calculator's line would for it.
-        const std::size_t k = *Answer.Impossible;
-        const std::string Line = "Крафт " + std::to_string(k + 1) + " (" + CraftTitle(Plan.Crafts[k]) +
-                                 ") не завершить. " + Why + "\n";
+        const std::string Line = PlanImpossibleLine(Plan, *Answer.Impossible, Why) + "\n";
         if (Options.Format == "tsv")
             std::cerr << Line;
         else

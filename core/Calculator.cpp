@@ -88,6 +88,10 @@ std::uint64_t TCalculator::MostRows(std::size_t RegsCount) const {
     return TCraftCalcEngine::MaxResultsCount(ResultsMemoryBudget, RegsCount);
 }
 
+const TRecipeInfo* TCalculator::RecipeOf(const std::string& ServerType, const std::string& Recipe) const {
+    return FindRecipe(FSettings.Recipes, ServerType, Recipe);
+}
+
 TCalcRequest TCalculator::RequestOf(const TTypedInputs& Typed) const {
     TCalcRequest Request;
     Request.Recipe = FindRecipe(FSettings.Recipes, Typed.ServerType, Typed.Recipe);

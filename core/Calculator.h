@@ -101,6 +101,8 @@ public:
     // (a reagent's limit, stock and price, then the next reagent's), throws std::runtime_error with the
     // message for the player; nothing else is checked here.
     TCalcRequest RequestOf(const TTypedInputs& Typed) const;
+    // The recipe of that name and server type, as RequestOf finds it; none when there is no such recipe.
+    const TRecipeInfo* RecipeOf(const std::string& ServerType, const std::string& Recipe) const;
 
     // The work. Each reads only what it is given and the recipes, so it may run on another thread
     // while the answer on view stays readable; Progress, when given, is told how far it has got and

@@ -1,6 +1,7 @@
 #include "ui/MainForm.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
+#include "core/CraftPlanner.h"
 #include "core/PastedInputs.h"
 #include "platform/AsciiText.h"
 #include "platform/CountText.h"
@@ -24,6 +25,7 @@
 #include "ui/KeptContextMenu.h"
 #include "ui/LimitsEditor.h"
 #include "ui/PlainText.h"
+#include "ui/PlanTable.h"
 #include "ui/RecipeFinder.h"
 #include "ui/ResultColumnWidths.h"
 #include "ui/ResultsTableModel.h"
@@ -36,10 +38,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -108,7 +112,7 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
                                },
                                AppDirectory)),
       m_ui(std::make_unique<Ui::TMainF>()), FResultsModel(new TResultsTableModel(this)),
-      FAnswerLab(new TAnswerLine(this)) {
+      FAnswerLab(new TAnswerLine(this)), FPlanner(std::make_unique<TCraftPlanner>(*Logic->Calculator)) {
     m_ui->setupUi(this);
     // The executable carries the icon on Windows only; the window carries it everywhere.
     Q_INIT_RESOURCE(quillforge);
@@ -248,6 +252,34 @@ TMainF::TMainF(const std::optional<std::string>& AppDirectory, QWidget* Parent)
     // The rule in a paragraph, so that the tooltip wraps instead of running across the screen.
     m_ui->ShowBadResultsChB->setToolTip(
         QStringLiteral("<p>%1</p>").arg(QString::fromStdString(NonOptimalRule())));
+
+    connect(m_ui->AddToPlanBut, &QPushButton::clicked, this, Guarded(this, &TMainF::AddToPlanButClick));
+    connect(m_ui->PlanRemoveBut, &QPushButton::clicked, this, Guarded(this, &TMainF::PlanRemoveButClick));
+    connect(m_ui->PlanCalcBut, &QPushButton::clicked, this, Guarded(this, &TMainF::PlanCalcButClick));
+    connect(m_ui->PlanCraftsGrid, &TPlanTable::Entered, m_ui->PlanCalcBut, &QPushButton::click);
+    connect(m_ui->PlanStockGrid, &TPlanTable::Entered, m_ui->PlanCalcBut, &QPushButton::click);
+    // A change typed while work runs (a reader's text) is dropped, and the cells show the plan again.
+    const auto FollowPlanCell = [this](void (TMainF::*Follow)(const QTableWidgetItem&)) {
+        return [this, Follow](QTableWidgetItem* Item) {
+            if (BackgroundWorkRunning()) {
+                RunWhenNoBackgroundWork([this] { RunGuarded([this] { FillPlan(); }); });
+                return;
+            }
+            RunGuarded([this, Follow, Item] { (this->*Follow)(*Item); });
+        };
+    };
+    connect(m_ui->PlanCraftsGrid, &QTableWidget::itemChanged, this,
+            FollowPlanCell(&TMainF::PlanCraftChanged));
+    connect(m_ui->PlanStockGrid, &QTableWidget::itemChanged, this, FollowPlanCell(&TMainF::PlanStockChanged));
+    // The answer's columns are lined up by characters, as quillforge-cli writes them.
+    m_ui->PlanAnswerEd->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_ui->PlanCraftsGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    m_ui->PlanStockGrid->verticalHeader()->setDefaultSectionSize(RowHeight);
+    m_ui->PlanCraftsGrid->setColumnWidth(0, 300);
+    m_ui->PlanCraftsGrid->setColumnWidth(1, 140);
+    m_ui->PlanStockGrid->setColumnWidth(0, 300);
+    SayTheCurrentCellOnEntry(*m_ui->PlanCraftsGrid, true);
+    SayTheCurrentCellOnEntry(*m_ui->PlanStockGrid, true);
 
     new TFailedViewerReport(this);
     NameControlsForScreenReaders(*this);
@@ -526,6 +558,7 @@ void TMainF::ReloadConfigMenuClick() {
         const QSignalBlocker QuietRecipes(m_ui->RecipeCB);
         FillServerTypes(Kept);
     }
+    FillPlan();
     if (Calculator().Answer()) {
         ShowAnswerLine();
         FAnswerLab->Announce();
@@ -830,4 +863,121 @@ void TMainF::CopyResultsMenuClick() {
         Rows.push_back(Index.row());
     }
     QGuiApplication::clipboard()->setText(FResultsModel->RowsAsText(Rows));
+}
+
+void TMainF::AddToPlanButClick() {
+    if (m_ui->RecipeCB->currentIndex() < 0 || m_ui->ServerTypeCB->currentIndex() < 0) {
+        throw std::runtime_error("Не выбран тип сервера или рецепт.");
+    }
+    // Refused now, as "Считать!" would, rather than when the plan is calculated.
+    const TTypedInputs Inputs = InputsOnScreen(true);
+    (void)Calculator().RequestOf(Inputs);
+    FPlanner->Add(Inputs);
+    FillPlan();
+    ShowPlanAnswerLabel();
+    m_ui->PlanCraftsGrid->setCurrentCell(m_ui->PlanCraftsGrid->rowCount() - 1, 1);
+    const auto Count = static_cast<std::size_t>(m_ui->PlanCraftsGrid->rowCount());
+    FAnswerLab->Announce(QStringLiteral("Крафт добавлен в план, в плане %1 %2.")
+                             .arg(Count)
+                             .arg(QString::fromStdString(
+                                 std::string(NounAfter(Count, TRussianNoun{"крафт", "крафта", "крафтов"})))));
+}
+
+void TMainF::PlanRemoveButClick() {
+    const int Row = m_ui->PlanCraftsGrid->currentRow();
+    if (Row < 0) {
+        return;
+    }
+    FPlanner->Remove(static_cast<std::size_t>(Row));
+    FillPlan();
+    ShowPlanAnswerLabel();
+    const int Rows = m_ui->PlanCraftsGrid->rowCount();
+    if (Rows > 0) {
+        m_ui->PlanCraftsGrid->setCurrentCell(std::min(Row, Rows - 1), 1);
+    }
+}
+
+void TMainF::PlanCraftChanged(const QTableWidgetItem& Item) {
+    const auto Craft = static_cast<std::size_t>(Item.row());
+    if (Craft >= FPlanner->Crafts().size()) {
+        return;
+    }
+    if (Item.column() == 1) {
+        FPlanner->SetDone(Craft, Item.text().toStdString());
+    } else if (Item.column() == 2) {
+        FPlanner->SetLimits(Craft, Item.text().toStdString());
+        // Written again as the planner keeps them: a number for every reagent.
+        const QSignalBlocker Quiet(m_ui->PlanCraftsGrid);
+        m_ui->PlanCraftsGrid->item(Item.row(), 2)
+            ->setText(QString::fromStdString(TCraftPlanner::LimitsText(FPlanner->Crafts()[Craft])));
+    }
+    ShowPlanAnswerLabel();
+}
+
+void TMainF::PlanStockChanged(const QTableWidgetItem& Item) {
+    const QTableWidgetItem* Name = m_ui->PlanStockGrid->item(Item.row(), 0);
+    if (Item.column() == 1 && Name != nullptr) {
+        FPlanner->SetStock(Name->data(Qt::UserRole).toByteArray().toStdString(), Item.text().toStdString());
+    }
+    ShowPlanAnswerLabel();
+}
+
+void TMainF::FillPlan() {
+    QTableWidget& Crafts = *m_ui->PlanCraftsGrid;
+    const int Current = Crafts.currentRow();
+    {
+        const QSignalBlocker Quiet(Crafts);
+        Crafts.setRowCount(static_cast<int>(FPlanner->Crafts().size()));
+        for (int Row = 0; Row < Crafts.rowCount(); ++Row) {
+            const TTypedInputs& Craft = FPlanner->Crafts()[static_cast<std::size_t>(Row)];
+            const QString Title = QString::fromStdString(Craft.ServerType + "/" + Craft.Recipe);
+            QTableWidgetItem* Name = ReadOnlyItem(Title);
+            Name->setToolTip(PlainTextForQt(Title));
+            Crafts.setItem(Row, 0, Name);
+            auto* Done = new QTableWidgetItem(QString::fromStdString(Craft.Done));
+            Done->setData(Qt::AccessibleDescriptionRole, PlanDoneCellDescription(Title));
+            Crafts.setItem(Row, 1, Done);
+            auto* Limits = new QTableWidgetItem(QString::fromStdString(TCraftPlanner::LimitsText(Craft)));
+            Limits->setData(Qt::AccessibleDescriptionRole, PlanLimitsCellDescription(Title));
+            Crafts.setItem(Row, 2, Limits);
+        }
+        if (Current >= 0 && Current < Crafts.rowCount()) {
+            Crafts.setCurrentCell(Current, 1);
+        }
+    }
+    QTableWidget& Stock = *m_ui->PlanStockGrid;
+    const QSignalBlocker Quiet(Stock);
+    const std::vector<std::string> Names = FPlanner->StockNames();
+    Stock.setRowCount(static_cast<int>(Names.size()));
+    for (int Row = 0; Row < Stock.rowCount(); ++Row) {
+        const std::string& Reagent = Names[static_cast<std::size_t>(Row)];
+        const QString Shown = QString::fromStdString(Reagent);
+        QTableWidgetItem* Name = ReadOnlyItem(Shown);
+        // The configuration's bytes, for the planner's lookups.
+        Name->setData(Qt::UserRole, QByteArray::fromStdString(Reagent));
+        Name->setToolTip(PlainTextForQt(Shown));
+        Stock.setItem(Row, 0, Name);
+        auto* Units = new QTableWidgetItem(QString::fromStdString(FPlanner->Stock(Reagent)));
+        Units->setData(Qt::AccessibleDescriptionRole, PlanStockCellDescription(Shown));
+        Stock.setItem(Row, 1, Units);
+    }
+}
+
+void TMainF::PlanCalcButClick() {
+    // A malformed input is refused before any work, with the answer as it was.
+    const TPlanRequest Request = FPlanner->Request();
+    TPlanShown Next;
+    if (!RunWork(QStringLiteral("Расчёт плана..."),
+                 [&](TCalcProgress& Progress) { Next = FPlanner->Solve(Request, &Progress); })) {
+        return;
+    }
+    m_ui->PlanAnswerEd->setPlainText(QString::fromStdString(Next.Text));
+    FPlanner->Show(std::move(Next));
+    ShowPlanAnswerLabel();
+}
+
+void TMainF::ShowPlanAnswerLabel() {
+    m_ui->PlanAnswerLab->setText(FPlanner->InputsDiffer()
+                                     ? QStringLiteral("Ответ (план изменён — нажмите «Рассчитать план»):")
+                                     : QStringLiteral("Ответ:"));
 }

@@ -21,6 +21,7 @@ class QComboBox;
 class QModelIndex;
 class QTableWidgetItem;
 class TAnswerLine;
+class TCraftPlanner;
 class TRecipeFinder;
 class TResultsTableModel;
 
@@ -125,11 +126,25 @@ private:
     // answer as it was, when stopped.
     bool RecalculateBest(const TListOrder& Order, bool WithNonOptimal, const QString& Title);
 
+    // The plan page: the crafts the calculator's inputs are added as, their changes, the one stock, and
+    // the answer, which a stop or an error leaves as it was.
+    void AddToPlanButClick();
+    void PlanRemoveButClick();
+    void PlanCalcButClick();
+    void PlanCraftChanged(const QTableWidgetItem& Item);
+    void PlanStockChanged(const QTableWidgetItem& Item);
+    // The crafts' and the stock's rows anew from the planner, with the current craft where it still is.
+    void FillPlan();
+    // The label above the plan's answer: whether it is still the answer to the crafts and stock on view.
+    void ShowPlanAnswerLabel();
+
     const std::unique_ptr<Ui::TMainF> m_ui;
     // The rows on view, and the column and direction they are ordered by.
     TResultsTableModel* const FResultsModel;
     // Under the page: how many variants the answer holds, or why it has none.
     TAnswerLine* const FAnswerLab;
+    // The plan page's crafts, stock and answer on view, over the window's calculator.
+    const std::unique_ptr<TCraftPlanner> FPlanner;
     // Narrows the recipe list to the names that have what was typed in it.
     TRecipeFinder* FRecipeFinder = nullptr;
     bool FAboutOpen = false;

@@ -36,13 +36,31 @@ void NameControlsForScreenReaders(QWidget& Window) {
                         "единицы каждого реагента. Щелчок по заголовку столбца или «Упорядочить по этому "
                         "столбцу» в контекстном меню упорядочивает список по столбцу, второй раз — в "
                         "обратном порядке.")},
+        {"AddToPlanBut", QString(),
+         QStringLiteral("Добавить в план на странице «План крафта» этот рецепт с процентом, ограничениями и "
+                        "ценами, как они введены.")},
+        {"PlanCraftsGrid", QStringLiteral("Крафты плана"),
+         QStringLiteral(
+             "По строке на крафт: рецепт, сколько % уже есть и ограничения реагентов через "
+             "пробел, в порядке рецепта. Процент и ограничения можно изменить; Enter считает план.")},
+        {"PlanRemoveBut", QString(), QStringLiteral("Убрать из плана выбранный крафт.")},
+        {"PlanStockGrid", QStringLiteral("Запас на весь план"),
+         QStringLiteral("По строке на реагент: сколько единиц уже есть на все крафты плана. Enter считает "
+                        "план.")},
+        {"PlanCalcBut", QString(),
+         QStringLiteral(
+             "Найти для каждого крафта вариант, при котором докупить на весь план дешевле всего.")},
+        {"PlanAnswerEd", QStringLiteral("Ответ плана"),
+         QStringLiteral("Для каждого крафта его вариант: единицы реагентов, из запаса, докупить, стоимость и "
+                        "потеря; затем список покупок и итог.")},
         // The line's own text is its name, so a reader follows it as it changes.
         {"AnswerLab", QString(), QStringLiteral("Итог расчёта")},
     };
     // On Linux Qt names a drop-down list by its selected entry and tells its label by a relation,
     // which only a label's buddy makes.
-    const char* const Labels[][2] = {
-        {"ServerTypeLab", "ServerTypeCB"}, {"RecipeLab", "RecipeCB"}, {"AlreadyDoneLab", "AlreadyDoneEd"}};
+    const char* const Labels[][2] = {{"ServerTypeLab", "ServerTypeCB"},   {"RecipeLab", "RecipeCB"},
+                                     {"AlreadyDoneLab", "AlreadyDoneEd"}, {"PlanCraftsLab", "PlanCraftsGrid"},
+                                     {"PlanStockLab", "PlanStockGrid"},   {"PlanAnswerLab", "PlanAnswerEd"}};
     for (const auto& [LabelName, ControlName] : Labels) {
         auto* Label = Window.findChild<QLabel*>(QLatin1String(LabelName));
         auto* Control = Window.findChild<QWidget*>(QLatin1String(ControlName));
@@ -97,4 +115,19 @@ QString OrderAnnouncement(const QString& ColumnTitle, bool Descending) {
     return (Descending ? QStringLiteral("Список упорядочен по столбцу «%1», по убыванию.")
                        : QStringLiteral("Список упорядочен по столбцу «%1», по возрастанию."))
         .arg(ColumnTitle);
+}
+
+QString PlanDoneCellDescription(const QString& Craft) {
+    return QStringLiteral("Сколько % уже есть у крафта «%1».").arg(Craft);
+}
+
+QString PlanLimitsCellDescription(const QString& Craft) {
+    return QStringLiteral("Ограничения реагентов крафта «%1» через пробел, в порядке рецепта: 0 — выбирает "
+                          "калькулятор, -1 — реагент не используется.")
+        .arg(Craft);
+}
+
+QString PlanStockCellDescription(const QString& Reagent) {
+    return QStringLiteral("Сколько единиц реагента «%1» уже есть на весь план. Пусто — нет ни одной.")
+        .arg(Reagent);
 }

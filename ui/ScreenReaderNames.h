@@ -20,3 +20,8 @@ QString PriceCellDescription(const QString& Reagent);
 QString HeaderDescription(bool Sorted, bool Descending);
 // What a reader hears with the line below the grid when the list has been ordered anew.
 QString OrderAnnouncement(const QString& ColumnTitle, bool Descending);
+// The descriptions of a plan craft's "%" and limits cells, for the craft titled Craft, and of a
+// stock cell of the plan, for the reagent named Reagent.
+QString PlanDoneCellDescription(const QString& Craft);
+QString PlanLimitsCellDescription(const QString& Craft);
+QString PlanStockCellDescription(const QString& Reagent);

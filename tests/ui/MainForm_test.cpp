@@ -68,8 +68,9 @@ private slots:
         // The page keeps its designed size; the line below it adds to the window.
         QCOMPARE(F.Child<QWidget>("MainFPager").size(), DesignedPage);
         const auto& Pager = F.Child<QTabWidget>("MainFPager");
-        QCOMPARE(Pager.count(), 1);
+        QCOMPARE(Pager.count(), 2);
         QCOMPARE(Pager.tabText(0), QStringLiteral("Калькулятор крафта"));
+        QCOMPARE(Pager.tabText(1), QStringLiteral("План крафта"));
         QCOMPARE(F.Child<QWidget>("CraftCalcSheet").parentWidget()->parentWidget(), &Pager);
         QCOMPARE(F.Child<QLineEdit>("AlreadyDoneEd").text(), QStringLiteral("0"));
         const QTableWidget& Editor = F.RegsVLEditor();
