@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
                  "quillforge-cli"};
     App.set_version_flag("--version", ProgramVersionText(), "Показать версию программы и выйти");
     App.require_subcommand(1);
-    const TCommand Commands[] = {AddCheckCommand(App), AddRecipesCommand(App), AddCalcCommand(App), AddPlanCommand(App)};
+    const TCommand Commands[] = {AddCheckCommand(App), AddRecipesCommand(App), AddCalcCommand(App),
+                                 AddPlanCommand(App)};
     UseRussianCommandLineTexts(App);
     try {
         App.parse(static_cast<int>(ArgPointers.size()), ArgPointers.data());

@@ -51,7 +51,8 @@ std::vector<std::string> Fields(const std::string& Line, bool ByTabs) {
         std::size_t Start = 0;
         for (;;) {
             const std::size_t Tab = Line.find('\t', Start);
-            Result.push_back(Trimmed(Line.substr(Start, Tab == std::string::npos ? std::string::npos : Tab - Start)));
+            Result.push_back(
+                Trimmed(Line.substr(Start, Tab == std::string::npos ? std::string::npos : Tab - Start)));
             if (Tab == std::string::npos)
                 return Result;
             Start = Tab + 1;
@@ -93,7 +94,8 @@ std::vector<TPastedCell> PastedCells(const std::string& Text, std::size_t Row, T
     std::vector<TPastedCell> Cells;
     for (std::size_t Line = 0; Line < All.size() && Row + Line < RegNames.size(); ++Line) {
         const std::vector<std::string> Values = Fields(All[Line], ByTabs);
-        for (std::size_t Field = 0; Field < Values.size() && FirstColumn + Field < InputColumnCount; ++Field) {
+        for (std::size_t Field = 0; Field < Values.size() && FirstColumn + Field < InputColumnCount;
+             ++Field) {
             const auto Into = static_cast<TInputColumn>(FirstColumn + Field);
             const std::string Why = Refusal(Values[Field], Into);
             if (!Why.empty())

@@ -33,7 +33,8 @@ RConfigCheck TQFR_LogicClass::ReloadConfig() {
         return Check;
     // The file may change between the two reads: what the load then says is what there is to tell.
     std::vector<std::string> Said;
-    TMessageSink Shown = std::exchange(Settings->ShowError, [&Said](const std::string& Text) { Said.push_back(Text); });
+    TMessageSink Shown =
+        std::exchange(Settings->ShowError, [&Said](const std::string& Text) { Said.push_back(Text); });
     bool Loaded = false;
     try {
         Loaded = Settings->LoadFromFile(ConfigFileName());

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then the
-# suites again with ThreadSanitizer, the fuzzers briefly, and the Windows program under Wine.
+# Checks the sources' formatting, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs every test, then the suites again with ThreadSanitizer, the fuzzers briefly, and the Windows
+# program under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The window's packages and every test's (scripts/run.sh installs the window's alone).
 scripts/setup.sh
 export QF_SETUP_DONE=1
+
+# The sources as .clang-format lays them out, before anything is built.
+scripts/check-format.sh
 
 # Qt for MinGW-w64 (half an hour on a fresh machine, nothing once cached) is built in the background at
 # the lowest priority while the Linux part runs: it then takes only the time the Linux part leaves idle

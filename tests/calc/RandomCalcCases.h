@@ -95,8 +95,9 @@ public:
         if (Prices < 2) {
             const std::int32_t Start = Int(0, 300);
             const std::int32_t Step = Int(1, 40) * (Prices == 0 ? 1 : -1);
-            std::stable_sort(Regs.begin(), Regs.end(),
-                             [](const TRegSpec& A, const TRegSpec& B) { return A.CraftPrcnt > B.CraftPrcnt; });
+            std::stable_sort(Regs.begin(), Regs.end(), [](const TRegSpec& A, const TRegSpec& B) {
+                return A.CraftPrcnt > B.CraftPrcnt;
+            });
             for (std::size_t i = 0; i < n; ++i)
                 Regs[i].UpgradeCost = Start + Step * static_cast<std::int32_t>(i);
         }

@@ -332,9 +332,10 @@ namespace {
 // A configuration loaded again replaces the first, rows included, and one that is refused leaves the
 // data as it was.
 TEST(LoadAgainTest, ASecondLoadStartsCleanAndARefusedOneKeepsTheData) {
-    const std::string Text = MainOk + "[Reagents]\r\nName: Руда\r\n[Recipes]\r\nName: Клинок; ServerType: А\r\n"
-                                      "[RecipesRegs]\r\nRecipeName: Клинок; RegName: Руда; CraftPrcnt: 5\r\n"
-                                      "RegName: Руда; CraftPrcnt: 2,5\r\n";
+    const std::string Text = MainOk +
+                             "[Reagents]\r\nName: Руда\r\n[Recipes]\r\nName: Клинок; ServerType: А\r\n"
+                             "[RecipesRegs]\r\nRecipeName: Клинок; RegName: Руда; CraftPrcnt: 5\r\n"
+                             "RegName: Руда; CraftPrcnt: 2,5\r\n";
     std::vector<std::string> Messages;
     TQFR_Settings Settings([&Messages](const std::string& Message) { Messages.push_back(Message); });
     TTempConfigFile First(Text);

@@ -103,12 +103,11 @@ private slots:
                 Menus << Entry->objectName() + (Entry->isSeparator() ? QStringLiteral("|") : Entry->text());
             }
         }
-        QCOMPARE(
-            Menus,
-            QStringList({"FileMenu=&Файл", "ReloadConfigMenu&Перечитать config.ini",
-                         "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)", "DelimMenu1|",
-                         "ExitMenu&Выход", "HelpMenu=&Справка", "ManualMenu&Почитать инструкцию...", "DelimMenu2|",
-                         "AboutMenu&О программе..."}));
+        QCOMPARE(Menus,
+                 QStringList({"FileMenu=&Файл", "ReloadConfigMenu&Перечитать config.ini",
+                              "DebugMenu&Тестировать (если не знаете зачем - не нажимайте!)", "DelimMenu1|",
+                              "ExitMenu&Выход", "HelpMenu=&Справка", "ManualMenu&Почитать инструкцию...",
+                              "DelimMenu2|", "AboutMenu&О программе..."}));
         QCOMPARE(F.Child<QAction>("ReloadConfigMenu").shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     }
 
@@ -168,14 +167,14 @@ private slots:
             Order << QApplication::focusWidget()->objectName();
         }
         // The limits editor takes one Tab per limit, one per stock and one per price.
-        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor", "RegsVLEditor",
-                                     "RegsVLEditor", "RegsVLEditor", "RegsVLEditor", "AlreadyDoneEd", "CalcBut",
-                                     "ResultsGrid", "ShowBadResultsChB"}));
+        QCOMPARE(Order, QStringList({"ServerTypeCB", "RecipeCB", "RegsVLEditor", "RegsVLEditor",
+                                     "RegsVLEditor", "RegsVLEditor", "RegsVLEditor", "RegsVLEditor",
+                                     "AlreadyDoneEd", "CalcBut", "ResultsGrid", "ShowBadResultsChB"}));
     }
 
     // Tab and Shift+Tab go through the limits, stocks and prices in reading order, skipping the names
-    // and percentages, and on at either end; typing over a cell replaces it, and Tab while typing keeps what was typed and goes
-    // on to the next cell, past the last one to the next control.
+    // and percentages, and on at either end; typing over a cell replaces it, and Tab while typing keeps what
+    // was typed and goes on to the next cell, past the last one to the next control.
     void keyboardGoesThroughLimitsAndStocks() {
         TWindowFixture F(WorkedExampleConfig);
         F.Window->activateWindow();
@@ -206,9 +205,9 @@ private slots:
             Press(Qt::Key_Backtab, Qt::ShiftModifier);
             Places << Place();
         }
-        QCOMPARE(Places, QStringList({"RecipeCB", "limit 0", "stock 0", "price 0", "limit 1", "stock 1", "price 1",
-                                      "AlreadyDoneEd", "price 1", "stock 1", "limit 1", "price 0", "stock 0",
-                                      "limit 0", "RecipeCB"}));
+        QCOMPARE(Places, QStringList({"RecipeCB", "limit 0", "stock 0", "price 0", "limit 1", "stock 1",
+                                      "price 1", "AlreadyDoneEd", "price 1", "stock 1", "limit 1", "price 0",
+                                      "stock 0", "limit 0", "RecipeCB"}));
         // From a name or a % (a click puts the current cell there), Tab goes to its limit, Shift+Tab to
         // the price above it.
         Editor.setFocus();
@@ -1156,15 +1155,13 @@ private slots:
         QTRY_COMPARE(F.GridRows().size(), 3);
         // A cell's text names its column; a non-optimal row says why once, at its end, as the current
         // cell enters it, and not with each cell's description.
-        QCOMPARE(Grid->tableInterface()->cellAt(1, 0)->textInterface()->text(0, -1), QStringLiteral("Количество: 2"));
+        QCOMPARE(Grid->tableInterface()->cellAt(1, 0)->textInterface()->text(0, -1),
+                 QStringLiteral("Количество: 2"));
         QCOMPARE(Grid->tableInterface()->cellAt(1, 0)->text(QAccessible::Description), QString());
         F.ResultsGrid().setCurrentIndex(F.ResultsGrid().model()->index(0, 0));
         F.ResultsGrid().setCurrentIndex(F.ResultsGrid().model()->index(1, 0));
-        QVERIFY(Grid->tableInterface()
-                    ->cellAt(1, 4)
-                    ->textInterface()
-                    ->text(0, -1)
-                    .startsWith(QStringLiteral("B: 1. Неоптимальный вариант")));
+        QVERIFY(Grid->tableInterface()->cellAt(1, 4)->textInterface()->text(0, -1).startsWith(
+            QStringLiteral("B: 1. Неоптимальный вариант")));
         QCOMPARE(Answer->text(QAccessible::Name),
                  QStringLiteral("Вариантов: 3, из них неоптимальных: 2 (показаны)"));
     }
@@ -1185,11 +1182,13 @@ private slots:
         QCOMPARE(Editor.columnWidth(TLimitsEditor::NameColumn), 150);
         QCOMPARE(Editor.columnWidth(TLimitsEditor::LimitColumn), 196);
         constexpr int Last = TLimitsEditor::PriceColumn;
-        QTRY_COMPARE(Editor.columnViewportPosition(Last) + Editor.columnWidth(Last), Editor.viewport()->width());
+        QTRY_COMPARE(Editor.columnViewportPosition(Last) + Editor.columnWidth(Last),
+                     Editor.viewport()->width());
         // Still room for the largest stock and the lowest price there are.
         QVERIFY(Editor.columnWidth(TLimitsEditor::StockColumn) >=
                 Editor.fontMetrics().horizontalAdvance(QStringLiteral("2147483647")) + 8);
-        QVERIFY(Editor.columnWidth(Last) >= Editor.fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 8);
+        QVERIFY(Editor.columnWidth(Last) >=
+                Editor.fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 8);
     }
 
     // Loader messages quote names and values as they are: tags show as tags.

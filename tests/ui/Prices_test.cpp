@@ -93,7 +93,8 @@ private slots:
         TypeText(QStringLiteral("35"));
         Press(Qt::Key_Tab);
         QCOMPARE(PriceCell(F, 1), QStringLiteral("35 B в config.ini: 20"));
-        QVERIFY(AnswerLine(F).startsWith(QStringLiteral("Ответ для 90 %; ввод изменён — нажмите «Считать!».")));
+        QVERIFY(
+            AnswerLine(F).startsWith(QStringLiteral("Ответ для 90 %; ввод изменён — нажмите «Считать!».")));
         // Enter in a price calculates, as in a limit.
         FocusCell(F, 1, TLimitsEditor::PriceColumn);
         TypeText(QStringLiteral("35"));
@@ -181,7 +182,8 @@ private slots:
              "Ничего не вставлено: «-1» в строке 2 вставляемого текста (реагент «B») — запас не может быть "
              "отрицательным."},
             {QStringLiteral("\t5\n"), TLimitsEditor::LimitColumn,
-             "Ничего не вставлено: «» в строке 1 вставляемого текста (реагент «A») — пустое значение, а предел "
+             "Ничего не вставлено: «» в строке 1 вставляемого текста (реагент «A») — пустое значение, а "
+             "предел "
              "нужен."},
         };
         for (const auto& Case : Refused) {
@@ -227,9 +229,13 @@ private slots:
                 F.ClickShowBad();
             }
             F.PressCalc();
-            std::vector<std::string> Argv{QF_CLI_PATH, "calc",   "--config", F.Dir.filePath(QStringLiteral("configs/config.ini")).toStdString(),
-                                          "--server",  "Classic", "--recipe", "Меч",
-                                          "--done",    "90",      "--format", "tsv"};
+            std::vector<std::string> Argv{
+                QF_CLI_PATH, "calc",
+                "--config",  F.Dir.filePath(QStringLiteral("configs/config.ini")).toStdString(),
+                "--server",  "Classic",
+                "--recipe",  "Меч",
+                "--done",    "90",
+                "--format",  "tsv"};
             Argv.insert(Argv.end(), Case.Extra.begin(), Case.Extra.end());
             const TProgramRun Run = RunProgram(Argv);
             QCOMPARE(Run.ExitStatus, 0);
@@ -272,7 +278,8 @@ private slots:
         QCOMPARE(F.EditorColumn(TLimitsEditor::PriceColumn), QStringList({"1", "33", "25"}));
         QCOMPARE(PriceCell(F, 1), QStringLiteral("33 B в config.ini: 30"));
         QCOMPARE(F.GridRows(), QStringList({"2 53 1 1 1"}));
-        QVERIFY(AnswerLine(F).startsWith(QStringLiteral("Ответ по прежнему config.ini: файл перечитан — нажмите «Считать!».")));
+        QVERIFY(AnswerLine(F).startsWith(
+            QStringLiteral("Ответ по прежнему config.ini: файл перечитан — нажмите «Считать!».")));
         F.PressCalc();
         QVERIFY(!AnswerLine(F).startsWith(QStringLiteral("Ответ")));
         QVERIFY(F.Messages.ErrorReports.empty());
@@ -307,7 +314,8 @@ private slots:
         F.PressCalc();
         const QStringList Rows = F.GridRows();
         const QString Line = AnswerLine(F);
-        F.RewriteConfig("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Reagents]\r\nName: X; Foo: 1; Bar: 2\r\n");
+        F.RewriteConfig("[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Reagents]\r\nName: X; "
+                        "Foo: 1; Bar: 2\r\n");
         F.Child<QAction>("ReloadConfigMenu").trigger();
         QTRY_COMPARE(F.Messages.ReloadProblems.size(), std::size_t{1});
         const std::string& Said = F.Messages.ReloadProblems[0];
@@ -327,8 +335,9 @@ private slots:
     // A file with a hundred thousand problems shows ten of them, then one box that says how many more
     // there are and how to list them, and the window closes as for any file it cannot use.
     void aBrokenFileAtStartUpEndsAfterElevenBoxes() {
-        const std::string Broken = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Reagents]\r\nName: X" +
-                                   std::string(100000, ';') + "\r\n";
+        const std::string Broken =
+            "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n[Reagents]\r\nName: X" +
+            std::string(100000, ';') + "\r\n";
         TWindowFixture F(Broken);
         QTRY_VERIFY(F.Window->ConfigLoadFailed());
         QCOMPARE(F.Messages.LoaderErrors.size(), std::size_t{11});

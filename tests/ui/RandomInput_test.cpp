@@ -173,7 +173,8 @@ private slots:
                     PostText(*Cell, QString::number(Between(-1, 4)));
                     PostKey(*Cell, Qt::Key_Return);
                 } else {
-                    const QRect Rect = Editor.visualRect(Editor.model()->index(Between(0, 2), TLimitsEditor::LimitColumn));
+                    const QRect Rect =
+                        Editor.visualRect(Editor.model()->index(Between(0, 2), TLimitsEditor::LimitColumn));
                     PostDoubleClick(*Editor.viewport(), Rect.center());
                 }
                 break;

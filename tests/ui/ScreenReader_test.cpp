@@ -50,7 +50,10 @@ bool PressHeader(const TWindowFixture& F, int Column) {
 }
 
 QAccessibleEditableTextInterface* LimitText(const TWindowFixture& F, int Row) {
-    return Accessible(F.RegsVLEditor())->tableInterface()->cellAt(Row, TLimitsEditor::LimitColumn)->editableTextInterface();
+    return Accessible(F.RegsVLEditor())
+        ->tableInterface()
+        ->cellAt(Row, TLimitsEditor::LimitColumn)
+        ->editableTextInterface();
 }
 
 // The worked example from 90 with the non-optimal variants shown: three rows, by units ascending.
@@ -257,15 +260,16 @@ private slots:
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QStringList>("Rows");
         QTest::addColumn<QString>("Report");
-        QTest::newRow("a limit") << TLimitsEditor::LimitColumn << QStringLiteral("1") << QStringList({"2 40 0 0 2", "2 50 1 1 1"})
-                                 << QString();
-        QTest::newRow("not a number")
-            << TLimitsEditor::LimitColumn << QStringLiteral("x") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
-            << QStringLiteral("\"x\" is an invalid integer");
+        QTest::newRow("a limit") << TLimitsEditor::LimitColumn << QStringLiteral("1")
+                                 << QStringList({"2 40 0 0 2", "2 50 1 1 1"}) << QString();
+        QTest::newRow("not a number") << TLimitsEditor::LimitColumn << QStringLiteral("x")
+                                      << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
+                                      << QStringLiteral("\"x\" is an invalid integer");
         QTest::newRow("a stock") << TLimitsEditor::StockColumn << QStringLiteral("1")
                                  << QStringList({"2 40 0 0 2", "2 20 1 1 1", "2 30 2 2 0"}) << QString();
         QTest::newRow("a stock below 0")
-            << TLimitsEditor::StockColumn << QStringLiteral("-1") << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
+            << TLimitsEditor::StockColumn << QStringLiteral("-1")
+            << QStringList({"2 40 0 0 2", "2 50 1 1 1", "2 60 2 2 0"})
             << QStringLiteral("Запас реагента «A» не может быть отрицательным: «-1».");
     }
 
@@ -317,7 +321,8 @@ private slots:
         BackgroundWorkStartHook() = nullptr;
         QTRY_COMPARE(Showings.Seen.size(), 2u);
         QCOMPARE(Showings.Seen.back().Name,
-                 QStringLiteral("Расчёт остановлен. Ответ для 90 %; ввод изменён — нажмите «Считать!». ") + Answer);
+                 QStringLiteral("Расчёт остановлен. Ответ для 90 %; ввод изменён — нажмите «Считать!». ") +
+                     Answer);
         // Nothing more is said without a calculation.
         QTest::qWait(600);
         QCOMPARE(Showings.Seen.size(), 2u);

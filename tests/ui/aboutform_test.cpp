@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
-#include "platform/ProcessStart.h"
 #include "core/ProgramVersion.h"
+#include "platform/ProcessStart.h"
 #include "ui/AboutForm.h"
 
 #include <QAction>
@@ -54,8 +54,9 @@ QStringList LabelTexts(const QWidget& Dialog) {
 }
 
 // The version is the project's, formatted as the version text.
-const QStringList ExpectedLabels{"quillforge", "Калькулятор крафта для Велимории", "Версия:",
-                                 QString::fromStdString(ProgramVersionText()), "© 2026 quillforge developers"};
+const QStringList ExpectedLabels{"quillforge", "Калькулятор крафта для Велимории",
+                                 "Версия:", QString::fromStdString(ProgramVersionText()),
+                                 "© 2026 quillforge developers"};
 
 // What one modal opening of the About dialog showed before CloseBut ended it.
 struct TOpening {
@@ -237,9 +238,9 @@ private slots:
         TMessageRecorder Messages;
         Child<QAction>(*Dir.Window, "ManualMenu").trigger();
         QTRY_COMPARE(Messages.ErrorReports,
-                 std::vector<std::string>({"Не удалось открыть " +
-                                           CommandLineText(DocumentViewer, Dir.AppDir() + "readme.txt") +
-                                           ": файл не найден"}));
+                     std::vector<std::string>({"Не удалось открыть " +
+                                               CommandLineText(DocumentViewer, Dir.AppDir() + "readme.txt") +
+                                               ": файл не найден"}));
     }
 
     void failedStartIsReportedAndTheDialogStays() {
