@@ -11,15 +11,6 @@
 
 namespace {
 
-std::string Trimmed(const std::string& Text) {
-    const auto Blank = [](char C) {
-        return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\v' || C == '\f';
-    };
-    const auto First = std::find_if_not(Text.begin(), Text.end(), Blank);
-    const auto Last = std::find_if_not(Text.rbegin(), std::make_reverse_iterator(First), Blank).base();
-    return std::string(First, Last);
-}
-
 // Numbers written another way ("072", "72,0") are the same input.
 bool SameLimit(const std::string& A, const std::string& B) {
     const auto X = TryStrToInt(A);
@@ -42,9 +33,10 @@ bool SameDone(const std::string& A, const std::string& B) {
 
 template <class TSame>
 bool SameTexts(const std::vector<std::string>& A, const std::vector<std::string>& B, const TSame& Same) {
-    return std::equal(
-        A.begin(), A.end(), B.begin(), B.end(),
-        [&Same](const std::string& X, const std::string& Y) { return Same(Trimmed(X), Trimmed(Y)); });
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                      [&Same](const std::string& X, const std::string& Y) {
+                          return Same(TrimmedInput(X), TrimmedInput(Y));
+                      });
 }
 
 // Prices may be fewer than the rows: the rows past them have the configuration's, as an empty one.
@@ -65,7 +57,7 @@ std::uint64_t FirstPageRows(const TCraftCalcEngine& Engine, const TAnswerShape& 
 
 bool SameInputs(const TTypedInputs& A, const TTypedInputs& B) {
     return A.ServerType == B.ServerType && A.Recipe == B.Recipe && SameTexts(A.Limits, B.Limits, SameLimit) &&
-           SameTexts(A.Stock, B.Stock, SameStock) && SameDone(Trimmed(A.Done), Trimmed(B.Done)) &&
+           SameTexts(A.Stock, B.Stock, SameStock) && SameDone(TrimmedInput(A.Done), TrimmedInput(B.Done)) &&
            SamePrices(A.Prices, B.Prices);
 }
 
@@ -107,14 +99,14 @@ TCalcRequest TCalculator::RequestOf(const TTypedInputs& Typed) const {
         Request.Limits.push_back(StrToInt(Typed.Limits[Row]));
         // Cleared, or typed over with blanks: none, as the inputs on screen compare it.
         const std::string& StockText = Typed.Stock[Row];
-        const std::int32_t Stock = Trimmed(StockText).empty() ? 0 : StrToInt(StockText);
+        const std::int32_t Stock = TrimmedInput(StockText).empty() ? 0 : StrToInt(StockText);
         if (Stock < 0)
             throw std::runtime_error("Запас реагента «" + Regs[Row].RegName +
                                      "» не может быть отрицательным: «" + StockText + "».");
         Request.Stock.push_back(Stock);
         // Checked as a limit is, in the player's words: the configuration's price where there is none.
         const std::string PriceText = Row < Typed.Prices.size() ? Typed.Prices[Row] : std::string();
-        if (Trimmed(PriceText).empty()) {
+        if (TrimmedInput(PriceText).empty()) {
             Request.Prices.push_back(Configured[Row]);
             continue;
         }
@@ -278,4 +270,13 @@ void TCalculator::Forget() {
 
 bool TCalculator::InputsDiffer(const TTypedInputs& OnScreen) const {
     return FAnswer && FAskedWith && !SameInputs(*FAskedWith, OnScreen);
+}
+
+std::string TrimmedInput(const std::string& Text) {
+    const auto Blank = [](char C) {
+        return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\v' || C == '\f';
+    };
+    const auto First = std::find_if_not(Text.begin(), Text.end(), Blank);
+    const auto Last = std::find_if_not(Text.rbegin(), std::make_reverse_iterator(First), Blank).base();
+    return std::string(First, Last);
 }

@@ -36,6 +36,9 @@ struct TTypedInputs {
 // "72" are one limit, an empty stock is 0, "72,0" and "72" one percentage, a missing price an empty one.
 bool SameInputs(const TTypedInputs& A, const TTypedInputs& B);
 
+// A typed field without the blanks and line ends around it, as the rules for typed inputs read it.
+std::string TrimmedInput(const std::string& Text);
+
 // How an answer is made.
 struct TAnswerShape {
     // The longest list made whole; a longer one is the head of the list in Order, a page of PageRows

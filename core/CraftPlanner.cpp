@@ -7,19 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
-std::string Trimmed(const std::string& Text) {
-    const auto Blank = [](char C) {
-        return C == ' ' || C == '\t' || C == '\r' || C == '\n' || C == '\v' || C == '\f';
-    };
-    const auto First = std::find_if_not(Text.begin(), Text.end(), Blank);
-    const auto Last = std::find_if_not(Text.rbegin(), std::make_reverse_iterator(First), Blank).base();
-    return std::string(First, Last);
-}
-
-} // namespace
-
 TCraftPlanner::TCraftPlanner(const TCalculator& Calculator) : FCalculator(Calculator) {}
 
 void TCraftPlanner::Add(TTypedInputs Craft) {
@@ -107,7 +94,7 @@ TPlanRequest TCraftPlanner::Request() const {
         Plan.Crafts.push_back(std::move(Request));
     }
     for (const std::string& Name : StockNames()) {
-        const std::string Text = Trimmed(Stock(Name));
+        const std::string Text = TrimmedInput(Stock(Name));
         if (Text.empty())
             continue;
         const std::optional<std::int32_t> Units = TryStrToInt(Text);
@@ -151,7 +138,7 @@ bool TCraftPlanner::InputsDiffer() const {
                           const std::string& Name) {
         const auto Found = std::find_if(Stock.begin(), Stock.end(),
                                         [&Name](const auto& Line) { return Line.first == Name; });
-        const std::string Text = Found != Stock.end() ? Trimmed(Found->second) : std::string();
+        const std::string Text = Found != Stock.end() ? TrimmedInput(Found->second) : std::string();
         return Text.empty() ? std::string("0") : Text;
     };
     for (const std::string& Name : StockNames()) {

@@ -1,3 +1,4 @@
+#include "ExampleRecipes.h"
 #include "common/ScratchDir.h"
 #include "core/CraftPlanner.h"
 #include "platform/NumberConversion.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-const std::string Config = "[Main]\r\nFormatName=quillforge_ini\r\nFormatVersion=1\r\n"
-                           "[Reagents]\r\nName: Сталь\r\nName: Медь\r\n"
-                           "[Recipes]\r\nName: Шесть и пять; ServerType: Примеры; UpgradeCost: 20\r\n"
-                           "Name: Мелочь; ServerType: Примеры; UpgradeCost: 10\r\n"
-                           "[RecipesRegs]\r\n"
-                           "RecipeName: Шесть и пять; RegName: Сталь; CraftPrcnt: 6; UpgradeCost: 30\r\n"
-                           "RegName: Медь; CraftPrcnt: 5; UpgradeCost: -1\r\n"
-                           "RecipeName: Мелочь; RegName: Сталь; CraftPrcnt: 0,3\r\n"
-                           "RegName: Медь; CraftPrcnt: 0,2\r\nRegName: Медь; CraftPrcnt: 0,1\r\n";
+const std::string& Config = ExampleRecipesConfig;
 
 class CraftPlannerTest : public ::testing::Test {
 protected:
