@@ -279,6 +279,12 @@ private slots:
             Type(Qt::Key_Escape);
         });
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        // The offscreen platform activates each window it shows a moment later: on a slow run that is
+        // the menu, already closed, and the window is left inactive. A desktop gives the keyboard back
+        // to the window when its menu closes, so the window is activated as one would, and the focus
+        // must then be on the field again.
+        F.Window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), F.Window.get());
         QCOMPARE(QApplication::focusWidget(), &Done);
         QTest::keyClicks(&Done, QStringLiteral("7"));
         QCOMPARE(Done.text(), QStringLiteral("7"));
