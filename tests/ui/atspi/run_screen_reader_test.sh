@@ -8,6 +8,7 @@
 # under the pointer.
 set -euo pipefail
 program=$1
+cli=$2
 here=$(cd "$(dirname "$0")" && pwd)
 : "${DISPLAY:?DISPLAY must name an X display}"
 manager_pid=
@@ -31,4 +32,4 @@ fi
 # the keyboard. On Xvfb's own US layout xdotool gives a Cyrillic letter a spare key for the moment of
 # the press and takes it back at once, and a program that reads the key after that reads nothing.
 setxkbmap -layout ru
-dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$program"
+dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$program" "$cli"

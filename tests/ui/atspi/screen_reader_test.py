@@ -3,7 +3,8 @@
 role and name, reads the limits, types the percentage, presses "Считать!", hears the line below the
 grid announce itself, reads the first row, the header and the line, toggles the box, sorts by a
 header's press, sorts with real keys of the X server (xdotool: a click on a cell, Shift+F10 and the
-menu's letters), sets a limit and a stock through their editable text and calculates again, and
+menu's letters), sets a limit and a stock through their editable text and calculates again, plans two crafts on the
+page "План крафта" by the keyboard alone and reads the plan's answer against quillforge-cli plan, and
 leaves through the "Файл" menu.
 
 Run by run_screen_reader_test.sh, which gives it an X display and a private D-Bus session bus, and
@@ -45,6 +46,8 @@ PROGRAM = None
 # object: a reader follows it by the focus of its entries.
 SHOWINGS = []
 FOCUSED = []
+# The objects themselves that took the focus, for what their parents say (a table's cell).
+FOCUSED_OBJECTS = []
 
 
 def heard_showing(event):
@@ -58,6 +61,7 @@ def heard_focus(event):
     try:
         if event.detail1 == 1:
             FOCUSED.append((event.source.getRole(), event.source.name))
+            FOCUSED_OBJECTS.append(event.source)
     except Exception:
         pass
 
@@ -71,6 +75,31 @@ def press_for_focus(key, role_names, name):
     except AssertionError:
         print("focus after %s: %r; shown: %r" % (key, FOCUSED[start:], SHOWINGS[-6:]))
         raise
+
+
+def tab_to(what, matches, key="Tab"):
+    """Presses key (Tab, as a player goes through the window) until the object that takes the focus
+    matches, and returns it; a control Tab never reaches is a fault of the window."""
+    for _ in range(30):
+        start = len(FOCUSED_OBJECTS)
+        xdotool("key", key)
+        wait_for("the focus moved by %s" % key, lambda: len(FOCUSED_OBJECTS) > start)
+        for obj in FOCUSED_OBJECTS[start:]:
+            try:
+                if matches(obj):
+                    return obj
+            except Exception:  # gone meanwhile
+                pass
+    raise AssertionError("%s never reached %s; focus went to %r" % (key, what, FOCUSED[-30:]))
+
+
+def in_table(name):
+    """Whether an object is a cell of the table named name."""
+    return lambda obj: obj.getRole() == pyatspi.ROLE_TABLE_CELL and obj.parent.name == name
+
+
+def named(role, name):
+    return lambda obj: obj.getRole() == role and obj.name == name
 
 
 def open_menu(key):
@@ -176,7 +205,83 @@ def row(table, r):
     return [table.getAccessibleAt(r, c).name for c in range(count("the columns", table.nColumns))]
 
 
-def main(program):
+def cli_plan(cli, config, *args):
+    """What the checker, quillforge-cli plan, answers for the same crafts and stock."""
+    result = subprocess.run([cli, "plan", "--config", config, *args], check=True, capture_output=True,
+                            encoding="utf-8")
+    return result.stdout.rstrip("\n")
+
+
+def walk_plan_page(app, cli, config):
+    """The plan page by the keyboard alone: two crafts added from the calculator page, the page
+    switched to, the plan calculated by its button, a stock typed into its table and calculated by
+    Enter; each answer read and compared with the checker's, and every control named in Russian."""
+    done = must_find(app, [pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY], name="Сколько % уже есть")
+    crafts = must_find(app, [pyatspi.ROLE_TABLE], name="Крафты плана")
+    # The calculator's inputs as they stand: 90 %, at most one A.
+    tab_to("Добавить в план", named(pyatspi.ROLE_PUSH_BUTTON, "Добавить в план"))
+    xdotool("key", "space")
+    wait_for("the first craft in the plan", lambda: crafts.queryTable().nRows == 1)
+    done.queryEditableText().setTextContents("80")
+    xdotool("key", "space")
+    wait_for("the second craft in the plan", lambda: crafts.queryTable().nRows == 2)
+    expect("the plan's crafts", [row(crafts.queryTable(), r) for r in range(2)],
+           [["Classic/Меч", "90", "1 0"], ["Classic/Меч", "80", "1 0"]])
+    print("ok  two crafts added with the space bar on «Добавить в план»")
+
+    # Ctrl+Tab goes to the next page, as in any tabbed window.
+    xdotool("key", "ctrl+Tab")
+    wait_for("the plan page shown", lambda: crafts.getState().contains(pyatspi.STATE_SHOWING))
+    print("ok  Ctrl+Tab showed the page «План крафта»")
+
+    # Every control of the page is named in Russian; a table's headers too.
+    # The page's controls are children of its panel, not of its tab.
+    page = crafts.parent
+    russian = lambda text: any("а" <= c.lower() <= "я" or c in "ёЁ" for c in text)
+    controls = [o for o in walk(page) if o.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TABLE,
+                                                         pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_LABEL)]
+    expect("the page's controls", sorted(o.name for o in controls if o.getRole() != pyatspi.ROLE_LABEL),
+           sorted(["Крафты плана", "Убрать из плана", "Запас на весь план", "Рассчитать план", "Ответ плана"]))
+    for o in controls:
+        if not russian(o.name) or (o.getRole() != pyatspi.ROLE_LABEL and not russian(o.description)):
+            raise AssertionError("%r is not named and described in Russian: %r" % (o.name, o.description))
+        if o.getRole() == pyatspi.ROLE_TABLE:
+            table = o.queryTable()
+            headers = [table.getColumnHeader(c).name for c in range(count("the columns", table.nColumns))]
+            if not all(russian(h) for h in headers):
+                raise AssertionError("headers of %r: %r" % (o.name, headers))
+    print("ok  every control of the plan page has a Russian name and description")
+
+    answer = must_find(app, [pyatspi.ROLE_TEXT], name="Ответ плана")
+    tab_to("Рассчитать план", named(pyatspi.ROLE_PUSH_BUTTON, "Рассчитать план"))
+    xdotool("key", "space")
+    expected = cli_plan(cli, config, "--craft", "Classic/Меч@90", "--limit", "1", "--limit", "0",
+                        "--craft", "Classic/Меч@80", "--limit", "1", "--limit", "0")
+    wait_for("the plan's answer", lambda: answer.queryText().getText(0, -1).startswith("Крафт 1"))
+    text = answer.queryText().getText(0, -1)
+    expect("the plan's total", text.splitlines()[-1], "Итого: единиц 6, докупить на 120.")
+    expect("the plan's answer as the checker's", text, expected)
+
+    # Two A in stock, typed into the stock table's "Есть" and put in by Enter, which calculates.
+    tab_to("the stock table", in_table("Запас на весь план"), key="shift+Tab")
+    stock = must_find(app, [pyatspi.ROLE_TABLE], name="Запас на весь план").queryTable()
+    names = [stock.getAccessibleAt(r, 0).name for r in range(count("the stock's rows", stock.nRows))]
+    xdotool("key", "ctrl+Home", "Right", *(["Down"] * names.index("A")))
+    wait_for("the stock of A current", lambda: stock.getAccessibleAt(names.index("A"), 1).getState().contains(
+        pyatspi.STATE_FOCUSED))
+    xdotool("key", "2", "Return")
+    expected = cli_plan(cli, config, "--craft", "Classic/Меч@90", "--limit", "1", "--limit", "0",
+                        "--craft", "Classic/Меч@80", "--limit", "1", "--limit", "0", "--have", "A=2")
+    wait_for("the plan's answer with the stock", lambda: answer.queryText().getText(0, -1) == expected)
+    text = answer.queryText().getText(0, -1)
+    expect("the plan's total with the stock", text.splitlines()[-1], "Итого: единиц 6, докупить на 80.")
+    print("ok  the answer with two A in stock is the checker's")
+
+    xdotool("key", "ctrl+Tab")
+    wait_for("the calculator page again", lambda: not crafts.getState().contains(pyatspi.STATE_SHOWING))
+
+
+def main(program, cli):
     folder = tempfile.mkdtemp(prefix="quillforge-atspi-")
     process = None
     try:
@@ -356,6 +461,8 @@ def main(program):
         threading.Timer(2.0, os.kill, (process.pid, signal.SIGCONT)).start()
         expect("first row of a busy window", row(grid_object.queryTable(), 0), ["2", "40", "0", "0", "2"])
 
+        walk_plan_page(app, cli, os.path.join(folder, "configs", "config.ini"))
+
         # "О программе..." pressed returns at once (libatspi would wait for the dialog to close), and
         # the dialog is there to be read and closed.
         do_action(must_find(app, [pyatspi.ROLE_MENU_ITEM], name="О программе..."), "Press", "Click")
@@ -379,4 +486,4 @@ def main(program):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2]))
