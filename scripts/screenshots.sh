@@ -108,6 +108,9 @@ cmake --build --preset release --target quillforge-screenshot
   # a whole unit of it), and "91" typed after the answer for 90 %.
   QF_SCREENSHOT_CONFIG=tests/data/screenshots/answer-line.ini QF_SCREENSHOT_LIMITS=0,-1 \
     QF_SCREENSHOT_DONE_AFTER=91 shot answer-line-wrapped.png 90 0 0
+  # The plan page: "Посох странника" from 60 % and from 30 %, three Пыль звёздного клёна in stock for
+  # both, the plan calculated.
+  QF_SCREENSHOT_PLAN=60,30 QF_SCREENSHOT_PLAN_STOCK=,3 shot plan-page.png 60 0 0
 )
 
 if $windows; then

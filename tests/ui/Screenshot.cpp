@@ -8,7 +8,11 @@
 //                               program folder of its own);
 //   QF_SCREENSHOT_LIMITS=L,L... the limits typed, reagent by reagent from the first;
 //   QF_SCREENSHOT_DONE_AFTER=P  P is typed into the "%" field after the calculation, so the picture
-//                               shows the line below the grid saying the inputs changed.
+//                               shows the line below the grid saying the inputs changed;
+//   QF_SCREENSHOT_PLAN=P,P...   after that, each P is typed into the "%" field and the inputs on
+//                               screen added to the plan ("Добавить в план"); then the plan's stock
+//   QF_SCREENSHOT_PLAN_STOCK=N,N... is typed row by row from the first, "Рассчитать план" pressed,
+//                               and the picture is of the page "План крафта".
 
 #include "platform/NumberFormat.h"
 #include "ui/LimitsEditor.h"
@@ -22,7 +26,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -110,6 +117,36 @@ int main(int Argc, char** Argv) {
     if (!DoneAfter.isEmpty()) {
         MainF.findChild<QLineEdit*>(QStringLiteral("AlreadyDoneEd"))->setText(DoneAfter);
         QApplication::processEvents();
+    }
+    const QStringList Plan =
+        qEnvironmentVariable("QF_SCREENSHOT_PLAN").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (!Plan.isEmpty()) {
+        for (const QString& Done : Plan) {
+            MainF.findChild<QLineEdit*>(QStringLiteral("AlreadyDoneEd"))->setText(Done);
+            MainF.findChild<QPushButton*>(QStringLiteral("AddToPlanBut"))->click();
+        }
+        // The calculator page's "%" as it was, so its line below the grid does not say the inputs changed.
+        MainF.findChild<QLineEdit*>(QStringLiteral("AlreadyDoneEd"))
+            ->setText(Argc > 2 ? QString::fromLocal8Bit(Argv[2]) : QString());
+        auto& PlanStock = *MainF.findChild<QTableWidget*>(QStringLiteral("PlanStockGrid"));
+        const QStringList Stock =
+            qEnvironmentVariable("QF_SCREENSHOT_PLAN_STOCK").split(QLatin1Char(','), Qt::KeepEmptyParts);
+        for (int Row = 0; Row < Stock.size() && Row < PlanStock.rowCount(); ++Row) {
+            if (QTableWidgetItem* Units = PlanStock.item(Row, 1)) {
+                Units->setText(Stock[Row]);
+            }
+        }
+        MainF.findChild<QPushButton*>(QStringLiteral("PlanCalcBut"))->click();
+        auto& Pager = *MainF.findChild<QTabWidget*>(QStringLiteral("MainFPager"));
+        Pager.setCurrentWidget(MainF.findChild<QWidget*>(QStringLiteral("PlanSheet")));
+        MainF.findChild<QPushButton*>(QStringLiteral("PlanCalcBut"))->setFocus();
+        QApplication::processEvents();
+        // Taller than at first until the whole answer shows, the total at its end included.
+        auto& Answer = *MainF.findChild<QPlainTextEdit*>(QStringLiteral("PlanAnswerEd"));
+        while (Answer.verticalScrollBar()->maximum() > 0 && MainF.height() < 2000) {
+            MainF.resize(MainF.width(), MainF.height() + 20);
+            QApplication::processEvents();
+        }
     }
     if (Failures > 0 || !MainF.grab().save(QString::fromLocal8Bit(Argv[1]))) {
         return EXIT_FAILURE;
