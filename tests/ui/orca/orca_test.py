@@ -27,6 +27,7 @@ import sys
 import tempfile
 import time
 
+STARTED = time.monotonic()
 DEADLINE_SECONDS = int(os.environ.get('QF_ORCA_DEADLINE', '60'))
 # How long each piece of work lasts in the steps of a slow machine (the program's QF_WORK_LASTS_MS):
 # long enough for the dialog to say its progress more than once at the pace it keeps.
@@ -217,7 +218,7 @@ class Session:
                 if text in utterance:
                     raise AssertionError("%s: Orca said %r, which it should not have: %r" % (title, text, said))
         self.lines.append((title, keys, said))
-        print("ok  %s: %s -> %r" % (title, " ".join(keys) or "-", said))
+        print("ok  %5.1f s  %s: %s -> %r" % (time.monotonic() - STARTED, title, " ".join(keys) or "-", said))
         return said
 
     def write_transcript(self):
@@ -237,6 +238,26 @@ def tail(path, lines=40):
             return "".join(f.readlines()[-lines:])
     except OSError:
         return ""
+
+
+# What each helper wrote last, printed when the test fails, so that the failure says why: a
+# speech-dispatcher that died, an Orca that stopped hearing the program, or the program's own warnings.
+LOGS = ("speech-dispatcher/speech-dispatcher.log", "speech-dispatcher/espeak-ng.log", "speech-dispatcher.out",
+        "orca.out", "orca.log", "openbox.out", "quillforge.out")
+# speech-dispatcher writes every voice of every language it is told of; they say nothing of a failure.
+VOICE_LINE = re.compile(r"LINE here:\|200-")
+
+
+def print_logs(folder, lines=40):
+    for name in LOGS:
+        path = os.path.join(folder, name)
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                kept = [line for line in f if not VOICE_LINE.search(line)]
+        except OSError:
+            continue
+        print("---- the last lines of %s:" % name)
+        print("".join(kept[-lines:]).rstrip("\n"))
 
 
 def make_locale(folder):
@@ -319,6 +340,10 @@ def main(program, shipped_config, transcript):
         session.start("quillforge", [executable], dict(app_env, QF_WORK_LASTS_MS=str(SLOW_WORK_MS)))
         run_slow_work_steps(session)
         return 0
+    except BaseException:
+        session.stop_all()
+        print_logs(folder)
+        raise
     finally:
         session.stop_all()
         if session.lines:
