@@ -6,8 +6,9 @@ just that something was said.
 
 Run by run_orca_test.sh, which gives it an X display and a private D-Bus session bus. Everything
 else is started here in a folder of its own and ended on every way out: speech-dispatcher with
-espeak-ng writing to ALSA's null device (without a sound device of some kind Orca and
-speech-dispatcher hang on the second utterance), a window manager, the program on the shipped
+espeak-ng played through libao's null driver (without a sound device of some kind Orca and
+speech-dispatcher hang on the second utterance; through ALSA's null device speech-dispatcher now and
+then crashed in its ALSA writes when several tests ran at once), a window manager, the program on the shipped
 configuration with one recipe of six reagents added, and Orca with settings of its own, under a
 Russian locale built with localedef into the folder (nothing is added to the system, and GSettings
 keeps Orca's settings in memory). Orca's own start-up script refuses to run beside another Orca of
@@ -55,8 +56,7 @@ SymbolsPreprocFile "emojis.dic"
 SymbolsPreprocFile "orca.dic"
 SymbolsPreprocFile "orca-chars.dic"
 DefaultLanguage "ru"
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
+AudioOutputMethod "libao"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 """
@@ -291,6 +291,10 @@ def main(program, shipped_config, transcript):
         for path in (home, runtime, os.path.join(folder, "orca-prefs"), os.path.join(folder, "speech-dispatcher")):
             os.makedirs(path)
         os.chmod(runtime, 0o700)
+        # speech-dispatcher plays the voice through libao, whose built-in null driver takes the sound
+        # at once and touches no audio device (see SPEECH_DISPATCHER_CONF).
+        with open(os.path.join(home, ".libao"), "w") as f:
+            f.write("default_driver=null\n")
         locales = make_locale(folder)
         write_config(folder, shipped_config)
         executable = os.path.join(folder, "app", "quillforge")
