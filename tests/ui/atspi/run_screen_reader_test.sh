@@ -12,11 +12,17 @@ cli=$2
 here=$(cd "$(dirname "$0")" && pwd)
 : "${DISPLAY:?DISPLAY must name an X display}"
 manager_pid=
+# A runtime folder of the test's own for the buses: the accessibility bus's launcher names its socket
+# after the display number in XDG_RUNTIME_DIR, or in ~/.cache without one, so tests run side by side
+# (or one after another on a display number just freed) would share one path, and the bus of a test
+# that ends unlinks it under the next.
+runtime=$(mktemp -d)
 stop_manager() {
   if [ -n "$manager_pid" ]; then
     kill "$manager_pid" 2>/dev/null || true
     wait "$manager_pid" 2>/dev/null || true
   fi
+  rm -rf "$runtime"
 }
 trap stop_manager EXIT
 if [ -n "${QF_WINDOW_MANAGER:-}" ]; then
@@ -32,4 +38,4 @@ fi
 # the keyboard. On Xvfb's own US layout xdotool gives a Cyrillic letter a spare key for the moment of
 # the press and takes it back at once, and a program that reads the key after that reads nothing.
 setxkbmap -layout ru
-dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$program" "$cli"
+XDG_RUNTIME_DIR=$runtime dbus-run-session -- /usr/bin/python3 "$here/screen_reader_test.py" "$program" "$cli"
