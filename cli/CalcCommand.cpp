@@ -8,6 +8,7 @@
 #include "cli/SortKeys.h"
 #include "cli/TerminalProgress.h"
 #include "core/Calculator.h"
+#include "platform/AsciiText.h"
 #include "platform/CountText.h"
 #include "platform/DecimalDigits.h"
 #include "platform/NumberConversion.h"

@@ -1,6 +1,7 @@
 #include "cli/CommandLineTexts.h"
 
 #include "cli/Output.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <memory>

@@ -118,14 +118,6 @@ void WriteStandardOutput(std::string_view Text) {
     Out.Text() = Text;
 }
 
-std::size_t DisplayWidth(std::string_view Text) {
-    std::size_t Width = 0;
-    for (const char C : Text)
-        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80)
-            ++Width;
-    return Width;
-}
-
 int FinishStandardOutput(int Status) {
     // Short output waits in the C library's buffer until here.
     errno = 0;

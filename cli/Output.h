@@ -46,9 +46,6 @@ private:
 // Text written to standard output through a TOutputBuffer.
 void WriteStandardOutput(std::string_view Text);
 
-// Characters a terminal shows for UTF-8 Text, for lining up columns.
-std::size_t DisplayWidth(std::string_view Text);
-
 // The exit status once everything is written: Status, unless standard output could not take all of
 // it (a full disk), which is then reported on standard error and gives 1. A command must never report
 // success for output that was lost.

@@ -1,6 +1,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "cli/Output.h"
+#include "platform/AsciiText.h"
 #include "platform/Terminal.h"
 
 #include <algorithm>

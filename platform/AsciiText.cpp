@@ -31,3 +31,11 @@ std::string_view TrimControlsAndBlanks(std::string_view Text) {
         Text.remove_suffix(1);
     return Text;
 }
+
+std::size_t DisplayWidth(std::string_view Text) {
+    std::size_t Width = 0;
+    for (const char C : Text)
+        if ((static_cast<unsigned char>(C) & 0xC0) != 0x80)
+            ++Width;
+    return Width;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -39,3 +40,7 @@ bool IsAsciiDigits(std::string_view Text);
 
 // Text without the control characters and blanks (bytes up to 32) at its ends.
 std::string_view TrimControlsAndBlanks(std::string_view Text);
+
+// The characters of UTF-8 Text, each as wide as one column of a terminal or a monospace text: the
+// bytes that do not continue a character. Lines up columns of Russian names.
+std::size_t DisplayWidth(std::string_view Text);

@@ -1,6 +1,7 @@
 #include "presentation/PlanText.h"
 
 #include "calc/QFR_CraftCalcCombination.h"
+#include "platform/AsciiText.h"
 #include "platform/ExactDecimal.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ namespace {
 // The decimal comma of the program's Russian text.
 constexpr char DecimalComma = ',';
 
-// Columns are lined up by characters, not bytes: the names are UTF-8.
-std::size_t CharacterCount(std::string_view Text) {
-    return static_cast<std::size_t>(std::count_if(
-        Text.begin(), Text.end(), [](char C) { return (static_cast<unsigned char>(C) & 0xC0) != 0x80; }));
-}
-
 // Rows of cells written with each column as wide as its widest cell, numbers to the right.
 void WriteTable(std::string& Text, const std::vector<std::vector<std::string>>& Rows,
                 const std::string& Indent) {
@@ -25,12 +20,12 @@ void WriteTable(std::string& Text, const std::vector<std::vector<std::string>>& 
     for (const auto& Row : Rows) {
         Widths.resize(std::max(Widths.size(), Row.size()), 0);
         for (std::size_t Column = 0; Column < Row.size(); ++Column)
-            Widths[Column] = std::max(Widths[Column], CharacterCount(Row[Column]));
+            Widths[Column] = std::max(Widths[Column], DisplayWidth(Row[Column]));
     }
     for (const auto& Row : Rows) {
         Text += Indent;
         for (std::size_t Column = 0; Column < Row.size(); ++Column) {
-            const std::size_t Pad = Widths[Column] - CharacterCount(Row[Column]);
+            const std::size_t Pad = Widths[Column] - DisplayWidth(Row[Column]);
             if (Column == 0) {
                 Text += Row[Column];
                 Text.append(Pad, ' ');
