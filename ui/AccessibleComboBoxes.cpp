@@ -1,5 +1,7 @@
 #include "ui/AccessibleComboBoxes.h"
 
+#include "ui/AccessibleWholeText.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -54,7 +56,7 @@ private:
     const int FIndex;
 };
 
-class TAccessibleComboBox final : public QAccessibleWidget, public QAccessibleTextInterface {
+class TAccessibleComboBox final : public QAccessibleWidget, public TAccessibleWholeText {
 public:
     explicit TAccessibleComboBox(QComboBox* Box) : QAccessibleWidget(Box, QAccessible::ComboBox) {}
     ~TAccessibleComboBox() override {
@@ -118,30 +120,8 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-    // QAccessibleTextInterface: the chosen entry, read only, with no caret nor selection of its own.
-    void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int Start, int End) const override {
-        const QString Whole = Box().currentText();
-        const int Size = static_cast<int>(Whole.size());
-        Start = std::clamp(Start, 0, Size);
-        End = End < 0 ? Size : std::clamp(End, Start, Size);
-        return Whole.mid(Start, End - Start);
-    }
-    int characterCount() const override { return static_cast<int>(Box().currentText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* Start, int* End) const override {
-        *Start = 0;
-        *End = characterCount();
-        return {};
-    }
+    // QAccessibleTextInterface: the chosen entry, read only.
+    QString WholeText() const override { return Box().currentText(); }
 
 private:
     QComboBox& Box() const { return *static_cast<QComboBox*>(widget()); }

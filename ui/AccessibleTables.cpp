@@ -1,5 +1,6 @@
 #include "ui/AccessibleTables.h"
 
+#include "ui/AccessibleWholeText.h"
 #include "ui/BackgroundWork.h"
 #include "ui/HeaderClick.h"
 
@@ -240,7 +241,7 @@ private:
 class TCell final : public TTableChild,
                     public QAccessibleTableCellInterface,
                     public QAccessibleActionInterface,
-                    public QAccessibleTextInterface,
+                    public TAccessibleWholeText,
                     public QAccessibleEditableTextInterface {
 public:
     TCell(QTableView* View, const QModelIndex& Index) : TTableChild(View), FIndex(Index) {}
@@ -354,34 +355,12 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // QAccessibleTextInterface: the cell's text as it shows (in a table that reads rows, as it is
-    // spoken), with no caret nor selection of its own.
-    void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int Start, int End) const override {
-        const QString Whole = Spoken();
-        Start = std::clamp(Start, 0, static_cast<int>(Whole.size()));
-        End =
-            End < 0 ? static_cast<int>(Whole.size()) : std::clamp(End, Start, static_cast<int>(Whole.size()));
-        return Whole.mid(Start, End - Start);
-    }
-    int characterCount() const override { return static_cast<int>(Spoken().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // spoken).
+    QString WholeText() const override { return Spoken(); }
     void scrollToSubstring(int, int) override {
         if (isValid()) {
             FView->scrollTo(FIndex);
         }
-    }
-    // One run of no attributes over the whole text: Orca builds the line it speaks from the runs.
-    QString attributes(int, int* Start, int* End) const override {
-        *Start = 0;
-        *End = characterCount();
-        return {};
     }
 
     // QAccessibleEditableTextInterface
